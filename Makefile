@@ -1,0 +1,25 @@
+# The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
+.PHONY: deps build run test bench format clean
+
+deps:
+	./scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $$(nproc)
+
+run: build
+	./build/default/brelvant
+
+test: deps
+	./scripts/run-tests.sh
+
+bench: build
+	for b in build/default/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	find app project map_editor engine_editor linker widgets tests bench \
+	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

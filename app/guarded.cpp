@@ -1,0 +1,19 @@
+#include "app/guarded.h"
+
+#include "app/error_display.h"
+#include "app/kit_error.h"
+
+#include <exception>
+
+void runGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const KitError& error) {
+        showError(error.text());
+    } catch (const std::bad_alloc&) {
+        showError(QStringLiteral("Out of memory"));
+    } catch (const std::exception& error) {
+        showError(QString::fromLocal8Bit(error.what()));
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// The error a command raises to end itself; the error display shows its text.
+class KitError : public std::runtime_error
+{
+public:
+    explicit KitError(const QString& text) : std::runtime_error(text.toStdString()) {}
+
+    QString text() const { return QString::fromStdString(what()); }
+};

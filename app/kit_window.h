@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QEventLoop;
+
+// A top-level window of the kit that the launcher opens modally: exec() shows it, disables
+// every other window, and returns when it is closed. Keys like Enter and Escape have no
+// window-wide meaning here, as the windows have no default or cancel button.
+class KitWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KitWindow(QWidget* parent = nullptr);
+
+    void exec();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+// The creation step shared by every window: the window variable refers to the new instance
+// before its constructor builds the design and runs the creation handler (the constructor
+// sets it first thing); when construction fails, the variable refers to no window and the
+// error goes on.
+template <typename Window>
+Window* createWindow(Window*& variable)
+{
+    try {
+        return new Window();
+    } catch (...) {
+        variable = nullptr;
+        throw;
+    }
+}

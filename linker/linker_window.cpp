@@ -1,0 +1,9 @@
+#include "linker/linker_window.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3()
+{
+    Form3 = this;
+    ui.setupUi(this);
+}

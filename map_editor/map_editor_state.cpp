@@ -1,0 +1,7 @@
+#include "map_editor/map_editor_state.h"
+
+MapEditorState& mapEditorState()
+{
+    static MapEditorState state;
+    return state;
+}

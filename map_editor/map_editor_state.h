@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Four signed pixel values. A point is kept in Left and Top with Right and Bottom 0. Marked
+// rectangles keep their corners as dragged, press corner first, never reordered.
+struct Rect
+{
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Point
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// Every table of the map editor has room for indices 0 to 500.
+inline constexpr int kTableSize = 501;
+
+// 501 × 501 signed values indexed [column][row]; held on the heap so that a fresh state can
+// be assigned without a large temporary on the stack.
+class CellGrid
+{
+public:
+    CellGrid() : cells_(std::size_t(kTableSize) * kTableSize, 0) {}
+
+    std::int32_t* operator[](int column) { return &cells_[std::size_t(column) * kTableSize]; }
+    const std::int32_t* operator[](int column) const
+    {
+        return &cells_[std::size_t(column) * kTableSize];
+    }
+
+    friend bool operator==(const CellGrid&, const CellGrid&) = default;
+
+private:
+    std::vector<std::int32_t> cells_;
+};
+
+using RectTable = std::array<Rect, kTableSize>;
+
+// The map editor's working data: one instance for the whole run, outliving every window.
+// Tile k (1-based, row by row across the sheet) has the rectangle tileRects[k]; tile 0 is no
+// tile and keeps the empty rectangle.
+struct MapEditorState
+{
+    std::optional<QImage> tileSheet;    // working bitmap of the loaded sheet
+    std::optional<QImage> tileSheetPng; // the sheet file as read
+    QString projectRoot;                // parent of the sheet's folder, with its separator
+    std::int32_t tileHeight = 0;
+    std::int32_t tileWidth = 0;
+    std::int32_t obstacleCount = 0;
+    Point pressPoint;
+    std::int32_t tileCount = 0;
+    std::int32_t selectedTile = 0;
+    std::int32_t guardCount = 0;
+    std::int32_t markFontSize = 0;
+    QString codeBuffer;
+    double fieldMaxWidth = 0;
+    double fieldMaxHeight = 0;
+    double cellWidth = 0;
+    double cellHeight = 0;
+    double fieldWidth = 0;
+    double fieldHeight = 0;
+    Rect entryPoint;
+    Rect exitRect;
+    CellGrid paletteCells;
+    CellGrid mapCells;
+    RectTable tileRects{};
+    RectTable obstacleRects{};
+    RectTable guardPoints{};
+};
+
+// The process-wide instance.
+MapEditorState& mapEditorState();

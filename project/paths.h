@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// Every path the kit builds in a project folder. Paths are joined as plain text with the
+// host's separator: nothing is normalised, tested or made absolute, so an empty root gives a
+// path from the root ("/res") or relative to the current folder ("src/Etap0.java").
+
+// The host's path separator as text.
+QString pathSeparator();
+
+// Map editor: paths under projectRoot, which ends in a separator (or is empty).
+QString tileSheetStartFolder();                              // "project1/res/", relative
+QString tileSheetCopyPath(const QString& projectRoot);      // projectRoot + "bmp/qwer.bmp"
+QString levelClassPath(const QString& projectRoot, const QString& levelName);
+QString obstacleClassPath(const QString& projectRoot, const QString& levelName);
+
+// Engine editor and linker: paths under projectFolder, which has no closing separator
+// (except the root's).
+QString spriteStartFolder(const QString& projectFolder);    // projectFolder + "/res"
+QString spriteBitmapFolder(const QString& projectFolder);   // projectFolder + "/bmp/"
+QString spriteCopyPath(const QString& projectFolder, const QString& spriteName);
+QString sourceListingPattern(const QString& projectFolder); // projectFolder + "/src/*"
+QString sourceFolder(const QString& projectFolder);         // the folder of that pattern
+
+// The parent of the tile sheet's folder, with its closing separator: "/games/p1/res/a.png"
+// and "/games/p1/pictures/a.png" both give "/games/p1/".
+QString projectRootOf(const QString& tileSheetPath);
+
+// The text after the last separator (on Windows also after a drive's colon).
+QString fileNamePart(const QString& path);
+
+// A sprite's bare name: the file name with every ".png" removed in one left-to-right pass,
+// exact case ("x.pngy.png" gives "xy", "Hero.PNG" stays).
+QString spriteNameOf(const QString& path);
+
+// A stage's name: the source entry's name with every ".java" removed, exact case.
+QString stageNameOf(const QString& entryName);

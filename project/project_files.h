@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+// The kit's reads and writes of project files. Every write replaces its file whole or not at
+// all; no folder is ever created. Failures are raised as KitError (FileError for the
+// generated sources) with a text that names the file.
+
+// Reads a PNG file. Raises an error naming the file when it is missing, a folder, not PNG data,
+// damaged or truncated, or larger than the image reader's memory limit.
+QImage readPng(const QString& path);
+
+// Reads a BMP file back, with errors as readPng's.
+QImage readBmp(const QString& path);
+
+// Writes the image as a Windows BMP file, replacing a file of that name. Raises
+// "Cannot create file "<path>". <system description>" when it cannot.
+void writeBmp(const QImage& image, const QString& path);
+
+struct FileContents
+{
+    QString path;
+    QByteArray bytes;
+};
+
+// Replaces the files as one: each is written in full beside its old version, in the order
+// given, and only when all are written are they put in place. The first failure raises a
+// FileError with its code; then every old file is left exactly as it was and no partial file
+// remains. An existing file with no write bit is refused with code 5, also for root.
+void replaceFilesTogether(const std::vector<FileContents>& files);
+
+// True when the file exists and none of its write bits is set.
+bool isReadOnlyFile(const QString& path);

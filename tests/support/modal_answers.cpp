@@ -1,0 +1,100 @@
+#include "support/modal_answers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTest>
+
+ModalAnswers::ModalAnswers()
+{
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, &ModalAnswers::poll);
+    timer_.start();
+}
+
+ModalAnswers::~ModalAnswers() = default;
+
+void ModalAnswers::chooseFile(const QString& path) { fileAnswers_.emplace_back(path); }
+
+void ModalAnswers::cancelFileDialog() { fileAnswers_.emplace_back(std::nullopt); }
+
+void ModalAnswers::onWindow(std::function<void(QWidget*)> action)
+{
+    windowActions_.push_back(std::move(action));
+}
+
+QStringList ModalAnswers::messages() const
+{
+    QStringList texts;
+    for (const MessageBoxSeen& box : boxes_)
+        texts << box.text;
+    return texts;
+}
+
+bool ModalAnswers::waitUntilAnswered(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return fileAnswers_.empty() && windowActions_.empty(); },
+                           timeoutMs);
+}
+
+void ModalAnswers::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || handled_.contains(QPointer<QWidget>(modal)))
+        return;
+    // A window counts as answered while it stays up; shown again, it is answered again.
+    modal->installEventFilter(this);
+
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        handled_ << box;
+        boxes_ << MessageBoxSeen{box->text(), box->windowTitle(), box->icon(),
+                                 int(box->buttons().size())};
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->close();
+        return;
+    }
+
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        handled_ << dialog;
+        folders_ << dialog->directory().absolutePath();
+        std::optional<QString> answer;
+        if (!fileAnswers_.empty()) {
+            answer = fileAnswers_.front();
+            fileAnswers_.pop_front();
+        }
+        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (answer && nameEdit) {
+            nameEdit->setText(*answer);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            if (open)
+                open->click();
+        } else {
+            dialog->reject();
+        }
+        return;
+    }
+
+    if (windowActions_.empty())
+        return;
+    handled_ << modal;
+    auto action = std::move(windowActions_.front());
+    windowActions_.pop_front();
+    QPointer<QWidget> window(modal);
+    QTimer::singleShot(0, modal, [action = std::move(action), window] {
+        if (window)
+            action(window);
+    });
+}
+
+bool ModalAnswers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide)
+        handled_.removeAll(QPointer<QWidget>(qobject_cast<QWidget*>(watched)));
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Answers the modal windows that the code under test opens, as a user would, while that code
+// waits in their event loop. Keep one alive around every action that may open one:
+// - a file dialog takes the next queued answer (a path typed into its name field and
+//   confirmed with Enter, or Escape); with no answer queued it is cancelled;
+// - a message box is read (text, icon, title, buttons) and closed with its OK button;
+// - any other modal window runs the next queued window action, from a timer of its own so
+//   that the action may itself open further modal windows.
+class ModalAnswers : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct MessageBoxSeen
+    {
+        QString text;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttonCount = 0;
+    };
+
+    ModalAnswers();
+    ~ModalAnswers() override;
+
+    void chooseFile(const QString& path);
+    void cancelFileDialog();
+    void onWindow(std::function<void(QWidget*)> action);
+
+    const QList<MessageBoxSeen>& messageBoxes() const { return boxes_; }
+    QStringList messages() const;           // the texts of the message boxes seen
+    QStringList fileDialogFolders() const { return folders_; } // where each file dialog started
+
+    // Processes events until every queued answer has been used, or the time is up.
+    bool waitUntilAnswered(int timeoutMs = 5000);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void poll();
+
+    QTimer timer_;
+    std::deque<std::optional<QString>> fileAnswers_;
+    std::deque<std::function<void(QWidget*)>> windowActions_;
+    QList<QPointer<QWidget>> handled_;
+    QList<MessageBoxSeen> boxes_;
+    QStringList folders_;
+};

@@ -1,0 +1,53 @@
+#include "support/temp_project.h"
+
+#include <QDir>
+#include <QFile>
+
+TempProject::TempProject(bool withSubfolders)
+{
+    if (withSubfolders && dir_.isValid()) {
+        QDir root(dir_.path());
+        root.mkdir(QStringLiteral("res"));
+        root.mkdir(QStringLiteral("bmp"));
+        root.mkdir(QStringLiteral("src"));
+    }
+}
+
+QString TempProject::path() const { return QDir::cleanPath(dir_.path()); }
+
+QString TempProject::folder(const QString& name) const { return path() + QLatin1Char('/') + name; }
+
+QString TempProject::writePng(const QString& name, QSize size) const
+{
+    const QString file = res() + QLatin1Char('/') + name;
+    makeTestSheet(size).save(file, "PNG");
+    return file;
+}
+
+QImage makeTestSheet(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * 13) % 256, (y * 11 + x) % 256));
+    return image;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (QColor(a.pixel(x, y)).rgb() != QColor(b.pixel(x, y)).rgb())
+                return false;
+    return true;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}

@@ -1,0 +1,82 @@
+#include "app/error_display.h"
+#include "app/guarded.h"
+#include "app/kit_error.h"
+#include "support/modal_answers.h"
+#include "support/temp_project.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+
+class ErrorDisplayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void periodRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Invalid filename" << "Invalid filename.";
+        QTest::newRow("digit") << "I/O error 27" << "I/O error 27.";
+        QTest::newRow("parenthesis") << "List index out of bounds (-1)"
+                                     << "List index out of bounds (-1)";
+        QTest::newRow("period") << "Done." << "Done.";
+        QTest::newRow("cyrillic") << "Выберите файл" << "Выберите файл.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void periodRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(errorDisplayText(text), shown);
+    }
+
+    void handlerErrorIsShownAndTheLoopGoesOn()
+    {
+        QPushButton button;
+        int runs = 0;
+        struct Target : QObject
+        {
+            int* runs;
+            void fail()
+            {
+                ++*runs;
+                throw KitError(QStringLiteral("Invalid filename"));
+            }
+        } target;
+        target.runs = &runs;
+        connectGuarded(&button, &QPushButton::clicked, &target, &Target::fail);
+
+        ModalAnswers answers;
+        button.click();
+        button.click();
+        QCOMPARE(runs, 2);
+        QCOMPARE(answers.messages(), QStringList({"Invalid filename.", "Invalid filename."}));
+        const auto box = answers.messageBoxes().first();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttonCount, 1);
+        QCOMPARE(box.title, QApplication::applicationDisplayName());
+    }
+
+    void fileDialogIsAnsweredByTyping()
+    {
+        TempProject project;
+        const QString sheet = project.writePng("tiles.png", QSize(8, 8));
+        QFileDialog dialog(nullptr, QString(), project.res());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        ModalAnswers answers;
+        answers.chooseFile(sheet);
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedFiles(), QStringList(sheet));
+        QCOMPARE(answers.fileDialogFolders(), QStringList(project.res()));
+
+        answers.cancelFileDialog();
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(ErrorDisplayTest)
+#include "tst_error_display.moc"
