@@ -5,10 +5,11 @@
 
 #include <exception>
 
-void runGuarded(const std::function<void()>& handler)
+bool runGuarded(const std::function<void()>& handler)
 {
     try {
         handler();
+        return true;
     } catch (const KitError& error) {
         showError(error.text());
     } catch (const std::bad_alloc&) {
@@ -16,4 +17,5 @@ void runGuarded(const std::function<void()>& handler)
     } catch (const std::exception& error) {
         showError(QString::fromLocal8Bit(error.what()));
     }
+    return false;
 }

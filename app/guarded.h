@@ -5,8 +5,8 @@
 #include <functional>
 
 // Runs a handler; an exception it raises ends it and goes to the error display instead of
-// crossing the event loop.
-void runGuarded(const std::function<void()>& handler);
+// crossing the event loop. Returns false when the handler ended with an error.
+bool runGuarded(const std::function<void()>& handler);
 
 // Connects a signal to a window's handler through runGuarded. The handler may take fewer
 // arguments than the signal carries, as with any Qt connection.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// An image control. It has no picture until something is drawn into it, copied from it or
+// set; ensurePicture() then creates a blank (white) picture of the control's size at that
+// moment. The picture is shown at (0, 0), unscaled, cut off at the control's edges; where the
+// control is larger, the window's background shows. Presses and releases are reported in
+// picture coordinates, also outside the control while a button is held.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    bool hasPicture() const;
+    QImage& ensurePicture();   // paint into it, then call update()
+    const QImage& picture() const; // a null image while there is none
+    void setPicture(const QImage& picture);
+    void clearPicture();
+
+signals:
+    void mousePressed(int x, int y, Qt::MouseButton button);
+    void mouseReleased(int x, int y, Qt::MouseButton button);
+};
