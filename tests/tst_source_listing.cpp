@@ -1,0 +1,105 @@
+#include "app/kit_error.h"
+#include "linker/source_listing.h"
+#include "support/temp_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// Creates each entry in folder: a name ending in "/" is a subfolder, any other a file.
+void createEntries(const QString& folder, const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        if (entry.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir(folder).mkdir(entry.chopped(1)));
+        } else {
+            QFile file(folder + QLatin1Char('/') + entry);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+}
+
+} // namespace
+
+class SourceListingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsEveryEntryByStageName_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("generated level")
+            << QStringList{"Etap0.java", "Ogetap0.java"} << QStringList{"Etap0", "Ogetap0"};
+        QTest::newRow(".java twice")
+            << QStringList{"Main.java.java", "a.javab.java"} << QStringList{"ab", "Main"};
+        QTest::newRow("capital extension stays")
+            << QStringList{"X.JAVA", "Y.Java"} << QStringList{"X.JAVA", "Y.Java"};
+        QTest::newRow("subfolders and hidden entries")
+            << QStringList{"images/", ".git/", ".hidden", "notes.txt"}
+            << QStringList{".git", ".hidden", "images", "notes.txt"};
+        QTest::newRow("order without regard to case")
+            << QStringList{"b.java", "A.java", "C", "a2"} << QStringList{"A", "a2", "b", "C"};
+        QTest::newRow("letters before the signs after Z")
+            << QStringList{"_tmp", "Zeta", "apple"} << QStringList{"apple", "Zeta", "_tmp"};
+        QTest::newRow("dotted names are real entries")
+            << QStringList{".java", "...", "..java"} << QStringList{"...", ".", ""};
+        QTest::newRow("empty src") << QStringList{} << QStringList{};
+    }
+    void listsEveryEntryByStageName()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, names);
+        TempProject project;
+        createEntries(project.src(), entries);
+        QCOMPARE(sourceEntryNames(project.path()), names);
+    }
+
+    void noSourceFolderGivesNoEntries_data()
+    {
+        QTest::addColumn<bool>("srcIsFile");
+        QTest::newRow("missing src") << false;
+        QTest::newRow("src is a file") << true;
+    }
+    void noSourceFolderGivesNoEntries()
+    {
+        QFETCH(bool, srcIsFile);
+        TempProject project(false);
+        if (srcIsFile)
+            createEntries(project.path(), {"src"});
+        QCOMPARE(sourceEntryNames(project.path()), QStringList());
+        QCOMPARE(sourceEntryNames(project.folder("missing")), QStringList());
+    }
+
+    void emptyProjectFolderLooksAtTheRoot()
+    {
+        if (QDir(QStringLiteral("/src")).exists())
+            QSKIP("this machine has a /src folder");
+        // A src beside the current folder must not be taken for the root's.
+        TempProject project;
+        createEntries(project.src(), {"Etap0.java"});
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(project.path()));
+        const QStringList names = sourceEntryNames(QString());
+        QDir::setCurrent(before);
+        QCOMPARE(names, QStringList());
+    }
+
+    void chosenEntryNeedsASelection()
+    {
+        QCOMPARE(chosenSourceEntry(QStringLiteral("Etap0")), QStringLiteral("Etap0"));
+        QCOMPARE(chosenSourceEntry(QString()), QString());
+        try {
+            chosenSourceEntry(std::nullopt);
+            QFAIL("no error without a selection");
+        } catch (const KitError& error) {
+            QCOMPARE(error.text(), QStringLiteral("Выберите файл в списке «Все файлы»"));
+        }
+    }
+};
+
+QTEST_MAIN(SourceListingTest)
+#include "tst_source_listing.moc"
