@@ -1,0 +1,7 @@
+#include "engine_editor/engine_editor_state.h"
+
+EngineEditorState& engineEditorState()
+{
+    static EngineEditorState state;
+    return state;
+}

@@ -1,0 +1,174 @@
+#include "app/kit_error.h"
+#include "engine_editor/engine_editor_state.h"
+#include "engine_editor/sprite_load.h"
+#include "project/paths.h"
+#include "project/project_files.h"
+#include "support/temp_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTest>
+
+namespace {
+
+QStringList bmpFiles(const TempProject& project)
+{
+    return QDir(project.bmp()).entryList(QDir::Files | QDir::Hidden);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A state as an earlier successful load leaves it.
+EngineEditorState loadedState()
+{
+    EngineEditorState state;
+    state.spriteName = QStringLiteral("earlier");
+    state.bitmapFolder = QStringLiteral("/earlier/bmp/");
+    state.spritePng = makeTestSheet(QSize(3, 2));
+    state.spriteBitmap = makeTestSheet(QSize(3, 2));
+    state.selectedKeyName = QStringLiteral("5");
+    return state;
+}
+
+bool sameState(const EngineEditorState& a, const EngineEditorState& b)
+{
+    return a.spriteName == b.spriteName && a.bitmapFolder == b.bitmapFolder &&
+           a.spritePng == b.spritePng && a.spriteBitmap == b.spriteBitmap &&
+           a.selectedKeyName == b.selectedKeyName;
+}
+
+} // namespace
+
+class SpriteLoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copyIsNamedAfterTheSprite_data()
+    {
+        QTest::addColumn<QString>("pngName");
+        QTest::addColumn<QString>("spriteName");
+        QTest::newRow("plain") << "hero.png"
+                               << "hero";
+        QTest::newRow("capital extension stays") << "Hero.PNG"
+                                                 << "Hero.PNG";
+        QTest::newRow("every match removed") << "x.pngy.png"
+                                             << "xy";
+        QTest::newRow("whole name removed") << ".png"
+                                            << "";
+    }
+    void copyIsNamedAfterTheSprite()
+    {
+        QFETCH(QString, pngName);
+        QFETCH(QString, spriteName);
+        TempProject project;
+        const QString png = project.writePng(pngName, QSize(37, 23));
+        EngineEditorState state = loadedState();
+
+        const std::optional<QImage> shown = loadSprite(state, project.path(), png);
+
+        QCOMPARE(bmpFiles(project), QStringList(spriteName + ".bmp"));
+        const QImage copy = readBmp(project.bmp() + "/" + spriteName + ".bmp");
+        QVERIFY(samePixels(copy, makeTestSheet(QSize(37, 23))));
+        QVERIFY(shown && samePixels(*shown, copy));
+        QCOMPARE(state.spriteName, spriteName);
+        QCOMPARE(state.bitmapFolder, project.bmp() + "/");
+        QVERIFY(state.spritePng && samePixels(*state.spritePng, copy));
+        QVERIFY(state.spriteBitmap && samePixels(*state.spriteBitmap, copy));
+        QCOMPARE(state.selectedKeyName, QString("5"));
+    }
+
+    void transparentPartsTurnWhite()
+    {
+        QImage png(2, 1, QImage::Format_ARGB32);
+        png.setPixel(0, 0, qRgba(10, 20, 30, 255));
+        png.setPixel(1, 0, qRgba(10, 20, 30, 0));
+        const QImage bitmap = spriteBitmapOf(png);
+        QCOMPARE(bitmap.size(), png.size());
+        QCOMPARE(bitmap.pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(bitmap.pixel(1, 0), qRgb(255, 255, 255));
+    }
+
+    void cancelChangesNothing()
+    {
+        TempProject project;
+        project.writePng("hero.png", QSize(4, 4));
+        EngineEditorState state = loadedState();
+        QVERIFY(!loadSprite(state, project.path(), std::nullopt));
+        QVERIFY(sameState(state, loadedState()));
+        QVERIFY(bmpFiles(project).isEmpty());
+    }
+
+    void failureNamesTheFileAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("namedFile"); // relative to the project folder
+        QTest::newRow("damaged") << "damaged"
+                                 << "res/hero.png";
+        QTest::newRow("not a png") << "not a png"
+                                   << "res/hero.png";
+        QTest::newRow("gone") << "gone"
+                              << "res/hero.png";
+        QTest::newRow("over the memory limit") << "large"
+                                               << "res/hero.png";
+        QTest::newRow("no bmp folder") << "no bmp"
+                                       << "bmp/hero.bmp";
+    }
+    void failureNamesTheFileAndChangesNothing()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, namedFile);
+        TempProject project;
+        const QString png = project.writePng("hero.png", QSize(600, 600));
+        if (failure == "damaged")
+            writeBytes(png, readAll(png).left(readAll(png).size() / 2));
+        else if (failure == "not a png")
+            writeBytes(png, "GIF89a, not what the name says");
+        else if (failure == "gone")
+            QFile::remove(png);
+        else if (failure == "no bmp")
+            QDir(project.path()).rmdir("bmp");
+        const int savedLimit = QImageReader::allocationLimit();
+        if (failure == "large")
+            QImageReader::setAllocationLimit(1); // megabytes; the sheet needs about 1.4
+
+        EngineEditorState state = loadedState();
+        QString message;
+        try {
+            loadSprite(state, project.path(), png);
+        } catch (const KitError& error) {
+            message = error.text();
+        }
+        QImageReader::setAllocationLimit(savedLimit);
+
+        QVERIFY2(message.contains(project.path() + "/" + namedFile), qPrintable(message));
+        QVERIFY(sameState(state, loadedState()));
+        QVERIFY(bmpFiles(project).isEmpty());
+    }
+
+    void emptyProjectFolderBuildsFromTheRoot()
+    {
+        QCOMPARE(spriteCopyPath(QString(), "hero"), QDir::separator() + QString("bmp/hero.bmp"));
+        if (QFileInfo::exists("/bmp"))
+            QSKIP("this machine has a /bmp folder, which the load must not write into");
+        TempProject project;
+        const QString png = project.writePng("hero.png", QSize(4, 4));
+        EngineEditorState state;
+        try {
+            loadSprite(state, QString(), png);
+            QFAIL("no error");
+        } catch (const KitError& error) {
+            QVERIFY2(error.text().startsWith("Cannot create file \"/bmp/hero.bmp\""),
+                     qPrintable(error.text()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(SpriteLoadTest)
+#include "tst_sprite_load.moc"
