@@ -1,9 +1,232 @@
 #include "map_editor/map_editor_window.h"
 
+#include "app/guarded.h"
+#include "map_editor/field_size.h"
+#include "map_editor/map_composition.h"
+#include "map_editor/map_editor_layout.h"
+#include "map_editor/show_signal.h"
+#include "map_editor/tile_sheet.h"
+#include "project/paths.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// A spin edit's value as typed: a text that is no whole number reads as whenNotANumber, a
+// number beyond the edit's range as the nearest end of it.
+int spinValue(const QSpinBox* edit, int whenNotANumber)
+{
+    bool isNumber = false;
+    const int typed = edit->locale().toInt(edit->cleanText(), &isNumber);
+    if (!isNumber)
+        return whenNotANumber;
+    return std::clamp(typed, edit->minimum(), edit->maximum());
+}
+
+} // namespace
 
 TForm1::TForm1()
 {
     Form1 = this;
     ui.setupUi(this);
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    setDesignSettings();
+    connectHandlers();
+    FormCreate();
+}
+
+void TForm1::setDesignSettings()
+{
+    for (DrawGrid* palette : {ui.DrawGrid1, ui.DrawGrid3}) {
+        palette->setColumnCount(kPaletteColumns);
+        palette->setRowCount(kPaletteRows);
+        palette->setCellWidth(kPaletteCellSize);
+        palette->setCellHeight(kPaletteCellSize);
+    }
+    ui.DrawGrid2->setColumnCount(1);
+    ui.DrawGrid2->setRowCount(1);
+    ui.DrawGrid2->setCellWidth(10);
+    ui.DrawGrid2->setCellHeight(10);
+}
+
+void TForm1::connectHandlers()
+{
+    connectGuarded(ui.BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    connectGuarded(ui.BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connectGuarded(ui.BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connectGuarded(ui.BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    const auto pick = [this](int column, int row) { DrawGrid1SelectCell(column, row); };
+    ui.DrawGrid1->setSelectCellHandler(pick);
+    ui.DrawGrid3->setSelectCellHandler(pick);
+    ui.DrawGrid2->setSelectCellHandler(
+        [this](int column, int row) { DrawGrid2SelectCell(column, row); });
+    connectGuarded(showSignalOf(ui.TabSheet1), &ShowSignal::shown, this, &TForm1::TabSheet1Show);
+    connectGuarded(showSignalOf(ui.TabSheet2), &ShowSignal::shown, this, &TForm1::TabSheet2Show);
+}
+
+void TForm1::FormCreate()
+{
+    mapEditorState().markFontSize = 10;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const MapEditorGeometry geometry = mapEditorGeometry(
+        screen ? screen->size() : size(), ui.StatusBar1->height(), ui.GroupBox2->width());
+    setGeometry(geometry.window);
+    ui.PageControl1->setGeometry(geometry.pageControl);
+    ui.DrawGrid2->setGeometry(geometry.mapGrid);
+    mapGridSize_ = geometry.mapGrid.size();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    KitWindow::resizeEvent(event);
+    // The status bar keeps to the bottom edge; nothing else follows the window's size.
+    const int barHeight = ui.StatusBar1->height();
+    ui.StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+}
+
+void TForm1::BitBtn4Click()
+{
+    OpenDialog1->setDirectory(QDir::current().absoluteFilePath(tileSheetStartFolder()));
+    OpenDialog1->setNameFilter(QStringLiteral("Portable Network Graphics (*.png)"));
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (chosen.isEmpty())
+        return;
+    ui.Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
+    ui.Image1->update();
+}
+
+void TForm1::BitBtn1Click()
+{
+    MapEditorState& state = mapEditorState();
+    const int columns = spinValue(ui.SpinEdit1, ui.SpinEdit1->minimum());
+    const int rows = spinValue(ui.SpinEdit2, ui.SpinEdit2->minimum());
+    splitTileSheet(state, columns, rows);
+    ui.DrawGrid2->setCellWidth(state.tileWidth);
+    ui.DrawGrid2->setCellHeight(state.tileHeight);
+    ui.DrawGrid1->clearSurface();
+    fillPalettes(false);
+    ui.StatusBar1->showMessage(
+        splitFitWarning(state.tileSheet->size(), columns, rows, state.tileWidth, state.tileHeight));
+}
+
+void TForm1::fillPalettes(bool paintBoth)
+{
+    MapEditorState& state = mapEditorState();
+    const QImage& sheet = sheetPicture();
+    for (int tile = 1; tile <= state.tileCount; ++tile) {
+        const PaletteCell cell = paletteCellOf(tile);
+        if (cell.column >= kPaletteColumns)
+            break;
+        paintTile(ui.DrawGrid1, cell.column, cell.row, sheet, tile);
+        if (paintBoth)
+            paintTile(ui.DrawGrid3, cell.column, cell.row, sheet, tile);
+    }
+    recordPaletteCells(state);
+}
+
+const QImage& TForm1::sheetPicture()
+{
+    if (!ui.Image1->hasPicture()) {
+        ui.Image1->ensurePicture();
+        ui.Image1->update();
+    }
+    return ui.Image1->picture();
+}
+
+void TForm1::DrawGrid1SelectCell(int column, int row)
+{
+    const int tile = pickPaletteTile(mapEditorState(), column, row);
+    paintPreview(ui.Image2, tile);
+    paintPreview(ui.Image4, tile);
+}
+
+void TForm1::DrawGrid2SelectCell(int column, int row)
+{
+    const ToggledCell cell = toggleMapCell(mapEditorState(), column, row);
+    if (cell.before != 0) {
+        const QImage& blank = ui.Image5->ensurePicture();
+        ui.DrawGrid2->paintCell(column, row, blank, blank.rect());
+    } else {
+        paintTile(ui.DrawGrid2, column, row, sheetPicture(), cell.after);
+    }
+}
+
+void TForm1::BitBtn2Click()
+{
+    clearMap(mapEditorState(), ui.DrawGrid2->columnCount(), ui.DrawGrid2->rowCount());
+    ui.DrawGrid2->clearSurface();
+}
+
+void TForm1::BitBtn3Click()
+{
+    const FieldSize size =
+        defineFieldSize(mapEditorState(), spinValue(ui.SpinEdit1, ui.SpinEdit1->minimum()),
+                        spinValue(ui.SpinEdit2, ui.SpinEdit2->minimum()), mapGridSize_,
+                        QSize(spinValue(ui.SpinEdit3, 0), spinValue(ui.SpinEdit4, 0)));
+    ui.Label6->setText(maxFieldText(size));
+    ui.Label8->setText(realFieldText(size));
+    ui.DrawGrid2->setColumnCount(size.gridColumns);
+    ui.DrawGrid2->setRowCount(size.gridRows);
+    markupCanvasSize_ = size.canvas;
+    if (auto* canvas = findChild<QWidget*>(QStringLiteral("Image3")))
+        canvas->resize(size.canvas);
+}
+
+void TForm1::TabSheet1Show()
+{
+    fillPalettes(true);
+}
+
+void TForm1::TabSheet2Show()
+{
+    fillPalettes(true);
+    redrawMap();
+}
+
+void TForm1::redrawMap()
+{
+    const MapEditorState& state = mapEditorState();
+    const QImage& sheet = sheetPicture();
+    const int columns = std::min(ui.DrawGrid2->columnCount(), kTableSize);
+    const int rows = std::min(ui.DrawGrid2->rowCount(), kTableSize);
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row) {
+            const int tile = state.mapCells[column][row];
+            if (redrawnOnMap(tile))
+                paintTile(ui.DrawGrid2, column, row, sheet, tile);
+        }
+}
+
+void TForm1::paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile)
+{
+    const QRect source = tileSourceRect(mapEditorState(), tile);
+    if (!source.isEmpty())
+        grid->paintCell(column, row, sheet, source);
+}
+
+void TForm1::paintPreview(PictureBox* preview, int tile)
+{
+    const QRect source = tileSourceRect(mapEditorState(), tile);
+    if (source.isEmpty())
+        return;
+    const QImage& sheet = sheetPicture();
+    QImage& picture = preview->ensurePicture();
+    {
+        QPainter painter(&picture);
+        painter.drawImage(QRectF(picture.rect()), sheet, QRectF(source));
+    }
+    preview->update();
 }

@@ -3,6 +3,13 @@
 #include "app/kit_window.h"
 #include "ui_map_editor_window.h"
 
+#include <QImage>
+#include <QSize>
+
+class QFileDialog;
+
+// The map editor: tile sheet load and split, the palettes, the map grid and the field size.
+// Its working data lives in mapEditorState(); the window holds only what its controls show.
 class TForm1 : public KitWindow
 {
     Q_OBJECT
@@ -10,8 +17,46 @@ class TForm1 : public KitWindow
 public:
     TForm1();
 
+    // Creation: the geometry from the screen's size and the canvas labels' font size.
+    void FormCreate();
+
+    void BitBtn4Click();                           // "загрузить": load a tile sheet
+    void BitBtn1Click();                           // "разбить": split it into tiles
+    void DrawGrid1SelectCell(int column, int row); // pick a tile in either palette
+    void DrawGrid2SelectCell(int column, int row); // toggle a map cell
+    void BitBtn2Click();                           // "очистить": empty the map
+    void BitBtn3Click();                           // "определить": the field size
+    void TabSheet1Show();
+    void TabSheet2Show();
+
+    // Paints tiles 1 to tileCount into the palette of the first tab, and into the one of the
+    // composition tab too when paintBoth is set, and records them in the palette cells.
+    void fillPalettes(bool paintBoth);
+
+    // Image1's picture, the BMP copy of the loaded sheet, that every tile is painted from; a
+    // blank one of Image1's size until a sheet is loaded in this window.
+    const QImage& sheetPicture();
+
+    // The map grid's size as placed at creation; the field size is counted in it.
+    QSize mapGridSize() const { return mapGridSize_; }
+
+    // The markup canvas's size from the last field-size command; invalid before it ran.
+    QSize markupCanvasSize() const { return markupCanvasSize_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void setDesignSettings();
+    void connectHandlers();
+    void paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile);
+    void paintPreview(PictureBox* preview, int tile);
+    void redrawMap();
+
     Ui::TForm1 ui;
+    QFileDialog* OpenDialog1 = nullptr;
+    QSize mapGridSize_;
+    QSize markupCanvasSize_;
 };
 
 extern TForm1* Form1;

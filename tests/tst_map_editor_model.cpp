@@ -1,0 +1,453 @@
+#include "app/kit_error.h"
+#include "map_editor/field_size.h"
+#include "map_editor/map_composition.h"
+#include "map_editor/map_editor_layout.h"
+#include "map_editor/tile_sheet.h"
+#include "support/temp_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTest>
+
+namespace {
+
+// Runs an action that must fail and returns its message.
+QString errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const KitError& error) {
+        return error.text();
+    }
+    return QStringLiteral("<no error>");
+}
+
+MapEditorState stateWithSheet(QSize size)
+{
+    MapEditorState state;
+    state.tileSheet = makeTestSheet(size);
+    return state;
+}
+
+// The fields a failed load or split must leave as they were.
+struct Snapshot
+{
+    explicit Snapshot(const MapEditorState& state)
+        : sheet(state.tileSheet.value_or(QImage())), png(state.tileSheetPng.value_or(QImage())),
+          root(state.projectRoot), tileCount(state.tileCount), tileWidth(state.tileWidth),
+          tileHeight(state.tileHeight), tileRects(state.tileRects), paletteCells(state.paletteCells)
+    {}
+    bool operator==(const Snapshot&) const = default;
+
+    QImage sheet;
+    QImage png;
+    QString root;
+    int tileCount, tileWidth, tileHeight;
+    RectTable tileRects;
+    CellGrid paletteCells;
+};
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rect)
+
+class MapEditorModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tileExtentRoundsHalvesToEven_data()
+    {
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("tile");
+        QTest::newRow("160 / 5") << 160 << 5 << 32;
+        QTest::newRow("50 / 4 = 12.5") << 50 << 4 << 12;
+        QTest::newRow("70 / 4 = 17.5") << 70 << 4 << 18;
+        QTest::newRow("100 / 3 = 33.3") << 100 << 3 << 33;
+        QTest::newRow("48 / 5 = 9.6") << 48 << 5 << 10;
+        QTest::newRow("5 / 2 = 2.5") << 5 << 2 << 2;
+        QTest::newRow("3 / 10 = 0.3") << 3 << 10 << 0;
+        QTest::newRow("1 / 2 = 0.5") << 1 << 2 << 0;
+    }
+    void tileExtentRoundsHalvesToEven()
+    {
+        QFETCH(int, sheet);
+        QFETCH(int, count);
+        QFETCH(int, tile);
+        QCOMPARE(tileExtent(sheet, count), tile);
+    }
+
+    void split_data()
+    {
+        QTest::addColumn<QSize>("sheet");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("tileWidth");
+        QTest::addColumn<int>("tileHeight");
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<Rect>("rect");
+        QTest::newRow("160 in 5 x 5, tile 7")
+            << QSize(160, 160) << 5 << 5 << 32 << 32 << 7 << Rect{32, 32, 64, 64};
+        QTest::newRow("70 in 4, last tile past the edge")
+            << QSize(70, 50) << 4 << 4 << 18 << 12 << 16 << Rect{54, 36, 72, 48};
+        QTest::newRow("100 in 3, last pixel in no tile")
+            << QSize(100, 30) << 3 << 1 << 33 << 30 << 3 << Rect{66, 0, 99, 30};
+        QTest::newRow("20 x 20, tile 400")
+            << QSize(160, 160) << 20 << 20 << 8 << 8 << 400 << Rect{152, 152, 160, 160};
+        QTest::newRow("narrower than its split")
+            << QSize(3, 40) << 10 << 2 << 0 << 20 << 2 << Rect{0, 0, 0, 20};
+    }
+    void split()
+    {
+        QFETCH(QSize, sheet);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, tileWidth);
+        QFETCH(int, tileHeight);
+        QFETCH(int, tile);
+        QFETCH(Rect, rect);
+        MapEditorState state = stateWithSheet(sheet);
+        state.mapCells[3][4] = 9;
+        state.selectedTile = 6;
+        splitTileSheet(state, columns, rows);
+        QCOMPARE(state.tileCount, columns * rows);
+        QCOMPARE(state.tileWidth, tileWidth);
+        QCOMPARE(state.tileHeight, tileHeight);
+        QCOMPARE(state.tileRects[1], (Rect{0, 0, tileWidth, tileHeight}));
+        QCOMPARE(state.tileRects[tile], rect);
+        QCOMPARE(state.tileRects[0], Rect{});
+        QCOMPARE(state.mapCells[3][4], 9);
+        QCOMPARE(state.selectedTile, 6);
+    }
+
+    void paletteCells_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first") << 1 << 0 << 0;
+        QTest::newRow("15") << 15 << 0 << 14;
+        QTest::newRow("16") << 16 << 1 << 0;
+        QTest::newRow("75, the last shown") << 75 << 4 << 14;
+        QTest::newRow("76, not shown") << 76 << 5 << 0;
+        QTest::newRow("400") << 400 << 26 << 9;
+    }
+    void paletteCells()
+    {
+        QFETCH(int, tile);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        QCOMPARE(paletteCellOf(tile), (PaletteCell{column, row}));
+        MapEditorState state = stateWithSheet(QSize(160, 160));
+        splitTileSheet(state, 20, 20);
+        QCOMPARE(state.paletteCells[column][row], tile);
+    }
+
+    void smallerSplitLeavesNoStaleTiles()
+    {
+        MapEditorState state = stateWithSheet(QSize(160, 160));
+        splitTileSheet(state, 20, 20);
+        splitTileSheet(state, 2, 2);
+        for (int column = 0; column < kTableSize; ++column)
+            for (int row = 0; row < kTableSize; ++row) {
+                const int expected = column == 0 && row < 4 ? row + 1 : 0;
+                QCOMPARE(state.paletteCells[column][row], expected);
+            }
+        QCOMPARE(state.tileCount, 4);
+        QCOMPARE(state.tileRects[4], (Rect{80, 80, 160, 160}));
+        QCOMPARE(state.tileRects[5], (Rect{32, 0, 40, 8})); // kept from the 20 x 20 split
+    }
+
+    void splitWithoutSheetChangesNothing()
+    {
+        MapEditorState state;
+        state.tileCount = 4;
+        state.tileWidth = 7;
+        state.paletteCells[0][0] = 1;
+        const Snapshot before(state);
+        const QString message = errorOf([&] { splitTileSheet(state, 5, 5); });
+        QVERIFY2(message.contains(QStringLiteral("загрузите")), qPrintable(message));
+        QVERIFY(Snapshot(state) == before);
+    }
+
+    void splitFitWarning_data()
+    {
+        QTest::addColumn<QSize>("sheet");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("160 in 5 x 5") << QSize(160, 160) << 5 << 5 << true;
+        QTest::newRow("70 wide in 4") << QSize(70, 64) << 4 << 4 << false;
+        QTest::newRow("100 high in 3") << QSize(90, 100) << 3 << 3 << false;
+        QTest::newRow("50 wide in 4, rounded down") << QSize(50, 50) << 4 << 5 << false;
+    }
+    void splitFitWarning()
+    {
+        QFETCH(QSize, sheet);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(bool, fits);
+        const int width = tileExtent(sheet.width(), columns);
+        const int height = tileExtent(sheet.height(), rows);
+        const QString warning = ::splitFitWarning(sheet, columns, rows, width, height);
+        QCOMPARE(warning.isEmpty(), fits);
+        if (!fits) {
+            QVERIFY(warning.contains(QStringLiteral("%1 × %2").arg(width).arg(height)));
+            QVERIFY(
+                warning.contains(QStringLiteral("%1 × %2").arg(sheet.width()).arg(sheet.height())));
+        }
+    }
+
+    void loadWritesTheCopyAndFindsTheProject()
+    {
+        TempProject project;
+        const QString sheet = project.writePng(QStringLiteral("tiles.png"), QSize(40, 30));
+        MapEditorState state;
+        const QImage picture = loadTileSheet(state, sheet);
+        QCOMPARE(state.projectRoot, project.path() + QDir::separator());
+        const QString copy = project.bmp() + QStringLiteral("/qwer.bmp");
+        QVERIFY(samePixels(QImage(copy, "BMP"), makeTestSheet(QSize(40, 30))));
+        QVERIFY(samePixels(picture, makeTestSheet(QSize(40, 30))));
+        QVERIFY(samePixels(*state.tileSheet, makeTestSheet(QSize(40, 30))));
+        QVERIFY(state.tileSheetPng.has_value());
+    }
+
+    void failedLoadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("named"); // the file the message names: "png" or "bmp"
+        QTest::newRow("missing") << "missing"
+                                 << "png";
+        QTest::newRow("not a png") << "not a png"
+                                   << "png";
+        QTest::newRow("truncated") << "truncated"
+                                   << "png";
+        QTest::newRow("damaged") << "damaged"
+                                 << "png";
+        QTest::newRow("folder named like one") << "folder"
+                                               << "png";
+        QTest::newRow("over the memory limit") << "too large"
+                                               << "png";
+        QTest::newRow("no bmp folder") << "no bmp folder"
+                                       << "bmp";
+        QTest::newRow("read-only copy") << "read-only copy"
+                                        << "bmp";
+    }
+    void failedLoadChangesNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, named);
+        TempProject earlier;
+        MapEditorState state;
+        loadTileSheet(state, earlier.writePng(QStringLiteral("old.png"), QSize(20, 20)));
+        splitTileSheet(state, 2, 2);
+        const Snapshot before(state);
+
+        TempProject project;
+        QString png = project.writePng(QStringLiteral("new.png"), QSize(64, 64));
+        const QString copy = project.bmp() + QStringLiteral("/qwer.bmp");
+        const int savedLimit = QImageReader::allocationLimit();
+        if (fault == "missing") {
+            QFile::remove(png);
+        } else if (fault == "not a png") {
+            writeBytes(png, "just some text");
+        } else if (fault == "truncated") {
+            writeBytes(png, readAll(png).left(60));
+        } else if (fault == "damaged") {
+            QByteArray bytes = readAll(png);
+            for (qsizetype i = 40; i < bytes.size() - 20; ++i)
+                bytes[i] = char(bytes[i] ^ 0x5a);
+            writeBytes(png, bytes);
+        } else if (fault == "folder") {
+            png = project.res() + QStringLiteral("/folder.png");
+            QDir().mkdir(png);
+        } else if (fault == "too large") {
+            png = project.writePng(QStringLiteral("large.png"), QSize(1200, 1200));
+            QImageReader::setAllocationLimit(1);
+        } else if (fault == "no bmp folder") {
+            QDir(project.bmp()).removeRecursively();
+        } else if (fault == "read-only copy") {
+            writeBytes(copy, "old copy");
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup);
+        }
+
+        const QString message = errorOf([&] { loadTileSheet(state, png); });
+        QImageReader::setAllocationLimit(savedLimit);
+        QVERIFY2(message.contains(named == "png" ? png : copy), qPrintable(message));
+        QVERIFY(Snapshot(state) == before);
+        if (fault == "read-only copy")
+            QCOMPARE(readAll(copy), QByteArray("old copy"));
+        else if (named == "png")
+            QVERIFY(!QFile::exists(copy));
+    }
+
+    void fieldSize_data()
+    {
+        QTest::addColumn<QSize>("sheet");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QSize>("grid");
+        QTest::addColumn<QSize>("request");
+        QTest::addColumn<QString>("maxText");
+        QTest::addColumn<QString>("realText");
+        QTest::addColumn<QSize>("cells");
+        QTest::addColumn<QSize>("canvas");
+        const QSize grid(1170, 944); // the map grid on a 1280 x 1024 screen
+        QTest::newRow("640 x 480") << QSize(160, 160) << 5 << grid << QSize(640, 480) << "1116x899"
+                                   << "640x480" << QSize(20, 15) << QSize(640, 480);
+        QTest::newRow("cut to the maximum, then to whole cells")
+            << QSize(160, 160) << 5 << grid << QSize(1200, 1000) << "1116x899"
+            << "1088x896" << QSize(34, 28) << QSize(1088, 896);
+        QTest::newRow("cut to whole cells")
+            << QSize(160, 160) << 5 << grid << QSize(100, 100) << "1116x899"
+            << "96x96" << QSize(3, 3) << QSize(96, 96);
+        QTest::newRow("start values") << QSize(160, 160) << 5 << grid << QSize(0, 0) << "1116x899"
+                                      << "0x0" << QSize(1, 1) << QSize(0, 0);
+        QTest::newRow("cell width 9, not the tile's 10")
+            << QSize(48, 160) << 5 << grid << QSize(90, 64) << "1040x899"
+            << "90x64" << QSize(10, 2) << QSize(90, 64);
+        QTest::newRow("cell width 1") << QSize(7, 160) << 5 << grid << QSize(300, 64) << "0x899"
+                                      << "0x64" << QSize(1, 2) << QSize(0, 64);
+        QTest::newRow("negative") << QSize(160, 160) << 5 << grid << QSize(-100, 64) << "1116x899"
+                                  << "-96x64" << QSize(1, 2) << QSize(0, 64);
+        QTest::newRow("most negative")
+            << QSize(160, 160) << 5 << grid << QSize(INT_MIN, INT_MIN) << "1116x899"
+            << "-2147483648x-2147483648" << QSize(1, 1) << QSize(0, 0);
+        QTest::newRow("more than 501 cells")
+            << QSize(40, 40) << 20 << QSize(4000, 1100) << QSize(INT_MAX, INT_MAX) << "2000x550"
+            << "1002x550" << QSize(501, 275) << QSize(1002, 550);
+    }
+    void fieldSize()
+    {
+        QFETCH(QSize, sheet);
+        QFETCH(int, columns);
+        QFETCH(QSize, grid);
+        QFETCH(QSize, request);
+        QFETCH(QString, maxText);
+        QFETCH(QString, realText);
+        QFETCH(QSize, cells);
+        QFETCH(QSize, canvas);
+        const FieldSize size =
+            computeFieldSize({sheet, columns, columns, grid, request.width(), request.height()});
+        QCOMPARE(maxFieldText(size), maxText);
+        QCOMPARE(realFieldText(size), realText);
+        QCOMPARE(QSize(size.gridColumns, size.gridRows), cells);
+        QCOMPARE(size.canvas, canvas);
+    }
+
+    void fieldSizeRefusals_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QSize>("sheet");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("no sheet") << false << QSize() << "загрузите";
+        QTest::newRow("narrower than its split") << true << QSize(4, 160) << "кол-во в ширину";
+        QTest::newRow("lower than its split") << true << QSize(160, 3) << "кол-во в высоту";
+    }
+    void fieldSizeRefusals()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(QSize, sheet);
+        QFETCH(QString, advice);
+        MapEditorState state;
+        if (loaded)
+            state.tileSheet = makeTestSheet(sheet);
+        state.cellWidth = 7;
+        state.fieldWidth = 70;
+        const QString message =
+            errorOf([&] { defineFieldSize(state, 5, 5, QSize(1170, 944), QSize(640, 480)); });
+        QVERIFY2(message.contains(advice), qPrintable(message));
+        QCOMPARE(state.cellWidth, 7.0);
+        QCOMPARE(state.fieldWidth, 70.0);
+        QCOMPARE(state.fieldMaxWidth, 0.0);
+    }
+
+    void fieldSizeIsStored()
+    {
+        MapEditorState state = stateWithSheet(QSize(160, 160));
+        defineFieldSize(state, 5, 5, QSize(1170, 944), QSize(1200, 1000));
+        QCOMPARE(state.cellWidth, 32.0);
+        QCOMPARE(state.cellHeight, 32.0);
+        QCOMPARE(state.fieldMaxWidth, 1116.0);
+        QCOMPARE(state.fieldMaxHeight, 899.0);
+        QCOMPARE(state.fieldWidth, 1088.0);
+        QCOMPARE(state.fieldHeight, 896.0);
+    }
+
+    void pickToggleAndClear()
+    {
+        MapEditorState state = stateWithSheet(QSize(160, 160));
+        splitTileSheet(state, 5, 5);
+        QCOMPARE(toggleMapCell(state, 2, 2).after, 0); // nothing picked yet
+        QCOMPARE(pickPaletteTile(state, 0, 0), 1);
+        QCOMPARE(pickPaletteTile(state, 1, 0), 16);
+        QCOMPARE(state.selectedTile, 16);
+        const ToggledCell painted = toggleMapCell(state, 2, 3);
+        QCOMPARE(painted.before, 0);
+        QCOMPARE(painted.after, 16);
+        QCOMPARE(state.mapCells[2][3], 16);
+        QCOMPARE(pickPaletteTile(state, 4, 14), 0); // a cell without a tile
+        QCOMPARE(toggleMapCell(state, 2, 3).after, 0);
+        QCOMPARE(state.mapCells[2][3], 0);
+
+        state.mapCells[0][0] = 3;
+        state.mapCells[4][2] = 5;
+        state.mapCells[5][2] = 6;
+        state.mapCells[4][3] = 7;
+        clearMap(state, 5, 3);
+        QCOMPARE(state.mapCells[0][0], 0);
+        QCOMPARE(state.mapCells[4][2], 0);
+        QCOMPARE(state.mapCells[5][2], 6);
+        QCOMPARE(state.mapCells[4][3], 7);
+        QVERIFY_THROWS_EXCEPTION(KitError, toggleMapCell(state, 501, 0));
+    }
+
+    void redrawnOnMap_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("99") << 99 << true;
+        QTest::newRow("100") << 100 << false;
+        QTest::newRow("400") << 400 << false;
+    }
+    void redrawnOnMap()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, painted);
+        QCOMPARE(::redrawnOnMap(value), painted);
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("pageControl");
+        QTest::addColumn<QRect>("mapGrid");
+        QTest::newRow("1024 x 768")
+            << QSize(1024, 768) << QRect(0, 0, 1024, 722) << QRect(110, 0, 914, 688);
+        QTest::newRow("1280 x 1024")
+            << QSize(1280, 1024) << QRect(0, 0, 1280, 978) << QRect(110, 0, 1170, 944);
+    }
+    void geometry()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRect, pageControl);
+        QFETCH(QRect, mapGrid);
+        const MapEditorGeometry geometry = mapEditorGeometry(screen, 21, 105);
+        QCOMPARE(geometry.window, QRect(QPoint(0, 0), screen));
+        QCOMPARE(geometry.pageControl, pageControl);
+        QCOMPARE(geometry.mapGrid, mapGrid);
+    }
+};
+
+QTEST_GUILESS_MAIN(MapEditorModelTest)
+#include "tst_map_editor_model.moc"
