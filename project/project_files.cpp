@@ -6,14 +6,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
-
 #include <cerrno>
-#include <memory>
 
 namespace {
 
 // errno as a failed call left it, or EIO when the call failed without setting one.
-int lastErrno() { return errno != 0 ? errno : EIO; }
+int lastErrno()
+{
+    return errno != 0 ? errno : EIO;
+}
 
 KitError readError(const QString& path, const QString& reason)
 {
@@ -87,8 +88,8 @@ bool isReadOnlyFile(const QString& path)
     const QFileInfo info(path);
     // The mode's bits only: the "user" bit answers for the running user, and root may write
     // anything.
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup |
-                           QFileDevice::WriteOther;
+    const auto writeBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return info.exists() && !(info.permissions() & writeBits);
 }
 
@@ -111,28 +112,50 @@ void writeBmp(const QImage& image, const QString& path)
         throw KitError(cannotCreateText(path, lastErrno()));
 }
 
-void replaceFilesTogether(const std::vector<FileContents>& files)
-{
-    std::vector<std::unique_ptr<QSaveFile>> written;
-    for (const FileContents& file : files) {
-        if (isReadOnlyFile(file.path))
-            throw FileError(fileErrorCode(EACCES));
-        if (QFileInfo(file.path).isDir())
-            throw FileError(fileErrorCode(EISDIR));
+FileGroupWriter::FileGroupWriter() = default;
 
-        auto out = std::make_unique<QSaveFile>(file.path);
-        errno = 0;
-        if (!out->open(QIODevice::WriteOnly))
-            throw FileError(fileErrorCode(lastErrno()));
-        errno = 0;
-        if (out->write(file.bytes) != file.bytes.size() || !out->flush())
-            throw FileError(fileErrorCode(lastErrno()));
-        written.push_back(std::move(out));
-    }
-    // Uncommitted save files are discarded when an error unwinds past them.
-    for (auto& out : written) {
+// Uncommitted save files discard what they wrote when they are destroyed.
+FileGroupWriter::~FileGroupWriter() = default;
+
+void FileGroupWriter::open(const QString& path)
+{
+    if (isReadOnlyFile(path))
+        throw FileError(fileErrorCode(EACCES));
+    if (QFileInfo(path).isDir())
+        throw FileError(fileErrorCode(EISDIR));
+
+    auto out = std::make_unique<QSaveFile>(path);
+    errno = 0;
+    if (!out->open(QIODevice::WriteOnly))
+        throw FileError(fileErrorCode(lastErrno()));
+    files_.push_back(std::move(out));
+}
+
+void FileGroupWriter::write(const QByteArray& bytes)
+{
+    Q_ASSERT(!files_.empty());
+    QSaveFile& out = *files_.back();
+    errno = 0;
+    if (out.write(bytes) != bytes.size() || !out.flush())
+        throw FileError(fileErrorCode(lastErrno()));
+}
+
+void FileGroupWriter::commit()
+{
+    for (auto& out : files_) {
         errno = 0;
         if (!out->commit())
             throw FileError(fileErrorCode(lastErrno()));
     }
+    files_.clear();
+}
+
+void replaceFilesTogether(const std::vector<FileContents>& files)
+{
+    FileGroupWriter writer;
+    for (const FileContents& file : files) {
+        writer.open(file.path);
+        writer.write(file.bytes);
+    }
+    writer.commit();
 }

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-
+#include <memory>
 #include <vector>
+
+class QSaveFile;
 
 // The kit's reads and writes of project files. Every write replaces its file whole or not at
 // all; no folder is ever created. Failures are raised as KitError (FileError for the
@@ -32,6 +34,30 @@ struct FileContents
 // FileError with its code; then every old file is left exactly as it was and no partial file
 // remains. An existing file with no write bit is refused with code 5, also for root.
 void replaceFilesTogether(const std::vector<FileContents>& files);
+
+// The same replacement step by step, for a caller with work to do between the files: open a
+// file, write it, open the next, ..., then commit. Each step raises a FileError with its code
+// when it fails. Until commit() every old file stands untouched; a writer dropped without
+// commit() (an error unwinding past it) removes what it wrote and leaves no partial file.
+class FileGroupWriter
+{
+public:
+    FileGroupWriter();
+    ~FileGroupWriter();
+    FileGroupWriter(const FileGroupWriter&) = delete;
+    FileGroupWriter& operator=(const FileGroupWriter&) = delete;
+
+    // Starts the new version of a file beside the old one. An existing file with no write
+    // bit is refused with code 5, also for root.
+    void open(const QString& path);
+    // Appends to the file opened last and hands the bytes to the system.
+    void write(const QByteArray& bytes);
+    // Puts every written file in place, in the order opened.
+    void commit();
+
+private:
+    std::vector<std::unique_ptr<QSaveFile>> files_;
+};
 
 // True when the file exists and none of its write bits is set.
 bool isReadOnlyFile(const QString& path);

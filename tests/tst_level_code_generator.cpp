@@ -1,0 +1,360 @@
+#include "map_editor/level_code_generator.h"
+#include "project/file_errors.h"
+#include "support/file_size_limit.h"
+#include "support/temp_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+const QString kLevel = QStringLiteral("Etap0");
+
+// A state and the map grid's size, as the generator gets them from the window.
+struct Scene
+{
+    std::unique_ptr<MapEditorState> state = std::make_unique<MapEditorState>();
+    int columns = 1;
+    int rows = 1;
+};
+
+// The scenes whose files are kept in tests/data/generated/<name>.
+Scene scene(const QString& name)
+{
+    Scene scene;
+    MapEditorState& state = *scene.state;
+    if (name == "map_3x2") {
+        scene.columns = 3;
+        scene.rows = 2;
+        state.tileWidth = 16;
+        state.tileHeight = 12;
+        const int top[] = {1, 2, 0}, bottom[] = {4, 0, 7};
+        for (int column = 0; column < 3; ++column) {
+            state.mapCells[column][0] = top[column];
+            state.mapCells[column][1] = bottom[column];
+        }
+        state.mapCells[3][0] = 99; // outside the grid: not written
+        state.mapCells[0][2] = 99;
+    } else if (name == "one_obstacle") {
+        state.obstacleCount = 1;
+        state.obstacleRects[1] = {10, 20, 50, 60};
+        state.obstacleRects[2] = {1, 2, 3, 4}; // not in use
+        state.entryPoint = {100, 80, 0, 0};
+    } else if (name == "dragged_back_and_negative") {
+        state.obstacleCount = 2;
+        state.obstacleRects[1] = {200, 150, 40, 30};
+        state.obstacleRects[2] = {-15, -7, 30, -2};
+        state.entryPoint = {37, 240, 0, 0};
+    } else if (name == "obstacles_25") {
+        state.obstacleCount = 25;
+        for (int i = 1; i <= 25; ++i)
+            state.obstacleRects[i] = {i, 2 * i, 10 * i + 5, -i};
+        state.entryPoint = {5, 6, 0, 0};
+    }
+    return scene;
+}
+
+QByteArray expectedFile(const QString& scene, const QString& file)
+{
+    return readAll(QStringLiteral(KIT_TEST_DATA_DIR "/generated/%1/%2").arg(scene, file));
+}
+
+QList<QByteArray> linesOf(const QByteArray& text)
+{
+    return text.split('\n');
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void makeReadOnly(const QString& path)
+{
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+}
+
+// Everything in a folder, hidden entries included, with its bytes.
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    const auto names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        contents.insert(name, readAll(folder + "/" + name));
+    return contents;
+}
+
+// The FileError a call raises, or nothing.
+std::optional<FileError> fileErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// A map whose cells differ from their neighbours, 0 and 400 included.
+void fillMap(MapEditorState& state, int columns, int rows)
+{
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row)
+            state.mapCells[column][row] = (column * 7 + row * 13) % 401;
+}
+
+} // namespace
+
+class LevelCodeGeneratorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesExpectedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("program start") << "start";
+        QTest::newRow("3 x 2 map") << "map_3x2";
+        QTest::newRow("one obstacle and entry point") << "one_obstacle";
+        QTest::newRow("dragged back, negative corners") << "dragged_back_and_negative";
+        QTest::newRow("25 obstacles") << "obstacles_25";
+    }
+    void writesExpectedFiles()
+    {
+        QFETCH(QString, name);
+        TempProject project;
+        Scene given = scene(name);
+        given.state->projectRoot = project.path() + "/";
+        given.state->codeBuffer = "before";
+
+        generateLevelCode(kLevel, given.columns, given.rows, *given.state);
+
+        const QByteArray obstacleFile = expectedFile(name, "Ogetap0.java");
+        QVERIFY(!obstacleFile.isEmpty());
+        QCOMPARE(readAll(project.src() + "/Etap0.java"), expectedFile(name, "Etap0.java"));
+        QCOMPARE(readAll(project.src() + "/Ogetap0.java"), obstacleFile);
+        QCOMPARE(given.state->codeBuffer.toLatin1() + "\r", linesOf(obstacleFile)[2]);
+        QCOMPARE(QDir(project.src()).count(), 4u); // ".", "..", both files
+    }
+
+    void valueTexts()
+    {
+        Scene map = scene("map_3x2");
+        QCOMPARE(mapValueText(*map.state, 3, 2), QString("1,2,0,4,0,7,"));
+        Scene obstacle = scene("one_obstacle");
+        QCOMPARE(obstacleAssignmentText(*obstacle.state),
+                 QString("ogr[1][1]=10;ogr[1][2]=20;ogr[1][3]=50;ogr[1][4]=60;bx=100;by=80;"));
+        QCOMPARE(obstacleAssignmentText(MapEditorState{}), QString("bx=0;by=0;"));
+    }
+
+    void emptyRootWritesIntoCurrentFolder()
+    {
+        TempProject project;
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(project.path()));
+        Scene start = scene("start");
+        const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *start.state); });
+        QVERIFY(QDir::setCurrent(saved));
+        QVERIFY(!error);
+        QCOMPARE(readAll(project.src() + "/Etap0.java"), expectedFile("start", "Etap0.java"));
+        QCOMPARE(readAll(project.src() + "/Ogetap0.java"), expectedFile("start", "Ogetap0.java"));
+    }
+
+    void obstacleTableHasARowForEachObstacle_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("19") << 19 << QByteArray("int[][]ogr=new int[20][5];void init(){ogrkol=19;");
+        QTest::newRow("20") << 20 << QByteArray("int[][]ogr=new int[21][5];void init(){ogrkol=20;");
+        QTest::newRow("500") << 500
+                             << QByteArray("int[][]ogr=new int[501][5];void init(){ogrkol=500;");
+    }
+    void obstacleTableHasARowForEachObstacle()
+    {
+        QFETCH(int, count);
+        QFETCH(QByteArray, line);
+        MapEditorState state;
+        state.obstacleCount = count;
+        const QList<QByteArray> lines = linesOf(obstacleClassText(state));
+        QCOMPARE(lines[1], line + "\r");
+        QVERIFY(lines[2].startsWith("ogr[1][1]=0;"));
+        QVERIFY(lines[2].contains(
+            QByteArray("ogr[%1][4]=0;bx=0;by=0;").replace("%1", QByteArray::number(count))));
+    }
+
+    // Up to 8,000 cells line 4 is the plain array initialiser; above, string constants that
+    // init() unpacks into the same array. The other lines stay as they are.
+    void largeMapsKeepTheOtherLines_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("packed");
+        QTest::newRow("8000 cells") << 100 << 80 << false;
+        QTest::newRow("8100 cells") << 90 << 90 << true;
+        QTest::newRow("501 x 501") << 501 << 501 << true;
+    }
+    void largeMapsKeepTheOtherLines()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(bool, packed);
+        MapEditorState state;
+        state.tileWidth = 16;
+        state.tileHeight = 16;
+        fillMap(state, columns, rows);
+        state.mapCells[0][0] = std::numeric_limits<std::int32_t>::min();
+        state.mapCells[columns - 1][rows - 1] = std::numeric_limits<std::int32_t>::max();
+
+        const QList<QByteArray> lines = linesOf(levelClassText(kLevel, columns, rows, state));
+        const QList<QByteArray> start = linesOf(expectedFile("start", "Etap0.java"));
+        QCOMPARE(lines.size(), start.size());
+        const auto size = [&](const char* text) {
+            return QByteArray(text)
+                .replace("%C", QByteArray::number(columns))
+                .replace("%R", QByteArray::number(rows));
+        };
+        for (int line : {0, 1, 5, 6, 7, 8, 9})
+            QCOMPARE(lines[line], start[line]);
+        QVERIFY(lines[2].endsWith(size("fonPole=new TiledLayer(%C,%R,imet[1],16,16);\r")));
+        QCOMPARE(lines[4], size("for (int j=0; j<%R;j++){for (int i=0; i<%C;i++)"
+                                "{fonPole.setCell(i,j,pole[i+j*%C]);}}\r"));
+
+        if (!packed) {
+            QCOMPARE(lines[3],
+                     "int[]pole={" + mapValueText(state, columns, rows).toLatin1() + "};\r");
+            return;
+        }
+        const QByteArray head =
+            "int[]pole=new int[" + QByteArray::number(columns * rows) + "];String[]poleText={\"";
+        QVERIFY(lines[3].startsWith(head));
+        const qsizetype end = lines[3].indexOf("\"}");
+        QVERIFY(end > 0);
+        const QByteArray constants = lines[3].mid(head.size(), end - head.size());
+        qsizetype total = 0;
+        for (const QByteArray& constant : constants.split('"')) {
+            if (constant == ",")
+                continue;
+            QVERIFY(constant.size() <= kPackedChunkLength);
+            for (char c : constant)
+                QVERIFY2(c > ' ' && c < 127 && c != '\\' && c != '"', constant.left(40));
+            total += constant.size();
+        }
+        // Two characters or fewer for each tile number, seven for the extreme values.
+        QVERIFY(total <= qsizetype(columns) * rows * 2 + 12);
+    }
+
+    void missingSourceFolderWritesNothing()
+    {
+        TempProject project(false);
+        Scene given = scene("one_obstacle");
+        given.state->projectRoot = project.path() + "/";
+        given.state->codeBuffer = "before";
+
+        const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *given.state); });
+        QVERIFY(error);
+        QCOMPARE(error->code(), 3);
+        QCOMPARE(error->text(), QString("Invalid filename"));
+        QVERIFY(folderContents(project.path()).isEmpty());
+        QCOMPARE(given.state->codeBuffer, QString("before"));
+    }
+
+    // Either file refused or failing part-way: both earlier files stay as they were, no
+    // partial file remains, and codeBuffer holds what the steps before the failure collected.
+    void failureKeepsBothEarlierFiles_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("obstacles");
+        QTest::addColumn<qint64>("sizeLimit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("buffer"); // what codeBuffer holds afterwards
+        QTest::newRow("read-only level class")
+            << "Etap0.java" << 3 << 1 << qint64(0) << "File access denied"
+            << "before";
+        QTest::newRow("read-only obstacle class")
+            << "Ogetap0.java" << 3 << 1 << qint64(0) << "File access denied"
+            << "map values";
+        QTest::newRow("level class too large") << "" << 100 << 1 << qint64(8192) << "I/O error 27"
+                                               << "map values";
+        QTest::newRow("obstacle class too large")
+            << "" << 3 << 500 << qint64(8192) << "I/O error 27"
+            << "obstacles";
+    }
+    void failureKeepsBothEarlierFiles()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(int, columns);
+        QFETCH(int, obstacles);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(QString, text);
+        QFETCH(QString, buffer);
+
+        TempProject project;
+        writeFile(project.src() + "/Etap0.java", "old level class");
+        writeFile(project.src() + "/Ogetap0.java", "old obstacle class");
+        if (!readOnly.isEmpty())
+            makeReadOnly(project.src() + "/" + readOnly);
+        const auto before = folderContents(project.src());
+
+        MapEditorState state;
+        state.projectRoot = project.path() + "/";
+        state.codeBuffer = "before";
+        fillMap(state, columns, 80);
+        state.obstacleCount = obstacles;
+        std::optional<FileError> error;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit > 0)
+                limit.emplace(rlim_t(sizeLimit));
+            error = fileErrorOf([&] { generateLevelCode(kLevel, columns, 80, state); });
+        }
+        QVERIFY(error);
+        QCOMPARE(error->text(), text);
+        QCOMPARE(folderContents(project.src()), before);
+        const QString expectedBuffer = buffer == "map values"  ? mapValueText(state, columns, 80)
+                                       : buffer == "obstacles" ? obstacleAssignmentText(state)
+                                                               : buffer;
+        QCOMPARE(state.codeBuffer, expectedBuffer);
+    }
+
+    void runningTwiceLeavesOtherFilesAlone()
+    {
+        TempProject project;
+        writeFile(project.src() + "/Other.java", "class Other {}");
+        writeFile(project.src() + "/notes.txt", "keep me");
+        Scene given = scene("map_3x2");
+        given.state->projectRoot = project.path() + "/";
+
+        generateLevelCode(kLevel, 3, 2, *given.state);
+        const auto first = folderContents(project.src());
+        generateLevelCode(kLevel, 3, 2, *given.state);
+
+        QCOMPARE(folderContents(project.src()), first);
+        QCOMPARE(first.keys(),
+                 QStringList({"Etap0.java", "Ogetap0.java", "Other.java", "notes.txt"}));
+        QCOMPARE(first["Etap0.java"], expectedFile("map_3x2", "Etap0.java"));
+        QCOMPARE(first["Other.java"], QByteArray("class Other {}"));
+        QCOMPARE(first["notes.txt"], QByteArray("keep me"));
+    }
+
+    void refusesMapsBeyondTheCellTable()
+    {
+        TempProject project;
+        MapEditorState state;
+        state.projectRoot = project.path() + "/";
+        QVERIFY_THROWS_EXCEPTION(KitError, generateLevelCode(kLevel, 502, 1, state));
+        QVERIFY_THROWS_EXCEPTION(KitError, generateLevelCode(kLevel, 1, 0, state));
+        QVERIFY(folderContents(project.src()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(LevelCodeGeneratorTest)
+#include "tst_level_code_generator.moc"
