@@ -7,6 +7,7 @@
 #include "map_editor/show_signal.h"
 #include "map_editor/tile_sheet.h"
 #include "project/paths.h"
+#include "ui_map_editor_window.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -32,10 +33,10 @@ int spinValue(const QSpinBox* edit, int whenNotANumber)
 
 } // namespace
 
-TForm1::TForm1()
+TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
-    ui.setupUi(this);
+    ui->setupUi(this);
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
@@ -46,33 +47,35 @@ TForm1::TForm1()
     FormCreate();
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::setDesignSettings()
 {
-    for (DrawGrid* palette : {ui.DrawGrid1, ui.DrawGrid3}) {
+    for (DrawGrid* palette : {ui->DrawGrid1, ui->DrawGrid3}) {
         palette->setColumnCount(kPaletteColumns);
         palette->setRowCount(kPaletteRows);
         palette->setCellWidth(kPaletteCellSize);
         palette->setCellHeight(kPaletteCellSize);
     }
-    ui.DrawGrid2->setColumnCount(1);
-    ui.DrawGrid2->setRowCount(1);
-    ui.DrawGrid2->setCellWidth(10);
-    ui.DrawGrid2->setCellHeight(10);
+    ui->DrawGrid2->setColumnCount(1);
+    ui->DrawGrid2->setRowCount(1);
+    ui->DrawGrid2->setCellWidth(10);
+    ui->DrawGrid2->setCellHeight(10);
 }
 
 void TForm1::connectHandlers()
 {
-    connectGuarded(ui.BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
-    connectGuarded(ui.BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connectGuarded(ui.BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
-    connectGuarded(ui.BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    connectGuarded(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connectGuarded(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connectGuarded(ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
     const auto pick = [this](int column, int row) { DrawGrid1SelectCell(column, row); };
-    ui.DrawGrid1->setSelectCellHandler(pick);
-    ui.DrawGrid3->setSelectCellHandler(pick);
-    ui.DrawGrid2->setSelectCellHandler(
+    ui->DrawGrid1->setSelectCellHandler(pick);
+    ui->DrawGrid3->setSelectCellHandler(pick);
+    ui->DrawGrid2->setSelectCellHandler(
         [this](int column, int row) { DrawGrid2SelectCell(column, row); });
-    connectGuarded(showSignalOf(ui.TabSheet1), &ShowSignal::shown, this, &TForm1::TabSheet1Show);
-    connectGuarded(showSignalOf(ui.TabSheet2), &ShowSignal::shown, this, &TForm1::TabSheet2Show);
+    connectGuarded(showSignalOf(ui->TabSheet1), &ShowSignal::shown, this, &TForm1::TabSheet1Show);
+    connectGuarded(showSignalOf(ui->TabSheet2), &ShowSignal::shown, this, &TForm1::TabSheet2Show);
 }
 
 void TForm1::FormCreate()
@@ -80,10 +83,10 @@ void TForm1::FormCreate()
     mapEditorState().markFontSize = 10;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const MapEditorGeometry geometry = mapEditorGeometry(
-        screen ? screen->size() : size(), ui.StatusBar1->height(), ui.GroupBox2->width());
+        screen ? screen->size() : size(), ui->StatusBar1->height(), ui->GroupBox2->width());
     setGeometry(geometry.window);
-    ui.PageControl1->setGeometry(geometry.pageControl);
-    ui.DrawGrid2->setGeometry(geometry.mapGrid);
+    ui->PageControl1->setGeometry(geometry.pageControl);
+    ui->DrawGrid2->setGeometry(geometry.mapGrid);
     mapGridSize_ = geometry.mapGrid.size();
 }
 
@@ -91,8 +94,8 @@ void TForm1::resizeEvent(QResizeEvent* event)
 {
     KitWindow::resizeEvent(event);
     // The status bar keeps to the bottom edge; nothing else follows the window's size.
-    const int barHeight = ui.StatusBar1->height();
-    ui.StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    const int barHeight = ui->StatusBar1->height();
+    ui->StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
 }
 
 void TForm1::BitBtn4Click()
@@ -104,21 +107,21 @@ void TForm1::BitBtn4Click()
     const QStringList chosen = OpenDialog1->selectedFiles();
     if (chosen.isEmpty())
         return;
-    ui.Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
-    ui.Image1->update();
+    ui->Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
+    ui->Image1->update();
 }
 
 void TForm1::BitBtn1Click()
 {
     MapEditorState& state = mapEditorState();
-    const int columns = spinValue(ui.SpinEdit1, ui.SpinEdit1->minimum());
-    const int rows = spinValue(ui.SpinEdit2, ui.SpinEdit2->minimum());
+    const int columns = spinValue(ui->SpinEdit1, ui->SpinEdit1->minimum());
+    const int rows = spinValue(ui->SpinEdit2, ui->SpinEdit2->minimum());
     splitTileSheet(state, columns, rows);
-    ui.DrawGrid2->setCellWidth(state.tileWidth);
-    ui.DrawGrid2->setCellHeight(state.tileHeight);
-    ui.DrawGrid1->clearSurface();
+    ui->DrawGrid2->setCellWidth(state.tileWidth);
+    ui->DrawGrid2->setCellHeight(state.tileHeight);
+    ui->DrawGrid1->clearSurface();
     fillPalettes(false);
-    ui.StatusBar1->showMessage(
+    ui->StatusBar1->showMessage(
         splitFitWarning(state.tileSheet->size(), columns, rows, state.tileWidth, state.tileHeight));
 }
 
@@ -130,56 +133,56 @@ void TForm1::fillPalettes(bool paintBoth)
         const PaletteCell cell = paletteCellOf(tile);
         if (cell.column >= kPaletteColumns)
             break;
-        paintTile(ui.DrawGrid1, cell.column, cell.row, sheet, tile);
+        paintTile(ui->DrawGrid1, cell.column, cell.row, sheet, tile);
         if (paintBoth)
-            paintTile(ui.DrawGrid3, cell.column, cell.row, sheet, tile);
+            paintTile(ui->DrawGrid3, cell.column, cell.row, sheet, tile);
     }
     recordPaletteCells(state);
 }
 
 const QImage& TForm1::sheetPicture()
 {
-    if (!ui.Image1->hasPicture()) {
-        ui.Image1->ensurePicture();
-        ui.Image1->update();
+    if (!ui->Image1->hasPicture()) {
+        ui->Image1->ensurePicture();
+        ui->Image1->update();
     }
-    return ui.Image1->picture();
+    return ui->Image1->picture();
 }
 
 void TForm1::DrawGrid1SelectCell(int column, int row)
 {
     const int tile = pickPaletteTile(mapEditorState(), column, row);
-    paintPreview(ui.Image2, tile);
-    paintPreview(ui.Image4, tile);
+    paintPreview(ui->Image2, tile);
+    paintPreview(ui->Image4, tile);
 }
 
 void TForm1::DrawGrid2SelectCell(int column, int row)
 {
     const ToggledCell cell = toggleMapCell(mapEditorState(), column, row);
     if (cell.before != 0) {
-        const QImage& blank = ui.Image5->ensurePicture();
-        ui.DrawGrid2->paintCell(column, row, blank, blank.rect());
+        const QImage& blank = ui->Image5->ensurePicture();
+        ui->DrawGrid2->paintCell(column, row, blank, blank.rect());
     } else {
-        paintTile(ui.DrawGrid2, column, row, sheetPicture(), cell.after);
+        paintTile(ui->DrawGrid2, column, row, sheetPicture(), cell.after);
     }
 }
 
 void TForm1::BitBtn2Click()
 {
-    clearMap(mapEditorState(), ui.DrawGrid2->columnCount(), ui.DrawGrid2->rowCount());
-    ui.DrawGrid2->clearSurface();
+    clearMap(mapEditorState(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount());
+    ui->DrawGrid2->clearSurface();
 }
 
 void TForm1::BitBtn3Click()
 {
     const FieldSize size =
-        defineFieldSize(mapEditorState(), spinValue(ui.SpinEdit1, ui.SpinEdit1->minimum()),
-                        spinValue(ui.SpinEdit2, ui.SpinEdit2->minimum()), mapGridSize_,
-                        QSize(spinValue(ui.SpinEdit3, 0), spinValue(ui.SpinEdit4, 0)));
-    ui.Label6->setText(maxFieldText(size));
-    ui.Label8->setText(realFieldText(size));
-    ui.DrawGrid2->setColumnCount(size.gridColumns);
-    ui.DrawGrid2->setRowCount(size.gridRows);
+        defineFieldSize(mapEditorState(), spinValue(ui->SpinEdit1, ui->SpinEdit1->minimum()),
+                        spinValue(ui->SpinEdit2, ui->SpinEdit2->minimum()), mapGridSize_,
+                        QSize(spinValue(ui->SpinEdit3, 0), spinValue(ui->SpinEdit4, 0)));
+    ui->Label6->setText(maxFieldText(size));
+    ui->Label8->setText(realFieldText(size));
+    ui->DrawGrid2->setColumnCount(size.gridColumns);
+    ui->DrawGrid2->setRowCount(size.gridRows);
     markupCanvasSize_ = size.canvas;
     if (auto* canvas = findChild<QWidget*>(QStringLiteral("Image3")))
         canvas->resize(size.canvas);
@@ -200,13 +203,13 @@ void TForm1::redrawMap()
 {
     const MapEditorState& state = mapEditorState();
     const QImage& sheet = sheetPicture();
-    const int columns = std::min(ui.DrawGrid2->columnCount(), kTableSize);
-    const int rows = std::min(ui.DrawGrid2->rowCount(), kTableSize);
+    const int columns = std::min(ui->DrawGrid2->columnCount(), kTableSize);
+    const int rows = std::min(ui->DrawGrid2->rowCount(), kTableSize);
     for (int column = 0; column < columns; ++column)
         for (int row = 0; row < rows; ++row) {
             const int tile = state.mapCells[column][row];
             if (redrawnOnMap(tile))
-                paintTile(ui.DrawGrid2, column, row, sheet, tile);
+                paintTile(ui->DrawGrid2, column, row, sheet, tile);
         }
 }
 

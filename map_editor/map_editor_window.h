@@ -1,12 +1,18 @@
 #pragma once
 
 #include "app/kit_window.h"
-#include "ui_map_editor_window.h"
 
 #include <QImage>
 #include <QSize>
+#include <memory>
 
+class DrawGrid;
+class PictureBox;
 class QFileDialog;
+
+namespace Ui {
+class TForm1;
+}
 
 // The map editor: tile sheet load and split, the palettes, the map grid and the field size.
 // Its working data lives in mapEditorState(); the window holds only what its controls show.
@@ -16,6 +22,7 @@ class TForm1 : public KitWindow
 
 public:
     TForm1();
+    ~TForm1() override;
 
     // Creation: the geometry from the screen's size and the canvas labels' font size.
     void FormCreate();
@@ -53,7 +60,7 @@ private:
     void paintPreview(PictureBox* preview, int tile);
     void redrawMap();
 
-    Ui::TForm1 ui;
+    std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1 = nullptr;
     QSize mapGridSize_;
     QSize markupCanvasSize_;
