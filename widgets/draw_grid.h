@@ -2,21 +2,28 @@
 
 #include <QImage>
 #include <QWidget>
-
 #include <functional>
+#include <optional>
 
 // A grid of equal cells, w × h pixels each, separated by 1-pixel lines: cell (c, r) lies at
 // c·(w + 1), r·(h + 1). It draws nothing of its own in the cells: they are white and show
 // only what handlers paint into the grid's surface. The surface is emptied whenever the grid
-// is shown again after being hidden (the editors repaint at tab show).
+// is shown again after being hidden (the editors repaint at tab show); a window minimised and
+// restored keeps it.
 //
 // Selecting: a left press without Shift on a cell (also on the current one) and every keyboard
 // move of the current cell (arrows, Home, End, Page Up, Page Down) run the select handler once
 // for that cell; Shift-press, drag, the right button and the second press of a double click
 // run nothing. When the handler ends with an error, the current cell stays where it was.
+//
+// A new grid has 5 × 5 cells of 64 × 24 pixels; counts are at least 1, sizes at least 0.
 class DrawGrid : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(int columnCount READ columnCount WRITE setColumnCount)
+    Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
+    Q_PROPERTY(int cellWidth READ cellWidth WRITE setCellWidth)
+    Q_PROPERTY(int cellHeight READ cellHeight WRITE setCellHeight)
 
 public:
     explicit DrawGrid(QWidget* parent = nullptr);
@@ -29,7 +36,7 @@ public:
     int cellHeight() const;
     void setCellWidth(int width);
     void setCellHeight(int height);
-    QRect cellRect(int column, int row) const;
+    QRect cellRect(int column, int row) const; // an empty rectangle for a cell outside the grid
 
     int currentColumn() const;
     int currentRow() const;
@@ -38,12 +45,44 @@ public:
     // Runs, through the error display's guard, each time a cell becomes the selected cell.
     void setSelectCellHandler(std::function<void(int column, int row)> handler);
 
-    // Copies sourceRect of source into the cell's rectangle, stretched to fit. An empty
-    // sourceRect draws nothing.
+    // Copies sourceRect of source into the cell's rectangle, stretched to fit (nearest pixel,
+    // as a plain blit does). An empty sourceRect draws nothing; parts of sourceRect outside
+    // the source leave the cell's pixels as they were.
     void paintCell(int column, int row, const QImage& source, const QRect& sourceRect);
     // What the handlers painted, at the widget's size; cells never painted are white.
     const QImage& surface() const;
     void clearSurface();
 
-    // ... implementation details are the widget's own (paint, mouse, key, show/hide events).
+    void setVisible(bool visible) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::optional<QPoint> cellAt(QPoint position) const;
+    bool contains(QPoint cell) const;
+    void selectCell(QPoint cell);
+    void emptySurfaceIfShownAgain();
+    const QImage& opaqueSource(const QImage& source);
+    // A widget not shown yet gets no resize events: the surface follows its size on use.
+    void fitSurfaceToWidget() const;
+
+    int columnCount_ = 5;
+    int rowCount_ = 5;
+    int cellWidth_ = 64;
+    int cellHeight_ = 24;
+    QPoint current_{0, 0};
+    std::function<void(int column, int row)> selectCellHandler_;
+    mutable QImage surface_;
+    bool hiddenSinceShown_ = false;
+    // The last source converted to 32-bit pixels, so that painting many cells from one sheet
+    // converts it once.
+    QImage convertedSource_;
+    qint64 convertedSourceKey_ = 0;
 };

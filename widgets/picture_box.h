@@ -7,7 +7,8 @@
 // set; ensurePicture() then creates a blank (white) picture of the control's size at that
 // moment. The picture is shown at (0, 0), unscaled, cut off at the control's edges; where the
 // control is larger, the window's background shows. Presses and releases are reported in
-// picture coordinates, also outside the control while a button is held.
+// picture coordinates, also outside the control while a button is held; the second press of
+// a double click is reported as a press too.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -16,7 +17,7 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     bool hasPicture() const;
-    QImage& ensurePicture();   // paint into it, then call update()
+    QImage& ensurePicture();       // paint into it, then call update()
     const QImage& picture() const; // a null image while there is none
     void setPicture(const QImage& picture);
     void clearPicture();
@@ -24,4 +25,13 @@ public:
 signals:
     void mousePressed(int x, int y, Qt::MouseButton button);
     void mouseReleased(int x, int y, Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_;
+    bool hasPicture_ = false;
 };

@@ -1,0 +1,68 @@
+#include "widgets/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+bool PictureBox::hasPicture() const
+{
+    return hasPicture_;
+}
+
+QImage& PictureBox::ensurePicture()
+{
+    if (!hasPicture_) {
+        // A control without area gets a picture without area: there is nothing to draw on.
+        picture_ = QImage();
+        if (!size().isEmpty()) {
+            picture_ = QImage(size(), QImage::Format_RGB32);
+            picture_.fill(Qt::white);
+        }
+        hasPicture_ = true;
+        update();
+    }
+    return picture_;
+}
+
+const QImage& PictureBox::picture() const
+{
+    return picture_;
+}
+
+void PictureBox::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    hasPicture_ = true;
+    update();
+}
+
+void PictureBox::clearPicture()
+{
+    picture_ = QImage();
+    hasPicture_ = false;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    const QRect shown = event->rect() & picture_.rect();
+    if (!shown.isEmpty())
+        painter.drawImage(shown.topLeft(), picture_, shown);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mousePressed(at.x(), at.y(), event->button());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseReleased(at.x(), at.y(), event->button());
+}
