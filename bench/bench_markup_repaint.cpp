@@ -1,0 +1,148 @@
+// The markup canvas's repaint for the largest map the map editor allows on a 1920 × 1080
+// screen, beside one blit of an image of the canvas's size.
+//
+// On that screen the map grid is 1810 × 1000 pixels. A 320 × 320 sheet cut 20 × 20 gives
+// 16-pixel tiles, for which the field-size command allows at most 1680 × 928 pixels, a map of
+// 105 × 58 cells; a 640 × 640 sheet cut the same way gives 32-pixel tiles and at most
+// 1728 × 960 pixels, 54 × 30 cells.
+#include "map_editor/map_editor_state.h"
+#include "map_editor/markup.h"
+#include "map_editor/markup_painter.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct LargestMap
+{
+    int tile;
+    int columns;
+    int rows;
+    QSize canvas() const { return {tile * columns, tile * rows}; }
+};
+
+LargestMap largestMap(int tile)
+{
+    return tile == 16 ? LargestMap{16, 105, 58} : LargestMap{32, 54, 30};
+}
+
+QImage tileSheet(int tile)
+{
+    QImage sheet(tile * 20, tile * 20, QImage::Format_RGB32);
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            sheet.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * 13) % 256, (y * 11 + x) % 256));
+    return sheet;
+}
+
+// Every cell painted; `obstacles` rectangles of two to four tiles a side spread over the map,
+// each dragged from its upper left corner.
+std::unique_ptr<MapEditorState> markedMap(const LargestMap& map, int obstacles)
+{
+    auto state = std::make_unique<MapEditorState>();
+    state->markFontSize = 10;
+    state->tileWidth = map.tile;
+    state->tileHeight = map.tile;
+    state->tileCount = 400;
+    for (int k = 1; k <= 400; ++k) {
+        const int col = (k - 1) % 20;
+        const int row = (k - 1) / 20;
+        state->tileRects[k] = {col * map.tile, row * map.tile, (col + 1) * map.tile,
+                               (row + 1) * map.tile};
+    }
+    for (int c = 0; c < map.columns; ++c)
+        for (int r = 0; r < map.rows; ++r)
+            state->mapCells[c][r] = 1 + (c * 31 + r * 17) % 400;
+    for (int i = 0; i < obstacles; ++i) {
+        const int left = (i * 37) % (map.columns - 4) * map.tile;
+        const int top = (i * 23) % (map.rows - 4) * map.tile;
+        const int width = (2 + i % 3) * map.tile;
+        const int height = (2 + (i / 3) % 3) * map.tile;
+        pressOnCanvas(*state, MarkupMode::obstacle, {left, top});
+        releaseOnCanvas(*state, MarkupMode::obstacle, {left + width, top + height});
+    }
+    pressOnCanvas(*state, MarkupMode::entry, {map.canvas().width() / 2, map.canvas().height() / 2});
+    return state;
+}
+
+void BM_BlitCanvasImage(benchmark::State& run)
+{
+    const QSize canvas = largestMap(int(run.range(0))).canvas();
+    QImage source(canvas, QImage::Format_RGB32);
+    source.fill(Qt::darkGreen);
+    QImage target(canvas, QImage::Format_RGB32);
+    for (auto _ : run) {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, source);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+void repaintLoop(benchmark::State& run, int obstacles)
+{
+    const LargestMap map = largestMap(int(run.range(0)));
+    const QImage sheet = tileSheet(map.tile);
+    const auto state = markedMap(map, obstacles);
+    MarkupPainter painter;
+    QImage picture;
+    painter.repaint(picture, map.canvas(), *state, MarkupMap{sheet, map.columns, map.rows});
+    for (auto _ : run) {
+        painter.repaint(picture, map.canvas(), *state, MarkupMap{sheet, map.columns, map.rows});
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+void BM_RepaintNoMarks(benchmark::State& run)
+{
+    repaintLoop(run, 0);
+}
+
+void BM_Repaint500Obstacles(benchmark::State& run)
+{
+    repaintLoop(run, 500);
+}
+
+// The first repaint after the map changed: every tile is drawn again.
+void BM_RepaintAfterMapChange(benchmark::State& run)
+{
+    const LargestMap map = largestMap(int(run.range(0)));
+    const QImage sheet = tileSheet(map.tile);
+    const auto state = markedMap(map, 500);
+    MarkupPainter painter;
+    QImage picture;
+    for (auto _ : run) {
+        state->mapCells[0][0] = state->mapCells[0][0] % 400 + 1;
+        painter.repaint(picture, map.canvas(), *state, MarkupMap{sheet, map.columns, map.rows});
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+void configure(benchmark::internal::Benchmark* b)
+{
+    b->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_BlitCanvasImage)->Apply(configure);
+BENCHMARK(BM_RepaintNoMarks)->Apply(configure);
+BENCHMARK(BM_Repaint500Obstacles)->Apply(configure);
+BENCHMARK(BM_RepaintAfterMapChange)->Apply(configure);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Labels need the font database, which a GUI application brings; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,493 @@
+#include "app/kit_error.h"
+#include "map_editor/markup.h"
+#include "map_editor/markup_painter.h"
+#include "support/temp_project.h"
+
+#include <QTest>
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(MarkupMode)
+Q_DECLARE_METATYPE(Rect)
+Q_DECLARE_METATYPE(MarkupDrawing)
+
+char* toString(const Rect& r)
+{
+    return QTest::toString(
+        QStringLiteral("(%1, %2, %3, %4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom));
+}
+
+char* toString(const MarkupDrawing& d)
+{
+    QString text = d.repaint ? QStringLiteral("repaint") : QStringLiteral("no repaint");
+    if (d.pressMark)
+        text += QStringLiteral(", press mark at %1,%2").arg(d.pressMark->x).arg(d.pressMark->y);
+    if (d.rectangle) {
+        const Rect& r = *d.rectangle;
+        text += QStringLiteral(", rectangle %1,%2,%3,%4")
+                    .arg(r.left)
+                    .arg(r.top)
+                    .arg(r.right)
+                    .arg(r.bottom);
+    }
+    if (d.label)
+        text += QStringLiteral(", \"%1\" at %2,%3")
+                    .arg(d.label->text)
+                    .arg(d.label->at.x)
+                    .arg(d.label->at.y);
+    return QTest::toString(text);
+}
+
+namespace {
+
+// The marks part of the state that a step may change.
+struct Marks
+{
+    int obstacleCount = 0;
+    Rect lastObstacle; // the slot of obstacleCount
+    int guardCount = 0;
+    Rect lastGuard;
+    Rect entry;
+    Rect exit;
+    Point pressPoint;
+
+    static Marks of(const MapEditorState& s)
+    {
+        return {s.obstacleCount, s.obstacleRects[s.obstacleCount],
+                s.guardCount,    s.guardPoints[s.guardCount],
+                s.entryPoint,    s.exitRect,
+                s.pressPoint};
+    }
+    friend bool operator==(const Marks&, const Marks&) = default;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Marks)
+
+char* toString(const Marks& m)
+{
+    auto rect = [](const Rect& r) {
+        return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+    };
+    return QTest::toString(QStringLiteral("obstacles %1 last %2, guards %3 last %4, entry %5, "
+                                          "exit %6, press point %7,%8")
+                               .arg(m.obstacleCount)
+                               .arg(rect(m.lastObstacle))
+                               .arg(m.guardCount)
+                               .arg(rect(m.lastGuard))
+                               .arg(rect(m.entry))
+                               .arg(rect(m.exit))
+                               .arg(m.pressPoint.x)
+                               .arg(m.pressPoint.y));
+}
+
+namespace {
+
+Point pointOf(QPoint p)
+{
+    return {p.x(), p.y()};
+}
+
+// A state whose marks were made on the canvas as a user makes them: `made` obstacles dragged
+// and then `removed` of them taken away again, and `guards` guard points.
+std::unique_ptr<MapEditorState> markedState(int made, int removed, int guards)
+{
+    auto state = std::make_unique<MapEditorState>();
+    state->markFontSize = 10;
+    for (int i = 1; i <= made; ++i) {
+        pressOnCanvas(*state, MarkupMode::obstacle, {i, i});
+        releaseOnCanvas(*state, MarkupMode::obstacle, {i + 10, i + 20});
+    }
+    for (int i = 0; i < removed; ++i)
+        removeLastObstacle(*state);
+    for (int i = 1; i <= guards; ++i)
+        pressOnCanvas(*state, MarkupMode::guard, {i, 2 * i});
+    state->pressPoint = {};
+    return state;
+}
+
+// Runs one step and tells what it asked to draw, or the text of its refusal.
+std::pair<MarkupDrawing, QString> attempt(const std::function<MarkupDrawing()>& step)
+{
+    try {
+        return {step(), QString()};
+    } catch (const KitError& error) {
+        return {MarkupDrawing(), error.text()};
+    }
+}
+
+MarkupDrawing repaintDrawing(std::optional<Point> pressMark = std::nullopt)
+{
+    MarkupDrawing d;
+    d.repaint = true;
+    d.pressMark = pressMark;
+    return d;
+}
+
+MarkupDrawing rectangleDrawing(Rect rect, const QString& label)
+{
+    MarkupDrawing d;
+    d.rectangle = rect;
+    d.label = CanvasLabel{{rect.left + 4, rect.top + 4}, label};
+    return d;
+}
+
+const QString kObstacleRefusal =
+    QStringLiteral("Больше 500 преград отметить нельзя: новая преграда не сохранена");
+const QString kGuardRefusal =
+    QStringLiteral("Больше 500 точек охраны отметить нельзя: новая точка не сохранена");
+
+bool isBlack(QRgb pixel)
+{
+    return (pixel & 0xffffff) == 0;
+}
+
+// A 64 × 32 sheet cut into two 32 × 32 tiles, and the state that uses it.
+struct TwoTileMap
+{
+    QImage sheet = makeTestSheet(QSize(64, 32));
+    std::unique_ptr<MapEditorState> state = std::make_unique<MapEditorState>();
+    int columns = 2;
+    int rows = 2;
+    QSize canvas{64, 64};
+
+    TwoTileMap()
+    {
+        state->markFontSize = 10;
+        state->tileWidth = 32;
+        state->tileHeight = 32;
+        state->tileCount = 2;
+        state->tileRects[1] = {0, 0, 32, 32};
+        state->tileRects[2] = {32, 0, 64, 32};
+        state->mapCells[1][0] = 1; // top right
+        state->mapCells[0][1] = 2; // bottom left
+    }
+
+    QImage repaint(MarkupPainter& painter, QImage picture = QImage()) const
+    {
+        painter.repaint(picture, canvas, *state, MarkupMap{sheet, columns, rows});
+        return picture;
+    }
+    QImage repaint() const
+    {
+        MarkupPainter painter;
+        return repaint(painter);
+    }
+};
+
+enum class MapChange { cell, gridCounts, sheetReplaced, sheetPaintedOver, split, tileSize, canvas };
+
+} // namespace
+
+Q_DECLARE_METATYPE(MapChange)
+
+class MarkupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pressAndRelease_data()
+    {
+        QTest::addColumn<MarkupMode>("mode");
+        QTest::addColumn<int>("made");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("guards");
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<Marks>("marks");
+        QTest::addColumn<MarkupDrawing>("pressDrawing");
+        QTest::addColumn<MarkupDrawing>("releaseDrawing");
+        QTest::addColumn<QString>("refusal");
+
+        const auto obstacle = MarkupMode::obstacle;
+        QTest::newRow("obstacle dragged down and right")
+            << obstacle << 0 << 0 << 0 << QPoint(10, 20) << QPoint(50, 60)
+            << Marks{1, {10, 20, 50, 60}, 0, {}, {}, {}, {10, 20}} << repaintDrawing(Point{10, 20})
+            << rectangleDrawing({10, 20, 50, 60}, "1") << "";
+        QTest::newRow("obstacle dragged up and left keeps its corners")
+            << obstacle << 0 << 0 << 0 << QPoint(50, 60) << QPoint(10, 20)
+            << Marks{1, {50, 60, 10, 20}, 0, {}, {}, {}, {50, 60}} << repaintDrawing(Point{50, 60})
+            << rectangleDrawing({50, 60, 10, 20}, "1") << "";
+        QTest::newRow("released left of and above the canvas")
+            << obstacle << 0 << 0 << 0 << QPoint(5, 5) << QPoint(-30, -7)
+            << Marks{1, {5, 5, -30, -7}, 0, {}, {}, {}, {5, 5}} << repaintDrawing(Point{5, 5})
+            << rectangleDrawing({5, 5, -30, -7}, "1") << "";
+        QTest::newRow("released beyond the canvas")
+            << obstacle << 0 << 0 << 0 << QPoint(600, 400) << QPoint(2500, 1800)
+            << Marks{1, {600, 400, 2500, 1800}, 0, {}, {}, {}, {600, 400}}
+            << repaintDrawing(Point{600, 400}) << rectangleDrawing({600, 400, 2500, 1800}, "1")
+            << "";
+        QTest::newRow("pressed and released at one point")
+            << obstacle << 0 << 0 << 0 << QPoint(30, 30) << QPoint(30, 30)
+            << Marks{1, {30, 30, 30, 30}, 0, {}, {}, {}, {30, 30}} << repaintDrawing(Point{30, 30})
+            << rectangleDrawing({30, 30, 30, 30}, "1") << "";
+        QTest::newRow("after a removal the new obstacle takes the freed number")
+            << obstacle << 3 << 1 << 0 << QPoint(70, 80) << QPoint(90, 95)
+            << Marks{3, {70, 80, 90, 95}, 0, {}, {}, {}, {70, 80}} << repaintDrawing(Point{70, 80})
+            << rectangleDrawing({70, 80, 90, 95}, "3") << "";
+        QTest::newRow("the 500th obstacle")
+            << obstacle << 499 << 0 << 0 << QPoint(1, 2) << QPoint(3, 4)
+            << Marks{500, {1, 2, 3, 4}, 0, {}, {}, {}, {1, 2}} << repaintDrawing(Point{1, 2})
+            << rectangleDrawing({1, 2, 3, 4}, "500") << "";
+        QTest::newRow("the 501st obstacle is refused")
+            << obstacle << 500 << 0 << 0 << QPoint(1, 2) << QPoint(3, 4)
+            << Marks{500, {500, 500, 510, 520}, 0, {}, {}, {}, {1, 2}}
+            << repaintDrawing(Point{1, 2}) << MarkupDrawing() << kObstacleRefusal;
+        QTest::newRow("guard point")
+            << MarkupMode::guard << 0 << 0 << 2 << QPoint(40, 50) << QPoint(45, 55)
+            << Marks{0, {}, 3, {40, 50, 0, 0}, {}, {}, {}} << repaintDrawing() << MarkupDrawing()
+            << "";
+        QTest::newRow("the 501st guard point is refused")
+            << MarkupMode::guard << 0 << 0 << 500 << QPoint(40, 50) << QPoint(45, 55)
+            << Marks{0, {}, 500, {500, 1000, 0, 0}, {}, {}, {}} << MarkupDrawing()
+            << MarkupDrawing() << kGuardRefusal;
+        QTest::newRow("entry point moves at the press")
+            << MarkupMode::entry << 1 << 0 << 0 << QPoint(70, 80) << QPoint(75, 85)
+            << Marks{1, {1, 1, 11, 21}, 0, {}, {70, 80, 0, 0}, {}, {}} << repaintDrawing()
+            << MarkupDrawing() << "";
+        QTest::newRow("exit area")
+            << MarkupMode::exit << 0 << 0 << 0 << QPoint(90, 40) << QPoint(10, 10)
+            << Marks{0, {}, 0, {}, {}, {90, 40, 10, 10}, {90, 40}} << repaintDrawing(Point{90, 40})
+            << repaintDrawing() << "";
+        QTest::newRow("no mode: nothing drawn or stored")
+            << MarkupMode::none << 1 << 0 << 1 << QPoint(70, 80) << QPoint(75, 85)
+            << Marks{1, {1, 1, 11, 21}, 1, {1, 2, 0, 0}, {}, {}, {}} << MarkupDrawing()
+            << MarkupDrawing() << "";
+    }
+    void pressAndRelease()
+    {
+        QFETCH(MarkupMode, mode);
+        QFETCH(int, made);
+        QFETCH(int, removed);
+        QFETCH(int, guards);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QFETCH(Marks, marks);
+        QFETCH(MarkupDrawing, pressDrawing);
+        QFETCH(MarkupDrawing, releaseDrawing);
+        QFETCH(QString, refusal);
+
+        const auto state = markedState(made, removed, guards);
+        const auto pressed = attempt([&] { return pressOnCanvas(*state, mode, pointOf(press)); });
+        const auto released =
+            attempt([&] { return releaseOnCanvas(*state, mode, pointOf(release)); });
+
+        QCOMPARE(Marks::of(*state), marks);
+        QCOMPARE(pressed.first, pressDrawing);
+        QCOMPARE(released.first, releaseDrawing);
+        QCOMPARE(pressed.second + released.second, refusal);
+    }
+
+    void removal_data()
+    {
+        QTest::addColumn<int>("made");
+        QTest::addColumn<int>("removals");
+        QTest::addColumn<int>("left");
+        QTest::newRow("none left stays at 0") << 0 << 1 << 0;
+        QTest::newRow("the last of three") << 3 << 1 << 2;
+        QTest::newRow("more removals than marks") << 2 << 3 << 0;
+    }
+    void removal()
+    {
+        QFETCH(int, made);
+        QFETCH(int, removals);
+        QFETCH(int, left);
+        const auto state = markedState(made, 0, made);
+        const RectTable obstacles = state->obstacleRects;
+        const RectTable guards = state->guardPoints;
+        for (int i = 0; i < removals; ++i) {
+            removeLastObstacle(*state);
+            removeLastGuardPoint(*state);
+        }
+        QCOMPARE(state->obstacleCount, left);
+        QCOMPARE(state->guardCount, left);
+        // The slots keep their marks until a new one takes the number.
+        QVERIFY(state->obstacleRects == obstacles);
+        QVERIFY(state->guardPoints == guards);
+    }
+
+    void repaintClearsToTheBackground()
+    {
+        TwoTileMap map;
+        map.columns = 1;
+        map.rows = 1;
+        map.state->mapCells[0][0] = 0;
+        const QImage picture = map.repaint();
+        QCOMPARE(picture.size(), map.canvas);
+        QCOMPARE(picture.pixel(40, 50), kCanvasBackground.rgb());
+        QCOMPARE(picture.pixel(63, 63), kCanvasBackground.rgb());
+        QCOMPARE(picture.pixel(40, 1), kCanvasBackground.rgb());
+        QVERIFY(isBlack(picture.pixel(40, 0)));                   // the line along the top
+        QVERIFY(isBlack(picture.pixel(0, 50)));                   // and along the left edge
+        QCOMPARE(picture.pixel(63, 40), kCanvasBackground.rgb()); // none along the right
+    }
+
+    void pictureTakesTheCanvasSize_data()
+    {
+        QTest::addColumn<QSize>("pictureBefore");
+        QTest::addColumn<QSize>("canvas");
+        QTest::newRow("no picture yet") << QSize() << QSize(200, 150);
+        QTest::newRow("canvas grew") << QSize(100, 100) << QSize(200, 150);
+        QTest::newRow("canvas shrank") << QSize(300, 300) << QSize(200, 150);
+        QTest::newRow("beyond 1500 pixels") << QSize(1600, 1600) << QSize(1600, 1600);
+    }
+    void pictureTakesTheCanvasSize()
+    {
+        QFETCH(QSize, pictureBefore);
+        QFETCH(QSize, canvas);
+        // A stale picture: red where marks or tiles used to be.
+        QImage picture;
+        if (pictureBefore.isValid()) {
+            picture = QImage(pictureBefore, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+        }
+        MapEditorState state;
+        state.markFontSize = 10;
+        const QImage noSheet;
+        MarkupPainter().repaint(picture, canvas, state, MarkupMap{noSheet, 1, 1});
+        QCOMPARE(picture.size(), canvas);
+        for (QPoint p :
+             {QPoint(canvas.width() - 1, canvas.height() - 1),
+              QPoint(canvas.width() / 2, canvas.height() - 1), QPoint(canvas.width() - 1, 1)})
+            QCOMPARE(picture.pixel(p), kCanvasBackground.rgb());
+    }
+
+    void tilesStandAtTheirPlaces()
+    {
+        TwoTileMap map;
+        const QImage picture = map.repaint();
+        QVERIFY(samePixels(picture.copy(32, 0, 32, 32), map.sheet.copy(0, 0, 32, 32)));
+        QVERIFY(samePixels(picture.copy(0, 32, 32, 32), map.sheet.copy(32, 0, 32, 32)));
+        QCOMPARE(picture.pixel(40, 40), kCanvasBackground.rgb()); // empty cell (1, 1)
+    }
+
+    void hatchLetsTheMapShowThrough()
+    {
+        TwoTileMap map;
+        map.state->obstacleCount = 1;
+        map.state->obstacleRects[1] = {30, 62, 2, 34}; // dragged up and left over tile 2
+        const QImage picture = map.repaint();
+        const QImage tile = map.sheet.copy(32, 0, 32, 32); // shown at (0, 32)
+        auto mapPixel = [&](int x, int y) { return tile.pixel(x, y - 32); };
+
+        // The outline runs from the smaller corner to one pixel short of the larger one.
+        for (int y = 35; y < 61; ++y) {
+            QVERIFY(isBlack(picture.pixel(2, y)));
+            QVERIFY(isBlack(picture.pixel(29, y)));
+            QCOMPARE(picture.pixel(1, y), mapPixel(1, y));
+            QCOMPARE(picture.pixel(30, y), mapPixel(30, y));
+        }
+        for (int x = 2; x < 30; ++x)
+            QVERIFY(isBlack(picture.pixel(x, 34)) && isBlack(picture.pixel(x, 61)));
+
+        // Inside, between the outline and the label at the far corner: hatch lines rising
+        // from lower left to upper right, and the map in the gaps.
+        int hatch = 0;
+        int gaps = 0;
+        for (int y = 36; y < 52; ++y) {
+            for (int x = 4; x < 28; ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (pixel == mapPixel(x, y)) {
+                    ++gaps;
+                } else {
+                    QVERIFY2(isBlack(pixel), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    ++hatch;
+                    if (y > 36 && x < 27)
+                        QVERIFY(isBlack(picture.pixel(x + 1, y - 1)));
+                }
+            }
+        }
+        QVERIFY(hatch > 24 * 16 / 16);
+        QVERIFY(gaps > 24 * 16 / 2);
+    }
+
+    void entryCircleAtTheCornerUntilMarked()
+    {
+        TwoTileMap map;
+        auto blackIn = [](const QImage& picture, QRect area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += isBlack(picture.pixel(x, y));
+            return count;
+        };
+        const QRect corner(1, 1, 3, 3);
+        const QRect around(40, 20, 5, 5);
+        const QImage unmarked = map.repaint();
+        QVERIFY(blackIn(unmarked, corner) > 0);
+        QCOMPARE(blackIn(unmarked, around), 0);
+
+        map.state->entryPoint = {42, 22, 0, 0};
+        const QImage marked = map.repaint();
+        QCOMPARE(blackIn(marked, corner), 0);
+        QVERIFY(blackIn(marked, around) > 0);
+        QVERIFY(blackIn(marked, QRect(42, 20, 1, 5)) > 0);
+    }
+
+    void dragShowsWhatTheRepaintDraws()
+    {
+        TwoTileMap map;
+        map.canvas = QSize(200, 120);
+        MarkupPainter painter;
+        QImage picture;
+        const MarkupDrawing pressed = pressOnCanvas(*map.state, MarkupMode::obstacle, {150, 100});
+        painter.repaint(picture, map.canvas, *map.state, MarkupMap{map.sheet, 2, 2});
+        drawMarks(picture, pressed, map.state->markFontSize);
+        drawMarks(picture, releaseOnCanvas(*map.state, MarkupMode::obstacle, {90, 40}),
+                  map.state->markFontSize);
+
+        QImage repainted = map.repaint();
+        drawMarks(repainted, pressed, map.state->markFontSize);
+        QVERIFY(samePixels(picture, repainted));
+        QVERIFY(!samePixels(picture, map.repaint()));
+    }
+
+    void mapLayerFollowsChanges_data()
+    {
+        QTest::addColumn<MapChange>("change");
+        QTest::newRow("a map cell painted") << MapChange::cell;
+        QTest::newRow("the grid's counts") << MapChange::gridCounts;
+        QTest::newRow("another sheet picture") << MapChange::sheetReplaced;
+        QTest::newRow("the sheet picture painted over") << MapChange::sheetPaintedOver;
+        QTest::newRow("a new split") << MapChange::split;
+        QTest::newRow("the tile size") << MapChange::tileSize;
+        QTest::newRow("the canvas size") << MapChange::canvas;
+    }
+    void mapLayerFollowsChanges()
+    {
+        QFETCH(MapChange, change);
+        TwoTileMap map;
+        MarkupPainter painter;
+        const QImage before = map.repaint(painter);
+        switch (change) {
+        case MapChange::cell:
+            map.state->mapCells[1][1] = 2;
+            break;
+        case MapChange::gridCounts:
+            map.columns = 1;
+            break;
+        case MapChange::sheetReplaced:
+            map.sheet = map.sheet.mirrored(true, false);
+            break;
+        case MapChange::sheetPaintedOver:
+            map.sheet.fill(Qt::blue);
+            break;
+        case MapChange::split:
+            map.state->tileRects[1] = {16, 0, 48, 32};
+            break;
+        case MapChange::tileSize:
+            map.state->tileWidth = 16;
+            break;
+        case MapChange::canvas:
+            map.canvas = QSize(96, 80);
+            break;
+        }
+        const QImage after = map.repaint(painter);
+        QVERIFY(!samePixels(after, before));
+        QVERIFY(samePixels(after, map.repaint()));
+    }
+};
+
+QTEST_MAIN(MarkupTest)
+#include "tst_markup.moc"
