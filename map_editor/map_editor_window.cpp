@@ -2,6 +2,7 @@
 
 #include "app/guarded.h"
 #include "map_editor/field_size.h"
+#include "map_editor/level_code_generator.h"
 #include "map_editor/map_composition.h"
 #include "map_editor/map_editor_layout.h"
 #include "map_editor/show_signal.h"
@@ -76,6 +77,12 @@ void TForm1::connectHandlers()
         [this](int column, int row) { DrawGrid2SelectCell(column, row); });
     connectGuarded(showSignalOf(ui->TabSheet1), &ShowSignal::shown, this, &TForm1::TabSheet1Show);
     connectGuarded(showSignalOf(ui->TabSheet2), &ShowSignal::shown, this, &TForm1::TabSheet2Show);
+    connectGuarded(showSignalOf(ui->TabSheet3), &ShowSignal::shown, this, &TForm1::TabSheet3Show);
+    connectGuarded(ui->Image3, &PictureBox::mousePressed, this, &TForm1::Image3MouseDown);
+    connectGuarded(ui->Image3, &PictureBox::mouseReleased, this, &TForm1::Image3MouseUp);
+    connectGuarded(ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+    connectGuarded(ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
+    connectGuarded(ui->BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
 }
 
 void TForm1::FormCreate()
@@ -232,4 +239,68 @@ void TForm1::paintPreview(PictureBox* preview, int tile)
         painter.drawImage(QRectF(picture.rect()), sheet, QRectF(source));
     }
     preview->update();
+}
+
+void TForm1::TabSheet3Show()
+{
+    pereris();
+}
+
+void TForm1::pereris()
+{
+    markupPainter_.repaint(
+        ui->Image3->ensurePicture(), ui->Image3->size(), mapEditorState(),
+        MarkupMap{sheetPicture(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount()});
+    ui->Image3->update();
+}
+
+MarkupMode TForm1::markupMode() const
+{
+    if (ui->SpeedButton1->isChecked())
+        return MarkupMode::obstacle;
+    if (ui->SpeedButton11->isChecked())
+        return MarkupMode::guard;
+    if (ui->SpeedButton4->isChecked())
+        return MarkupMode::entry;
+    if (ui->SpeedButton7->isChecked())
+        return MarkupMode::exit;
+    return MarkupMode::none; // "насторойка" selects nothing
+}
+
+void TForm1::showOnCanvas(const MarkupDrawing& drawing)
+{
+    if (drawing.repaint)
+        pereris();
+    if (drawing.pressMark || drawing.rectangle || drawing.label) {
+        drawMarks(ui->Image3->ensurePicture(), drawing, mapEditorState().markFontSize);
+        ui->Image3->update();
+    }
+}
+
+void TForm1::Image3MouseDown(int x, int y)
+{
+    showOnCanvas(pressOnCanvas(mapEditorState(), markupMode(), {x, y}));
+}
+
+void TForm1::Image3MouseUp(int x, int y)
+{
+    showOnCanvas(releaseOnCanvas(mapEditorState(), markupMode(), {x, y}));
+}
+
+void TForm1::BitBtn5Click()
+{
+    removeLastObstacle(mapEditorState());
+    pereris();
+}
+
+void TForm1::BitBtn7Click()
+{
+    removeLastGuardPoint(mapEditorState());
+    pereris();
+}
+
+void TForm1::BitBtn6Click()
+{
+    generateLevelCode(ui->Edit1->text(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount(),
+                      mapEditorState());
 }

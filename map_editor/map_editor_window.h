@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/kit_window.h"
+#include "map_editor/markup.h"
+#include "map_editor/markup_painter.h"
 
 #include <QImage>
 #include <QSize>
@@ -35,6 +37,15 @@ public:
     void BitBtn3Click();                           // "определить": the field size
     void TabSheet1Show();
     void TabSheet2Show();
+    void TabSheet3Show();               // the markup canvas comes to the front
+    void Image3MouseDown(int x, int y); // press on the markup canvas
+    void Image3MouseUp(int x, int y);   // release, wherever the mouse is
+    void BitBtn5Click();                // "удалить": the last obstacle
+    void BitBtn7Click();                // "удалить": the last guard point
+    void BitBtn6Click();                // "сгенерировать код"
+
+    // Draws the markup canvas again from the state: the map and every mark.
+    void pereris();
 
     // Paints tiles 1 to tileCount into the palette of the first tab, and into the one of the
     // composition tab too when paintBoth is set, and records them in the palette cells.
@@ -59,11 +70,14 @@ private:
     void paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile);
     void paintPreview(PictureBox* preview, int tile);
     void redrawMap();
+    MarkupMode markupMode() const;
+    void showOnCanvas(const MarkupDrawing& drawing);
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1 = nullptr;
     QSize mapGridSize_;
     QSize markupCanvasSize_;
+    MarkupPainter markupPainter_;
 };
 
 extern TForm1* Form1;

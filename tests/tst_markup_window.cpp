@@ -1,0 +1,251 @@
+#include "app/kit_window.h"
+#include "map_editor/map_editor_state.h"
+#include "map_editor/map_editor_window.h"
+#include "support/java_check.h"
+#include "support/modal_answers.h"
+#include "support/temp_project.h"
+#include "widgets/draw_grid.h"
+#include "widgets/picture_box.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+template <typename Control> Control* control(QWidget* window, const char* name)
+{
+    auto* found = window->findChild<Control*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+std::unique_ptr<TForm1> openMapEditor()
+{
+    std::unique_ptr<TForm1> window(createWindow(Form1));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qFatal("the map editor window did not show");
+    return window;
+}
+
+// Brings a tab to the front by clicking it in the tab bar.
+void clickTab(QWidget* window, const char* page)
+{
+    auto* tabs = control<QTabWidget>(window, "PageControl1");
+    const int index = tabs->indexOf(control<QWidget>(window, page));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+    QCOMPARE(tabs->currentIndex(), index);
+}
+
+void click(QWidget* window, const char* button)
+{
+    QTest::mouseClick(control<QAbstractButton>(window, button), Qt::LeftButton);
+}
+
+void clickCell(QWidget* window, const char* grid, int column, int row)
+{
+    auto* cells = control<DrawGrid>(window, grid);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, cells->cellRect(column, row).center());
+}
+
+void typeNumber(QWidget* window, const char* edit, int value)
+{
+    auto* spin = control<QSpinBox>(window, edit);
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, QString::number(value));
+}
+
+void drag(QWidget* window, QPoint from, QPoint to)
+{
+    auto* canvas = control<PictureBox>(window, "Image3");
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+}
+
+bool isBlack(QRgb pixel)
+{
+    return (pixel & 0xffffff) == 0;
+}
+
+} // namespace
+
+class MarkupWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { mapEditorState() = MapEditorState(); }
+
+    void controlsAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("Image3") << "Image3" << QRect(112, 0, 617, 473) << "" << true;
+        QTest::newRow("GroupBox3") << "GroupBox3" << QRect(0, 8, 97, 265) << "" << true;
+        QTest::newRow("Label9") << "Label9" << QRect(16, 16, 49, 13) << "преграды" << true;
+        QTest::newRow("SpeedButton1")
+            << "SpeedButton1" << QRect(8, 32, 65, 17) << "разметить" << true;
+        QTest::newRow("BitBtn5") << "BitBtn5" << QRect(8, 48, 65, 17) << "удалить" << true;
+        QTest::newRow("Label10") << "Label10" << QRect(24, 80, 35, 13) << "охрана" << true;
+        QTest::newRow("SpeedButton11")
+            << "SpeedButton11" << QRect(8, 96, 65, 17) << "разметить" << false;
+        QTest::newRow("SpeedButton17")
+            << "SpeedButton17" << QRect(8, 112, 65, 17) << "насторойка" << false;
+        QTest::newRow("BitBtn7") << "BitBtn7" << QRect(8, 128, 65, 17) << "удалить" << false;
+        QTest::newRow("Label11") << "Label11" << QRect(24, 168, 41, 13) << "область" << true;
+        QTest::newRow("SpeedButton4") << "SpeedButton4" << QRect(8, 184, 65, 17) << "входа" << true;
+        QTest::newRow("SpeedButton7")
+            << "SpeedButton7" << QRect(8, 200, 65, 17) << "выхода" << false;
+        QTest::newRow("Label12") << "Label12" << QRect(128, 16, 148, 13)
+                                 << "название уровня (латиницей)" << true;
+        QTest::newRow("Edit1") << "Edit1" << QRect(128, 40, 121, 21) << "Etap0" << true;
+        QTest::newRow("BitBtn6") << "BitBtn6" << QRect(128, 104, 121, 49) << "сгенерировать код"
+                                 << true;
+    }
+    void controlsAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        const auto window = openMapEditor();
+        auto* widget = window->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->isEnabled(), enabled);
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+            QVERIFY(button->isCheckable() == name.startsWith("SpeedButton"));
+            QVERIFY(!button->isChecked());
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            text = edit->text();
+            QVERIFY(edit->isReadOnly());
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            text = box->title();
+        }
+        QCOMPARE(text, caption);
+    }
+
+    void modeButtonsActAsOneSet()
+    {
+        const auto window = openMapEditor();
+        clickTab(window.get(), "TabSheet3");
+        auto* obstacle = control<QAbstractButton>(window.get(), "SpeedButton1");
+        auto* entry = control<QAbstractButton>(window.get(), "SpeedButton4");
+        // No mode yet: a drag stores nothing.
+        drag(window.get(), {30, 30}, {60, 60});
+        QCOMPARE(mapEditorState().obstacleCount, 0);
+
+        click(window.get(), "SpeedButton1");
+        click(window.get(), "SpeedButton4");
+        QVERIFY(entry->isChecked() && !obstacle->isChecked());
+        click(window.get(), "SpeedButton4");
+        QVERIFY(entry->isChecked());
+        drag(window.get(), {30, 30}, {60, 60});
+        QCOMPARE(mapEditorState().obstacleCount, 0);
+        QCOMPARE(mapEditorState().entryPoint, (Rect{30, 30, 0, 0}));
+    }
+
+    void marksSurviveReopening()
+    {
+        {
+            const auto window = openMapEditor();
+            clickTab(window.get(), "TabSheet3");
+            click(window.get(), "SpeedButton1");
+            drag(window.get(), {30, 40}, {120, 90});
+            drag(window.get(), {300, 300}, {310, 320});
+            click(window.get(), "BitBtn5"); // takes the second one away again
+            click(window.get(), "SpeedButton4");
+            drag(window.get(), {200, 150}, {200, 150});
+            window->close();
+        }
+        const auto window = openMapEditor();
+        QVERIFY(!control<QAbstractButton>(window.get(), "SpeedButton1")->isChecked());
+        QCOMPARE(mapEditorState().obstacleCount, 1);
+        QCOMPARE(mapEditorState().obstacleRects[1], (Rect{30, 40, 120, 90}));
+        QCOMPARE(mapEditorState().entryPoint, (Rect{200, 150, 0, 0}));
+
+        clickTab(window.get(), "TabSheet3");
+        const QImage picture = control<PictureBox>(window.get(), "Image3")->picture();
+        QCOMPARE(picture.size(), QSize(617, 473));
+        for (int y = 41; y < 89; ++y)
+            QVERIFY(isBlack(picture.pixel(30, y)) && isBlack(picture.pixel(119, y)));
+        QVERIFY(!isBlack(picture.pixel(305, 310))); // the removed one is gone
+        int circle = 0;
+        for (int y = 148; y <= 152; ++y)
+            for (int x = 198; x <= 202; ++x)
+                circle += isBlack(picture.pixel(x, y));
+        QVERIFY(circle > 0);
+    }
+
+    // The author's road: a tile sheet from the project's res, split, a 3 × 2 map of 32-pixel
+    // tiles painted, two obstacles dragged and the entry point clicked, then the Java sources.
+    void roadFromTileSheetToJavaSources()
+    {
+        TempProject project;
+        const QString sheetPath = project.writePng("tiles.png", QSize(160, 160));
+        const QImage sheet = makeTestSheet(QSize(160, 160));
+        const auto window = openMapEditor();
+        QWidget* w = window.get();
+        ModalAnswers answers;
+
+        answers.chooseFile(sheetPath);
+        click(w, "BitBtn4");
+        click(w, "BitBtn1"); // 5 × 5 tiles of 32 × 32
+
+        clickTab(w, "TabSheet2");
+        typeNumber(w, "SpinEdit3", 96);
+        typeNumber(w, "SpinEdit4", 64);
+        click(w, "BitBtn3");
+        QCOMPARE(control<QLabel>(w, "Label8")->text(), QString("96x64"));
+        clickCell(w, "DrawGrid3", 0, 0); // tile 1
+        clickCell(w, "DrawGrid2", 0, 0);
+        clickCell(w, "DrawGrid3", 0, 1); // tile 2
+        clickCell(w, "DrawGrid2", 2, 1);
+        clickCell(w, "DrawGrid3", 1, 0); // tile 16
+        clickCell(w, "DrawGrid2", 1, 0);
+
+        clickTab(w, "TabSheet3");
+        const QImage shown = control<PictureBox>(w, "Image3")->picture();
+        QCOMPARE(shown.size(), QSize(96, 64));
+        QVERIFY(samePixels(shown.copy(64, 32, 32, 32), sheet.copy(32, 0, 32, 32)));
+        QVERIFY(samePixels(shown.copy(32, 0, 32, 32), sheet.copy(0, 96, 32, 32)));
+        click(w, "SpeedButton1");
+        drag(w, {10, 5}, {40, 30});
+        drag(w, {90, 60}, {50, 35});
+        click(w, "SpeedButton4");
+        drag(w, {20, 50}, {20, 50});
+
+        clickTab(w, "TabSheet4");
+        click(w, "BitBtn6");
+        QCOMPARE(answers.messages(), QStringList());
+
+        const QString expected = QStringLiteral(KIT_TEST_DATA_DIR "/map_editor_road/");
+        QCOMPARE(readAll(project.src() + "/Etap0.java"), readAll(expected + "Etap0.java"));
+        QCOMPARE(readAll(project.src() + "/Ogetap0.java"), readAll(expected + "Ogetap0.java"));
+        // Obstacle 1 blocks every way at 20, -10 from the hero; the one dragged up and left
+        // never blocks.
+        const std::vector<ProvProbe> probes = {
+            {20, -10, 0, 0, false, false, false, false, false},
+            {70, 40, 0, 0, true, true, true, true, true},
+        };
+        QCOMPARE(checkGeneratedLevel(project.path() + "/", "Etap0", 3, 2, mapEditorState(), probes),
+                 QString());
+    }
+};
+
+QTEST_MAIN(MarkupWindowTest)
+#include "tst_markup_window.moc"
