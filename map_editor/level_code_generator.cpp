@@ -6,8 +6,12 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -46,17 +50,77 @@ void requireObstacleCountWithinTable(int count)
                            .arg(kTableSize - 1));
 }
 
-QByteArray mapValueBytes(const MapEditorState& state, int columns, int rows)
+// Appends to a byte array through room made beforehand for the longest text that may follow;
+// finish() trims the room that was not used.
+class TextAppender
+{
+public:
+    TextAppender(QByteArray& bytes, qsizetype room)
+        : bytes_(bytes), at_(bytes.data() + bytes.size())
+    {
+        makeRoom(room);
+    }
+
+    void makeRoom(qsizetype room)
+    {
+        const qsizetype used = size();
+        if (bytes_.size() - used >= room)
+            return;
+        bytes_.resize(used + room); // grows geometrically; the new bytes are left uninitialised
+        at_ = bytes_.data() + used;
+    }
+
+    char* at() { return at_; }
+    void advance(int count) { at_ += count; }
+    void put(char c) { *at_++ = c; }
+    void put(const char* text, std::size_t length)
+    {
+        std::memcpy(at_, text, length);
+        at_ += length;
+    }
+    void putNumber(std::int32_t value) { at_ = std::to_chars(at_, at_ + 11, value).ptr; }
+    qsizetype size() const { return at_ - bytes_.constData(); }
+    void finish() { bytes_.truncate(size()); }
+
+private:
+    QByteArray& bytes_;
+    char* at_ = nullptr;
+};
+
+// The longest number text, "-2147483648", and its comma.
+constexpr int kLongestValue = 12;
+
+// Hands every cell of the map to take(value), row by row, each row left to right: the order in
+// which the files list them. The grid keeps each column together, so it is read sixteen rows
+// at a time, one cache line of each column, into a block that is then handed on in order.
+template <typename Take>
+void forEachCellRowByRow(const MapEditorState& state, int columns, int rows, Take&& take)
 {
     requireWithinTables(columns, rows);
-    QByteArray out;
-    out.reserve(qsizetype(columns) * rows * 4); // room for three-digit tile numbers
-    for (int row = 0; row < rows; ++row)
+    constexpr int kBlockRows = 16;
+    std::vector<std::int32_t> block(std::size_t(kBlockRows) * columns);
+    for (int firstRow = 0; firstRow < rows; firstRow += kBlockRows) {
+        const int blockRows = std::min(kBlockRows, rows - firstRow);
         for (int column = 0; column < columns; ++column) {
-            appendNumber(out, state.mapCells[column][row]);
-            out.append(',');
+            const std::int32_t* cells = state.mapCells[column] + firstRow;
+            for (int row = 0; row < blockRows; ++row)
+                block[std::size_t(row) * columns + column] = cells[row];
         }
-    return out;
+        for (std::size_t i = 0; i < std::size_t(blockRows) * columns; ++i)
+            take(block[i]);
+    }
+}
+
+QByteArray mapValueBytes(const MapEditorState& state, int columns, int rows)
+{
+    QByteArray bytes;
+    TextAppender out(bytes, qsizetype(columns) * rows * kLongestValue);
+    forEachCellRowByRow(state, columns, rows, [&](std::int32_t value) {
+        out.putNumber(value);
+        out.put(',');
+    });
+    out.finish();
+    return bytes;
 }
 
 QByteArray obstacleAssignmentBytes(const MapEditorState& state)
@@ -89,53 +153,92 @@ QByteArray obstacleAssignmentBytes(const MapEditorState& state)
 // digit but the last as ']'..'|' (93 + digit), the last as '0'..'O' (48 + digit). Neither
 // range holds a quote or a backslash, tile numbers below 1024 take two characters at most, and
 // Java's wrapping int arithmetic rebuilds negative values from their pattern.
-int packValue(std::int32_t value, char* packed)
+constexpr int kLongestPacked = 7;
+
+int packValue(std::uint32_t bits, char* packed)
 {
-    char digits[7];
-    int count = 0;
-    auto bits = std::uint32_t(value);
-    do {
-        digits[count++] = char(bits & 31);
-        bits >>= 5;
-    } while (bits != 0);
+    const int count = std::max(1, int(std::bit_width(bits) + 4) / 5);
     for (int i = 0; i < count - 1; ++i)
-        packed[i] = char(93 + digits[count - 1 - i]);
-    packed[count - 1] = char(48 + digits[0]);
+        packed[i] = char(93 + ((bits >> (5 * (count - 1 - i))) & 31));
+    packed[count - 1] = char(48 + (bits & 31));
     return count;
+}
+
+// The packed forms of 0 to 1023, which cover every tile number, worked out once.
+struct SmallPacked
+{
+    char chars[2];
+    int length;
+};
+
+const std::array<SmallPacked, 1024>& smallPacked()
+{
+    static const auto table = [] {
+        std::array<SmallPacked, 1024> packed{};
+        for (std::uint32_t value = 0; value < packed.size(); ++value)
+            packed[value].length = packValue(value, packed[value].chars);
+        return packed;
+    }();
+    return table;
 }
 
 // Line 4 of a large map: the same array pole, filled in init() from string constants of at
 // most kPackedChunkLength characters. A value never straddles two constants.
-void appendPackedMap(QByteArray& out, const MapEditorState& state, int columns, int rows)
+void appendPackedMapLine(QByteArray& line, const MapEditorState& state, int columns, int rows)
 {
-    out.append("int[]pole=new int[");
-    appendNumber(out, columns * rows);
-    out.append("];String[]poleText={\"");
-    qsizetype chunkStart = out.size();
-    char packed[8];
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const int length = packValue(state.mapCells[column][row], packed);
-            if (out.size() - chunkStart + length > kPackedChunkLength) {
-                out.append("\",\"");
-                chunkStart = out.size();
-            }
-            out.append(packed, length);
+    static constexpr char kBetween[] = "\",\"";
+    static constexpr char kTail[] =
+        "\"};int poleAt=0,poleValue=0;"
+        "for(int k=0;k<poleText.length;k++){for(int m=0;m<poleText[k].length();m++){"
+        "int c=poleText[k].charAt(m);"
+        "if(c>92){poleValue=poleValue*32+c-93;}"
+        "else{pole[poleAt++]=poleValue*32+c-48;poleValue=0;}}}";
+    const QByteArray head =
+        "int[]pole=new int[" + QByteArray::number(columns * rows) + "];String[]poleText={\"";
+    // Room is made a constant at a time, with space for what closes the line.
+    constexpr qsizetype kConstantRoom = kPackedChunkLength + sizeof kBetween + sizeof kTail;
+    TextAppender out(line, head.size() + kConstantRoom);
+
+    const auto& small = smallPacked();
+    out.put(head.constData(), head.size());
+    qsizetype chunkEnd = out.size() + kPackedChunkLength;
+    forEachCellRowByRow(state, columns, rows, [&](std::int32_t value) {
+        if (out.size() + kLongestPacked > chunkEnd) {
+            out.put(kBetween, sizeof kBetween - 1);
+            out.makeRoom(kConstantRoom);
+            chunkEnd = out.size() + kPackedChunkLength;
         }
-    out.append("\"};int poleAt=0,poleValue=0;"
-               "for(int k=0;k<poleText.length;k++){for(int m=0;m<poleText[k].length();m++){"
-               "int c=poleText[k].charAt(m);"
-               "if(c>92){poleValue=poleValue*32+c-93;}"
-               "else{pole[poleAt++]=poleValue*32+c-48;poleValue=0;}}}");
+        const auto bits = std::uint32_t(value);
+        if (bits < small.size()) {
+            std::memcpy(out.at(), small[bits].chars, 2);
+            out.advance(small[bits].length);
+        } else {
+            out.advance(packValue(bits, out.at()));
+        }
+    });
+    out.put(kTail, sizeof kTail - 1);
+    out.finish();
+}
+
+// Line 4: the map's values in the array pole.
+void appendMapLine(QByteArray& line, const MapEditorState& state, int columns, int rows)
+{
+    if (columns * rows > kLargestPlainMap) {
+        appendPackedMapLine(line, state, columns, rows);
+        return;
+    }
+    line.append("int[]pole={");
+    line.append(mapValueBytes(state, columns, rows));
+    line.append("};");
 }
 
 QByteArray levelClassBytes(const QString& levelName, int columns, int rows,
-                           const MapEditorState& state, const QByteArray& mapValues)
+                           const MapEditorState& state)
 {
+    requireWithinTables(columns, rows);
     const QByteArray name = windows1251(levelName);
-    const bool packed = columns * rows > kLargestPlainMap;
     QByteArray out;
-    out.reserve(2048 + (packed ? columns * rows * 2 : mapValues.size()));
+    out.reserve(2048 + qsizetype(columns) * rows * 2); // two characters for most values
 
     out.append("import javax.microedition.lcdui.*;import javax.microedition.lcdui.game.*;"
                "import java.io.IOException;public class ");
@@ -163,13 +266,7 @@ QByteArray levelClassBytes(const QString& levelName, int columns, int rows,
     out.append(");");
     out.append(kLineEnd);
 
-    if (packed) {
-        appendPackedMap(out, state, columns, rows);
-    } else {
-        out.append("int[]pole={");
-        out.append(mapValues);
-        out.append("};");
-    }
+    appendMapLine(out, state, columns, rows);
     out.append(kLineEnd);
 
     out.append("for (int j=0; j<");
@@ -254,7 +351,7 @@ QString obstacleAssignmentText(const MapEditorState& state)
 QByteArray levelClassText(const QString& levelName, int columns, int rows,
                           const MapEditorState& state)
 {
-    return levelClassBytes(levelName, columns, rows, state, mapValueBytes(state, columns, rows));
+    return levelClassBytes(levelName, columns, rows, state);
 }
 
 QByteArray obstacleClassText(const MapEditorState& state)
@@ -269,11 +366,16 @@ void generateLevelCode(const QString& levelName, int columns, int rows, MapEdito
 
     FileGroupWriter files;
     files.open(levelClassPath(state.projectRoot, levelName));
-    const QByteArray mapValues = mapValueBytes(state, columns, rows);
-    state.codeBuffer = QString::fromLatin1(mapValues);
-    files.write(levelClassBytes(levelName, columns, rows, state, mapValues));
+    // From here until the obstacle assignments are collected codeBuffer holds the map value
+    // text. Nothing reads it in between, so it is filled only when a failure ends the run there.
+    try {
+        files.write(levelClassText(levelName, columns, rows, state));
+        files.open(obstacleClassPath(state.projectRoot, levelName));
+    } catch (...) {
+        state.codeBuffer = mapValueText(state, columns, rows);
+        throw;
+    }
 
-    files.open(obstacleClassPath(state.projectRoot, levelName));
     const QByteArray assignments = obstacleAssignmentBytes(state);
     state.codeBuffer = QString::fromLatin1(assignments);
     files.write(obstacleClassBytes(state, assignments));
