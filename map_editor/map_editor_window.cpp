@@ -43,26 +43,11 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    setDesignSettings();
     connectHandlers();
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::setDesignSettings()
-{
-    for (DrawGrid* palette : {ui->DrawGrid1, ui->DrawGrid3}) {
-        palette->setColumnCount(kPaletteColumns);
-        palette->setRowCount(kPaletteRows);
-        palette->setCellWidth(kPaletteCellSize);
-        palette->setCellHeight(kPaletteCellSize);
-    }
-    ui->DrawGrid2->setColumnCount(1);
-    ui->DrawGrid2->setRowCount(1);
-    ui->DrawGrid2->setCellWidth(10);
-    ui->DrawGrid2->setCellHeight(10);
-}
 
 void TForm1::connectHandlers()
 {

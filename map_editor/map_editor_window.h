@@ -65,7 +65,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setDesignSettings();
     void connectHandlers();
     void paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile);
     void paintPreview(PictureBox* preview, int tile);

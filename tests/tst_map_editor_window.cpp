@@ -1,0 +1,425 @@
+#include "map_editor/field_size.h"
+#include "map_editor/map_editor_layout.h"
+#include "map_editor/map_editor_window.h"
+#include "map_editor/tile_sheet.h"
+#include "support/modal_answers.h"
+#include "support/temp_project.h"
+#include "widgets/draw_grid.h"
+#include "widgets/picture_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+
+// A colour for every tile number of the largest split, none of them white.
+QRgb tileColour(int tile)
+{
+    return qRgb(tile % 256, tile / 256 * 100 + 50, 255 - tile % 256);
+}
+
+// A sheet whose tiles of a columns × rows split are each one solid colour, so that any copy
+// of a tile, stretched or not, shows which tile it is.
+QImage tiledSheet(QSize size, int columns, int rows)
+{
+    QImage sheet(size, QImage::Format_RGB32);
+    const int tileWidth = size.width() / columns, tileHeight = size.height() / rows;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            sheet.setPixel(x, y, tileColour(y / tileHeight * columns + x / tileWidth + 1));
+    return sheet;
+}
+
+QRgb cellColour(const DrawGrid* grid, int column, int row)
+{
+    return grid->surface().pixelColor(grid->cellRect(column, row).center()).rgb();
+}
+
+QRgb pictureColour(const PictureBox* box)
+{
+    const QImage& picture = box->picture();
+    return picture.isNull() ? kWhite : picture.pixelColor(picture.rect().center()).rgb();
+}
+
+void clickCell(DrawGrid* grid, int column, int row)
+{
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(column, row).center());
+}
+
+} // namespace
+
+class MapEditorWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A working folder with the project "project1" in it, made the current folder, so that
+    // the load's file dialog starts in the project's res folder.
+    std::unique_ptr<QTemporaryDir> work;
+    QString savedFolder;
+    std::unique_ptr<TForm1> form;
+
+    QString project() const { return work->path() + QStringLiteral("/project1"); }
+
+    QString writeSheet(const QString& name, const QImage& sheet)
+    {
+        const QString path = project() + QStringLiteral("/res/") + name;
+        sheet.save(path, "PNG");
+        return path;
+    }
+
+    template <typename T> T* control(const char* name)
+    {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    DrawGrid* grid(const char* name) { return control<DrawGrid>(name); }
+    void click(const char* button) { control<QPushButton>(button)->click(); }
+
+    void openWindow()
+    {
+        form.reset(createWindow(Form1));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void showTab(int index) { control<QTabWidget>("PageControl1")->setCurrentIndex(index); }
+
+    // Loads the sheet through the window's file dialog; returns the messages shown.
+    QStringList load(const QString& path)
+    {
+        ModalAnswers answers;
+        answers.chooseFile(path);
+        click("BitBtn4");
+        return answers.messages();
+    }
+
+    QStringList split(int columns, int rows)
+    {
+        control<QSpinBox>("SpinEdit1")->setValue(columns);
+        control<QSpinBox>("SpinEdit2")->setValue(rows);
+        ModalAnswers answers;
+        click("BitBtn1");
+        return answers.messages();
+    }
+
+    QStringList defineField(int width, int height)
+    {
+        control<QSpinBox>("SpinEdit3")->setValue(width);
+        control<QSpinBox>("SpinEdit4")->setValue(height);
+        ModalAnswers answers;
+        click("BitBtn3");
+        return answers.messages();
+    }
+
+private slots:
+    void init()
+    {
+        mapEditorState() = MapEditorState();
+        work = std::make_unique<QTemporaryDir>();
+        for (const char* folder : {"res", "bmp", "src"})
+            QVERIFY(QDir(work->path()).mkpath(QStringLiteral("project1/") + folder));
+        savedFolder = QDir::currentPath();
+        QDir::setCurrent(work->path());
+        openWindow();
+    }
+    void cleanup()
+    {
+        form.reset();
+        QDir::setCurrent(savedFolder);
+        work.reset();
+    }
+
+    void loadSplitPickAndCompose()
+    {
+        const QImage sheet = tiledSheet(QSize(160, 160), 5, 5);
+        const QString path = writeSheet(QStringLiteral("tiles.png"), sheet);
+        ModalAnswers answers;
+        answers.chooseFile(path);
+        click("BitBtn4");
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(answers.fileDialogFolders(), QStringList(project() + QStringLiteral("/res")));
+        MapEditorState& state = mapEditorState();
+        QCOMPARE(state.projectRoot, project() + QStringLiteral("/"));
+        QVERIFY(samePixels(QImage(project() + QStringLiteral("/bmp/qwer.bmp"), "BMP"), sheet));
+        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), sheet));
+
+        QCOMPARE(split(5, 5), QStringList());
+        QCOMPARE(state.tileCount, 25);
+        QCOMPARE(state.tileWidth, 32);
+        QCOMPARE(state.tileHeight, 32);
+        QCOMPARE(state.tileRects[7], (Rect{32, 32, 64, 64}));
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(map->cellWidth(), 32);
+        QCOMPARE(map->cellHeight(), 32);
+        QCOMPARE(control<QStatusBar>("StatusBar1")->currentMessage(), QString());
+
+        DrawGrid* palette = grid("DrawGrid1");
+        QCOMPARE(state.paletteCells[0][0], 1);
+        QCOMPARE(cellColour(palette, 0, 0), tileColour(1));
+        QCOMPARE(cellColour(palette, 0, 14), tileColour(15));
+        QCOMPARE(cellColour(palette, 1, 0), tileColour(16));
+        QCOMPARE(cellColour(palette, 1, 9), tileColour(25));
+        QCOMPARE(cellColour(palette, 1, 10), kWhite);
+
+        clickCell(palette, 0, 1);
+        QCOMPARE(state.selectedTile, 2);
+        QCOMPARE(pictureColour(control<PictureBox>("Image2")), tileColour(2));
+        QCOMPARE(pictureColour(control<PictureBox>("Image4")), tileColour(2));
+
+        showTab(1);
+        DrawGrid* composition = grid("DrawGrid3");
+        QCOMPARE(cellColour(composition, 0, 0), tileColour(1));
+        QCOMPARE(cellColour(composition, 1, 9), tileColour(25));
+        clickCell(composition, 1, 0);
+        QCOMPARE(state.selectedTile, 16);
+        QCOMPARE(pictureColour(control<PictureBox>("Image2")), tileColour(16));
+        QCOMPARE(pictureColour(control<PictureBox>("Image4")), tileColour(16));
+
+        QCOMPARE(defineField(160, 96), QStringList());
+        QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("160x96"));
+        const FieldSize expected =
+            computeFieldSize({QSize(160, 160), 5, 5, form->mapGridSize(), 160, 96});
+        QCOMPARE(control<QLabel>("Label6")->text(), maxFieldText(expected));
+        QCOMPARE(map->columnCount(), 5);
+        QCOMPARE(map->rowCount(), 3);
+        QCOMPARE(form->markupCanvasSize(), QSize(160, 96));
+
+        clickCell(map, 4, 2);
+        QCOMPARE(state.mapCells[4][2], 16);
+        QCOMPARE(cellColour(map, 4, 2), tileColour(16));
+        clickCell(map, 4, 2);
+        QCOMPARE(state.mapCells[4][2], 0);
+        QCOMPARE(cellColour(map, 4, 2), kWhite);
+
+        clickCell(map, 0, 0);
+        clickCell(map, 3, 1);
+        state.mapCells[5][0] = 9; // outside the map: the clear leaves it
+        click("BitBtn2");
+        QCOMPARE(state.mapCells[0][0], 0);
+        QCOMPARE(state.mapCells[3][1], 0);
+        QCOMPARE(state.mapCells[5][0], 9);
+        QCOMPARE(cellColour(map, 0, 0), kWhite);
+        QCOMPARE(cellColour(map, 3, 1), kWhite);
+    }
+
+    void tabShowRedrawsCellsOfAGrownMap()
+    {
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        QCOMPARE(split(5, 5), QStringList());
+        showTab(1);
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(defineField(160, 96), QStringList());
+        clickCell(grid("DrawGrid3"), 0, 2); // tile 3
+        clickCell(map, 4, 2);
+        clickCell(map, 1, 1);
+
+        QCOMPARE(defineField(64, 64), QStringList());
+        QCOMPARE(map->columnCount(), 2);
+        showTab(0);
+        showTab(1);
+        QCOMPARE(cellColour(map, 1, 1), tileColour(3));
+
+        QCOMPARE(defineField(160, 96), QStringList());
+        showTab(0);
+        showTab(1);
+        QCOMPARE(cellColour(map, 4, 2), tileColour(3));
+        QCOMPARE(cellColour(map, 1, 1), tileColour(3));
+        QCOMPARE(cellColour(map, 0, 0), kWhite);
+    }
+
+    void statusBarTellsWhenTilesDoNotCoverTheSheet()
+    {
+        QStatusBar* bar = control<QStatusBar>("StatusBar1");
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({70, 70}, 5, 5))),
+                 QStringList());
+        QCOMPARE(split(4, 4), QStringList());
+        QCOMPARE(mapEditorState().tileWidth, 18);
+        QVERIFY2(bar->currentMessage().contains(QStringLiteral("18 × 18")),
+                 qPrintable(bar->currentMessage()));
+        QVERIFY(bar->currentMessage().contains(QStringLiteral("70 × 70")));
+        QCOMPARE(split(5, 7), QStringList());
+        QCOMPARE(bar->currentMessage(), QString());
+    }
+
+    void paletteShowsTheFirst75Tiles()
+    {
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 20, 20))),
+                 QStringList());
+        QCOMPARE(split(20, 20), QStringList());
+        DrawGrid* palette = grid("DrawGrid1");
+        QCOMPARE(palette->columnCount(), 5);
+        QCOMPARE(cellColour(palette, 4, 14), tileColour(75));
+        QCOMPARE(mapEditorState().paletteCells[5][0], 76);
+        clickCell(palette, 4, 14);
+        QCOMPARE(mapEditorState().selectedTile, 75);
+
+        // A smaller split: the cells past its last tile show nothing and pick nothing.
+        QCOMPARE(split(2, 2), QStringList());
+        QVERIFY(cellColour(palette, 0, 3) != kWhite);
+        QCOMPARE(cellColour(palette, 0, 4), kWhite);
+        QCOMPARE(cellColour(palette, 4, 14), kWhite);
+        clickCell(palette, 4, 14);
+        QCOMPARE(mapEditorState().selectedTile, 0);
+        QCOMPARE(pictureColour(control<PictureBox>("Image2")), tileColour(75));
+    }
+
+    void reopenedWindowStartsBlankAndKeepsTheState()
+    {
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        QCOMPARE(split(5, 5), QStringList());
+        showTab(1);
+        QCOMPARE(defineField(160, 96), QStringList());
+        clickCell(grid("DrawGrid3"), 0, 3); // tile 4
+        clickCell(grid("DrawGrid2"), 2, 1);
+        form->close();
+        form.reset();
+        mapEditorState().markFontSize = 0;
+
+        openWindow();
+        MapEditorState& state = mapEditorState();
+        QCOMPARE(state.markFontSize, 10);
+        QCOMPARE(state.mapCells[2][1], 4);
+        QCOMPARE(state.selectedTile, 4);
+        QCOMPARE(state.projectRoot, project() + QStringLiteral("/"));
+        QCOMPARE(state.tileWidth, 32);
+        QCOMPARE(state.tileCount, 25);
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(1, 1));
+        QCOMPARE(QSize(map->cellWidth(), map->cellHeight()), QSize(10, 10));
+        QCOMPARE(control<QSpinBox>("SpinEdit1")->value(), 5);
+        QCOMPARE(control<QSpinBox>("SpinEdit2")->value(), 5);
+        QCOMPARE(control<QSpinBox>("SpinEdit3")->value(), 0);
+        QCOMPARE(control<QSpinBox>("SpinEdit4")->value(), 0);
+        QCOMPARE(control<QLabel>("Label6")->text(), QString());
+        QCOMPARE(control<QLabel>("Label8")->text(), QString());
+        QCOMPARE(control<QTabWidget>("PageControl1")->currentIndex(), 0);
+        QCOMPARE(pictureColour(control<PictureBox>("Image1")), kWhite);
+        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 0), kWhite);
+
+        // The same sheet again: the palettes show its tiles at the next tab show, no split.
+        QCOMPARE(load(project() + QStringLiteral("/res/tiles.png")), QStringList());
+        showTab(1);
+        QCOMPARE(cellColour(grid("DrawGrid3"), 0, 3), tileColour(4));
+        showTab(0);
+        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 3), tileColour(4));
+    }
+
+    void geometryFollowsTheScreen()
+    {
+        const MapEditorGeometry expected =
+            mapEditorGeometry(QGuiApplication::primaryScreen()->size(), 21, 105);
+        QCOMPARE(control<QTabWidget>("PageControl1")->geometry(), expected.pageControl);
+        QCOMPARE(grid("DrawGrid2")->geometry(), expected.mapGrid);
+        QCOMPARE(form->mapGridSize(), expected.mapGrid.size());
+        QCOMPARE(control<QStatusBar>("StatusBar1")->height(), 21);
+    }
+
+    void cancelledLoadChangesNothing()
+    {
+        const QImage sheet = tiledSheet({160, 160}, 5, 5);
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), sheet)), QStringList());
+        const QString root = mapEditorState().projectRoot;
+        ModalAnswers answers;
+        answers.cancelFileDialog();
+        click("BitBtn4");
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(mapEditorState().projectRoot, root);
+        QVERIFY(samePixels(*mapEditorState().tileSheet, sheet));
+        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), sheet));
+    }
+
+    void failedLoadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("typed name of no file") << "missing";
+        QTest::newRow("not a png") << "not a png";
+        QTest::newRow("no bmp folder") << "no bmp folder";
+    }
+    void failedLoadChangesNothing()
+    {
+        QFETCH(QString, fault);
+        const QImage sheet = tiledSheet({160, 160}, 5, 5);
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), sheet)), QStringList());
+        QCOMPARE(split(5, 5), QStringList());
+
+        QTemporaryDir other;
+        for (const char* folder : {"res", "bmp"})
+            QVERIFY(QDir(other.path()).mkdir(QString::fromLatin1(folder)));
+        QString path = other.path() + QStringLiteral("/res/next.png");
+        QString named = path;
+        if (fault == "not a png") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        } else if (fault == "no bmp folder") {
+            tiledSheet({40, 40}, 2, 2).save(path, "PNG");
+            QDir(other.path() + QStringLiteral("/bmp")).removeRecursively();
+            named = other.path() + QStringLiteral("/bmp/qwer.bmp");
+        }
+        const QStringList messages = load(path);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(named), qPrintable(messages.first()));
+        QCOMPARE(mapEditorState().projectRoot, project() + QStringLiteral("/"));
+        QVERIFY(samePixels(*mapEditorState().tileSheet, sheet));
+        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), sheet));
+        QCOMPARE(split(5, 5), QStringList());
+        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 1), tileColour(2));
+    }
+
+    void splitWithoutSheetIsRefused()
+    {
+        ModalAnswers answers;
+        click("BitBtn1");
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY(answers.messages().first().contains(QStringLiteral("загрузите")));
+        QCOMPARE(mapEditorState().tileCount, 0);
+        QCOMPARE(grid("DrawGrid2")->cellWidth(), 10);
+        QCOMPARE(control<QStatusBar>("StatusBar1")->currentMessage(), QString());
+    }
+
+    void fieldSizeRefusals_data()
+    {
+        QTest::addColumn<QSize>("sheet"); // empty: none loaded
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("no sheet") << QSize() << "загрузите";
+        QTest::newRow("narrower than its split") << QSize(4, 160) << "кол-во в ширину";
+        QTest::newRow("lower than its split") << QSize(160, 3) << "кол-во в высоту";
+    }
+    void fieldSizeRefusals()
+    {
+        QFETCH(QSize, sheet);
+        QFETCH(QString, advice);
+        showTab(1);
+        if (!sheet.isEmpty())
+            QCOMPARE(load(writeSheet(QStringLiteral("thin.png"), makeTestSheet(sheet))),
+                     QStringList());
+        const QStringList messages = defineField(640, 480);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(advice), qPrintable(messages.first()));
+        QCOMPARE(control<QLabel>("Label6")->text(), QString());
+        QCOMPARE(control<QLabel>("Label8")->text(), QString());
+        QCOMPARE(grid("DrawGrid2")->columnCount(), 1);
+        QCOMPARE(form->markupCanvasSize(), QSize());
+        QCOMPARE(mapEditorState().fieldWidth, 0.0);
+    }
+};
+
+QTEST_MAIN(MapEditorWindowTest)
+#include "tst_map_editor_window.moc"
