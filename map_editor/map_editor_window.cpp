@@ -176,8 +176,7 @@ void TForm1::BitBtn3Click()
     ui->DrawGrid2->setColumnCount(size.gridColumns);
     ui->DrawGrid2->setRowCount(size.gridRows);
     markupCanvasSize_ = size.canvas;
-    if (auto* canvas = findChild<QWidget*>(QStringLiteral("Image3")))
-        canvas->resize(size.canvas);
+    ui->Image3->resize(size.canvas);
 }
 
 void TForm1::TabSheet1Show()

@@ -7,9 +7,12 @@
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -152,6 +155,8 @@ private slots:
         click("BitBtn4");
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(answers.fileDialogFolders(), QStringList(project() + QStringLiteral("/res")));
+        QCOMPARE(control<QFileDialog>("OpenDialog1")->nameFilters(),
+                 QStringList(QStringLiteral("Portable Network Graphics (*.png)")));
         MapEditorState& state = mapEditorState();
         QCOMPARE(state.projectRoot, project() + QStringLiteral("/"));
         QVERIFY(samePixels(QImage(project() + QStringLiteral("/bmp/qwer.bmp"), "BMP"), sheet));
@@ -197,6 +202,7 @@ private slots:
         QCOMPARE(map->columnCount(), 5);
         QCOMPARE(map->rowCount(), 3);
         QCOMPARE(form->markupCanvasSize(), QSize(160, 96));
+        QCOMPARE(control<PictureBox>("Image3")->size(), QSize(160, 96));
 
         clickCell(map, 4, 2);
         QCOMPARE(state.mapCells[4][2], 16);
@@ -328,6 +334,35 @@ private slots:
         QCOMPARE(grid("DrawGrid2")->geometry(), expected.mapGrid);
         QCOMPARE(form->mapGridSize(), expected.mapGrid.size());
         QCOMPARE(control<QStatusBar>("StatusBar1")->height(), 21);
+    }
+
+    void emptiedSpinEditReadsAsZero()
+    {
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        showTab(1);
+        auto* width = control<QSpinBox>("SpinEdit3");
+        width->setValue(640);
+        width->findChild<QLineEdit*>()->setText(QString());
+        control<QSpinBox>("SpinEdit4")->setValue(-100);
+        ModalAnswers answers;
+        click("BitBtn3");
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("0x-96"));
+        QCOMPARE(form->markupCanvasSize(), QSize(0, 0));
+        QCOMPARE(grid("DrawGrid2")->rowCount(), 1);
+    }
+
+    void entryAndExitTogglesReleaseEachOther()
+    {
+        auto* entry = control<QAbstractButton>("SpeedButton19");
+        auto* exit = control<QAbstractButton>("SpeedButton20");
+        QVERIFY(!entry->isChecked() && !exit->isChecked());
+        entry->click();
+        exit->click();
+        QVERIFY(!entry->isChecked());
+        exit->click();
+        QVERIFY(exit->isChecked());
     }
 
     void cancelledLoadChangesNothing()
