@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <functional>
 
 // Runs a handler; an exception it raises ends it and goes to the error display instead of

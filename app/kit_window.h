@@ -27,8 +27,7 @@ private:
 // before its constructor builds the design and runs the creation handler (the constructor
 // sets it first thing); when construction fails, the variable refers to no window and the
 // error goes on.
-template <typename Window>
-Window* createWindow(Window*& variable)
+template <typename Window> Window* createWindow(Window*& variable)
 {
     try {
         return new Window();

@@ -1,0 +1,35 @@
+#include "app/folder_dialog.h"
+
+#include "app/folder_list.h"
+#include "app/guarded.h"
+#include "app/launcher_window.h"
+#include "ui_folder_dialog.h"
+
+#include <QDir>
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2() : ui(std::make_unique<Ui::TForm2>())
+{
+    Form2 = this;
+    ui->setupUi(this);
+    ui->DirectoryListBox1->setCurrentFolder(QDir::currentPath());
+    connectGuarded(ui->DirectoryListBox1, &DirectoryListBox::openRequested, this,
+                   &TForm2::DirectoryListBox1Open);
+    connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::DirectoryListBox1Open(const QString& folder)
+{
+    enterFolder(folder);
+    ui->DirectoryListBox1->setCurrentFolder(folder);
+}
+
+void TForm2::BitBtn1Click()
+{
+    if (Form4)
+        Form4->setProjectFolderText(folderPathText(ui->DirectoryListBox1->currentFolder()));
+    close();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/kit_window.h"
+
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
+
+// The project folder dialog: a folder list that starts in the working directory, where opening
+// a folder also makes it the working directory, and "Закрыть", which writes the folder last
+// opened into the launcher's project folder field.
+class TForm2 : public KitWindow
+{
+    Q_OBJECT
+
+public:
+    TForm2();
+    ~TForm2() override;
+
+    void DirectoryListBox1Open(const QString& folder); // double click or Enter on an entry
+    void BitBtn1Click();                               // "Закрыть"
+
+private:
+    std::unique_ptr<Ui::TForm2> ui;
+};
+
+extern TForm2* Form2;

@@ -1,0 +1,78 @@
+#include "app/launcher_window.h"
+
+#include "app/folder_dialog.h"
+#include "app/guarded.h"
+#include "engine_editor/engine_editor_window.h"
+#include "linker/linker_window.h"
+#include "map_editor/map_editor_window.h"
+#include "ui_launcher_window.h"
+
+#include <QResizeEvent>
+
+TForm4* Form4 = nullptr;
+
+namespace {
+
+// A fresh instance of the window, shown modally and deleted once it is closed: its controls
+// and what they hold go with it, the editor's working data stays. The window variable then
+// refers to no window until the next opening.
+template <typename Window> void openModally(Window*& variable)
+{
+    std::unique_ptr<Window> window(createWindow(variable));
+    window->exec();
+    window.reset();
+    variable = nullptr;
+}
+
+} // namespace
+
+TForm4::TForm4() : ui(std::make_unique<Ui::TForm4>())
+{
+    Form4 = this;
+    ui->setupUi(this);
+    connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
+    connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
+    connectGuarded(ui->SpeedButton4, &QToolButton::clicked, this, &TForm4::SpeedButton4Click);
+    connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::BitBtn1Click()
+{
+    openModally(Form2);
+}
+
+void TForm4::SpeedButton1Click()
+{
+    openModally(Form1);
+}
+
+void TForm4::SpeedButton4Click()
+{
+    openModally(Form5);
+}
+
+void TForm4::SpeedButton2Click()
+{
+    openModally(Form3);
+}
+
+QString TForm4::projectFolderText() const
+{
+    return ui->Edit1->text();
+}
+
+void TForm4::setProjectFolderText(const QString& folder)
+{
+    ui->Edit1->setText(folder);
+}
+
+// The tool bar keeps to the top edge and the status bar to the bottom edge at any size.
+void TForm4::resizeEvent(QResizeEvent* event)
+{
+    KitWindow::resizeEvent(event);
+    ui->ToolBar1->setGeometry(0, 0, width(), ui->ToolBar1->height());
+    ui->StatusBar1->setGeometry(0, height() - ui->StatusBar1->height(), width(),
+                                ui->StatusBar1->height());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/kit_window.h"
+
+#include <QString>
+#include <memory>
+
+namespace Ui {
+class TForm4;
+}
+
+// The launcher, the kit's main window: a tool bar whose buttons open the folder dialog and
+// the editors, each as a fresh modal window, and the read-only field that holds the project
+// folder.
+class TForm4 : public KitWindow
+{
+    Q_OBJECT
+
+public:
+    TForm4();
+    ~TForm4() override;
+
+    void BitBtn1Click();      // "Настройки": the folder dialog
+    void SpeedButton1Click(); // "Создать карту": the map editor
+    void SpeedButton4Click(); // "Создать движок": the engine editor
+    void SpeedButton2Click(); // "Склейка": the project linker
+
+    QString projectFolderText() const;
+    void setProjectFolderText(const QString& folder); // the folder dialog's "Закрыть"
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TForm4> ui;
+};
+
+extern TForm4* Form4;

@@ -1,0 +1,13 @@
+#include "app/spare_window.h"
+
+#include "ui_spare_window.h"
+
+TForm6* Form6 = nullptr;
+
+TForm6::TForm6() : ui(std::make_unique<Ui::TForm6>())
+{
+    Form6 = this;
+    ui->setupUi(this);
+}
+
+TForm6::~TForm6() = default;
