@@ -8,6 +8,7 @@ TForm6::TForm6() : ui(std::make_unique<Ui::TForm6>())
 {
     Form6 = this;
     ui->setupUi(this);
+    move(192, 107); // a design gives a window its size only
 }
 
 TForm6::~TForm6() = default;

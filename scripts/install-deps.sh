@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libbenchmark-dev
     default-jdk-headless
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils libx11-dev
     fonts-dejavu-core
 )
 

@@ -1,0 +1,132 @@
+#include "support/x_display.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+Display* asDisplay(void* connection)
+{
+    return static_cast<Display*>(connection);
+}
+
+bool displayNumberInUse(int number)
+{
+    return QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+           QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+}
+
+std::optional<Window> findIn(Display* display, Window parent, const QByteArray& title)
+{
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count))
+        return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (title == name && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+        if (!found)
+            found = findIn(display, children[i], title);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+XvfbServer::XvfbServer() = default;
+
+XvfbServer::~XvfbServer()
+{
+    if (server_.state() != QProcess::NotRunning) {
+        server_.terminate();
+        if (!server_.waitForFinished(5000))
+            server_.kill();
+        server_.waitForFinished(5000);
+    }
+}
+
+bool XvfbServer::start()
+{
+    int number = 90;
+    while (displayNumberInUse(number))
+        ++number;
+    display_ = QStringLiteral(":%1").arg(number);
+    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                                           QStringLiteral("1024x768x24"),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server_.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired() && server_.state() == QProcess::Running) {
+        XClient probe(display_);
+        if (probe.isOpen())
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+XClient::XClient(const QString& display)
+    : connection_(XOpenDisplay(display.toLocal8Bit().constData()))
+{}
+
+XClient::~XClient()
+{
+    if (connection_)
+        XCloseDisplay(asDisplay(connection_));
+}
+
+std::optional<unsigned long> XClient::findViewableWindow(const QString& title)
+{
+    Display* display = asDisplay(connection_);
+    const auto found = findIn(display, DefaultRootWindow(display), title.toUtf8());
+    return found ? std::optional<unsigned long>(*found) : std::nullopt;
+}
+
+QImage XClient::grabScreen()
+{
+    Display* display = asDisplay(connection_);
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image =
+        XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage screen(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            screen.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xff000000u);
+    XDestroyImage(image);
+    return screen;
+}
+
+void XClient::requestClose(unsigned long window)
+{
+    Display* display = asDisplay(connection_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}

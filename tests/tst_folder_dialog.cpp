@@ -1,0 +1,236 @@
+// The project folder dialog: its folder list, and how opening a folder and "Закрыть" change the
+// working directory and the launcher's project folder field.
+#include "app/folder_dialog.h"
+#include "app/folder_list.h"
+#include "app/launcher_window.h"
+#include "support/modal_answers.h"
+#include "support/temp_project.h"
+#include "widgets/directory_list_box.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+QStringList shownNames(const std::vector<FolderListEntry>& entries)
+{
+    QStringList names;
+    for (const FolderListEntry& entry : entries)
+        names << entry.name;
+    return names;
+}
+
+int rowOf(const DirectoryListBox* list, const QString& path)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->entryPath(row) == path)
+            return row;
+    return -1;
+}
+
+QPoint centreOf(DirectoryListBox* list, int row)
+{
+    return list->visualItemRect(list->item(row)).center();
+}
+
+void doubleClick(DirectoryListBox* list, const QString& path)
+{
+    const int row = rowOf(list, path);
+    QVERIFY2(row >= 0, qPrintable(path));
+    list->scrollToItem(list->item(row));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centreOf(list, row));
+}
+
+DirectoryListBox* folderList(QWidget* dialog)
+{
+    return dialog->findChild<DirectoryListBox*>(QStringLiteral("DirectoryListBox1"));
+}
+
+void pressClose(QWidget* dialog)
+{
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("BitBtn1")),
+                      Qt::LeftButton);
+}
+
+} // namespace
+
+class FolderDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString startFolder_;
+    std::unique_ptr<TempProject> tree_;
+    std::unique_ptr<TForm4> launcher_;
+
+    QString field() const { return launcher_->projectFolderText(); }
+    QString at(const QString& relative) const
+    {
+        return QDir::cleanPath(tree_->path() + QLatin1Char('/') + relative);
+    }
+
+    // Opens the dialog from the launcher and runs the action in it as the user.
+    QStringList openDialog(const std::function<void(QWidget*)>& action)
+    {
+        ModalAnswers answers;
+        answers.onWindow(action);
+        launcher_->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"))->click();
+        [&] { QVERIFY(answers.waitUntilAnswered()); }();
+        return answers.messages();
+    }
+
+private slots:
+    void init()
+    {
+        startFolder_ = QDir::currentPath();
+        tree_ = std::make_unique<TempProject>(false);
+        for (const char* folder : {"p/b", "p/A", "p/c/deep", "p/.hidden", "q"})
+            QVERIFY(QDir(tree_->path()).mkpath(QString::fromLatin1(folder)));
+        QFile file(at("p/notes.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(QDir::setCurrent(at("p")));
+        launcher_ = std::make_unique<TForm4>();
+        launcher_->show();
+    }
+
+    void cleanup()
+    {
+        launcher_.reset();
+        QDir::setCurrent(startFolder_);
+        tree_.reset();
+    }
+
+    void listShowsTheChainThenSortedVisibleSubfolders()
+    {
+        const std::vector<FolderListEntry> entries = folderListEntries(at("p"));
+        QStringList chain;
+        for (QDir dir(at("p"));; dir.cdUp()) {
+            chain.prepend(dir.isRoot() ? QDir::toNativeSeparators(dir.absolutePath())
+                                       : dir.dirName());
+            if (dir.isRoot())
+                break;
+        }
+        QCOMPARE(shownNames(entries), chain + QStringList({"A", "b", "c"}));
+        for (int i = 0; i < chain.size(); ++i) {
+            QCOMPARE(entries[i].level, i);
+            QVERIFY(entries[i].onChain);
+        }
+        QCOMPARE(entries[chain.size() - 1].path, at("p"));
+        QCOMPARE(entries.back().path, at("p/c"));
+        QCOMPARE(entries.back().level, chain.size());
+        QVERIFY(!entries.back().onChain);
+    }
+
+    void pathTextHasNoClosingSeparatorButTheRoots_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "/usr/share"
+                               << "/usr/share";
+        QTest::newRow("closing separator") << "/usr/share/"
+                                           << "/usr/share";
+        QTest::newRow("root") << "/"
+                              << "/";
+    }
+
+    void pathTextHasNoClosingSeparatorButTheRoots()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, text);
+        QCOMPARE(folderPathText(folder), QDir::toNativeSeparators(text));
+    }
+
+    void designOfTheDialog()
+    {
+        TForm2 dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Brelvant - Создание нового проекта"));
+        QCOMPARE(dialog.geometry(), QRect(-4, -4, 808, 580));
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("Panel1"))->geometry(),
+                 QRect(0, 0, 369, 233));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("Выберите директорию"));
+        QCOMPARE(folderList(&dialog)->geometry(), QRect(24, 48, 145, 97));
+        auto* close = dialog.findChild<QAbstractButton*>(QStringLiteral("BitBtn1"));
+        QCOMPARE(close->text(), QStringLiteral("Закрыть"));
+        QCOMPARE(close->geometry(), QRect(232, 192, 75, 25));
+    }
+
+    void closeRightAwayWritesTheStartFolder()
+    {
+        QString listed;
+        openDialog([&](QWidget* dialog) {
+            listed = folderList(dialog)->currentFolder();
+            QCOMPARE(folderList(dialog)->currentItem()->data(Qt::UserRole).toString(), at("p"));
+            pressClose(dialog);
+        });
+        QCOMPARE(listed, at("p"));
+        QCOMPARE(field(), QDir::toNativeSeparators(at("p")));
+    }
+
+    void openingAFolderMovesTheWorkingDirectory()
+    {
+        openDialog([&](QWidget* dialog) {
+            doubleClick(folderList(dialog), at("p/c"));
+            QCOMPARE(QDir::currentPath(), at("p/c"));
+            QCOMPARE(folderList(dialog)->currentFolder(), at("p/c"));
+            QVERIFY(rowOf(folderList(dialog), at("p/c/deep")) >= 0);
+            // Up the chain again, with Enter on a highlighted entry.
+            DirectoryListBox* list = folderList(dialog);
+            list->setCurrentRow(rowOf(list, at("p")));
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(QDir::currentPath(), at("p"));
+            doubleClick(folderList(dialog), at("p/b"));
+            pressClose(dialog);
+        });
+        QCOMPARE(field(), QDir::toNativeSeparators(at("p/b")));
+        QCOMPARE(QDir::currentPath(), at("p/b"));
+    }
+
+    void closeBoxKeepsTheFieldButTheNextOpeningStartsWhereTheLastEnded()
+    {
+        launcher_->setProjectFolderText(QStringLiteral("/earlier"));
+        openDialog([&](QWidget* dialog) {
+            doubleClick(folderList(dialog), at("p/A"));
+            dialog->close();
+        });
+        QCOMPARE(field(), QStringLiteral("/earlier"));
+        QCOMPARE(QDir::currentPath(), at("p/A"));
+        openDialog([&](QWidget* dialog) {
+            QCOMPARE(folderList(dialog)->currentFolder(), at("p/A"));
+            pressClose(dialog);
+        });
+        QCOMPARE(field(), QDir::toNativeSeparators(at("p/A")));
+    }
+
+    void aHighlightedFolderIsNotWritten()
+    {
+        openDialog([&](QWidget* dialog) {
+            DirectoryListBox* list = folderList(dialog);
+            const int row = rowOf(list, at("p/c"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(list, row));
+            QCOMPARE(list->currentRow(), row);
+            QCOMPARE(QDir::currentPath(), at("p"));
+            pressClose(dialog);
+        });
+        QCOMPARE(field(), QDir::toNativeSeparators(at("p")));
+    }
+
+    void aRemovedFolderGivesAnErrorAndNoChange()
+    {
+        const QStringList messages = openDialog([&](QWidget* dialog) {
+            QVERIFY(QDir(at("p/b")).removeRecursively());
+            doubleClick(folderList(dialog), at("p/b"));
+            QCOMPARE(folderList(dialog)->currentFolder(), at("p"));
+            QCOMPARE(QDir::currentPath(), at("p"));
+            pressClose(dialog);
+        });
+        QCOMPARE(messages, QStringList({"Invalid filename."}));
+        QCOMPARE(field(), QDir::toNativeSeparators(at("p")));
+    }
+};
+
+QTEST_MAIN(FolderDialogTest)
+#include "tst_folder_dialog.moc"

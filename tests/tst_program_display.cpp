@@ -1,0 +1,79 @@
+// The built program on a real X display: it starts with the launcher alone on screen and ends
+// cleanly when the launcher is closed.
+#include "support/x_display.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+std::optional<unsigned long> waitForWindow(XClient& client, const QString& title, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (const auto window = client.findViewableWindow(title))
+            return window;
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+int colourCount(const QImage& image, const QRect& area)
+{
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
+
+class ProgramDisplayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithTheLauncherAndEndsWhenItCloses()
+    {
+        XvfbServer server;
+        QVERIFY2(server.start(), "no virtual X display could be started");
+        XClient client(server.display());
+        QVERIFY(client.isOpen());
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), server.display());
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(KIT_PROGRAM_PATH), {});
+        QVERIFY(program.waitForStarted(10000));
+
+        const auto launcher = waitForWindow(client, QStringLiteral("Form4"), 30000);
+        QVERIFY2(launcher, "the launcher never showed");
+        QThread::msleep(500); // let it finish painting
+        const QImage screen = client.grabScreen();
+        QVERIFY(screen.save(QStringLiteral(KIT_BINARY_DIR "/launcher_screenshot.png")));
+        // Drawn: the tool bar and the field hold more than a background colour.
+        QVERIFY(colourCount(screen, QRect(18, 147, 612, 186)) > 2);
+
+        for (const QString& hidden :
+             {QStringLiteral("Brelvant - Создание нового проекта"),
+              QStringLiteral("Brelvant - Редактор карт"), QStringLiteral("DROX - Склейка проекта"),
+              QStringLiteral("Brelvant - Редактор игрового движка"), QStringLiteral("Form6")})
+            QVERIFY2(!client.findViewableWindow(hidden), qPrintable(hidden));
+
+        client.requestClose(*launcher);
+        QVERIFY2(program.waitForFinished(30000), "the program went on after its launcher closed");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramDisplayTest)
+#include "tst_program_display.moc"
