@@ -2,7 +2,13 @@
 
 #include <QEventLoop>
 
-KitWindow::KitWindow(QWidget* parent) : QWidget(parent, Qt::Window) {}
+KitWindow::KitWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    // The windows' designs place and size their controls for an 8-point interface font.
+    QFont designFont = font();
+    designFont.setPointSize(8);
+    setFont(designFont);
+}
 
 void KitWindow::exec()
 {
