@@ -1,6 +1,7 @@
 #include "linker/source_listing.h"
 
 #include "app/kit_error.h"
+#include "linker/linker_state.h"
 #include "project/paths.h"
 
 #include <QDir>
@@ -27,6 +28,12 @@ QStringList sourceEntryNames(const QString& projectFolder)
     for (const QString& entry : entries)
         names << stageNameOf(entry);
     return names;
+}
+
+QStringList listSourceEntries(LinkerState& state, const QString& projectFolder)
+{
+    state.sourceMask = sourceListingPattern(projectFolder);
+    return sourceEntryNames(projectFolder);
 }
 
 QString chosenSourceEntry(const std::optional<QString>& selectedEntry)

@@ -4,11 +4,16 @@
 #include <QStringList>
 #include <optional>
 
+struct LinkerState;
+
 // The all-files list for a project: every entry of projectFolder's src folder (files and
 // folders, hidden ones included, but not "." and ".."), each by its stage name, in name order
 // without regard to case. A src that is missing, not a folder or not readable gives an empty
 // list: the linker has nothing to offer then, which is not an error.
 QStringList sourceEntryNames(const QString& projectFolder);
+
+// "Определить файлы": records this listing's search pattern in the state, then lists as above.
+QStringList listSourceEntries(LinkerState& state, const QString& projectFolder);
 
 // Name order without regard to case, as the letters compare in capitals; names that differ
 // only in case keep a fixed order between them.

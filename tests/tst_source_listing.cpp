@@ -1,4 +1,5 @@
 #include "app/kit_error.h"
+#include "linker/linker_state.h"
 #include "linker/source_listing.h"
 #include "support/temp_project.h"
 
@@ -86,6 +87,29 @@ private slots:
         const QStringList names = sourceEntryNames(QString());
         QDir::setCurrent(before);
         QCOMPARE(names, QStringList());
+    }
+
+    void linksAreListedByName()
+    {
+        // A link counts as an entry whatever it points to, even when nothing is there.
+        TempProject project;
+        createEntries(project.src(), {"Etap0.java"});
+        QVERIFY(QFile::link(project.src() + "/Etap0.java", project.src() + "/Link.java"));
+        QVERIFY(QFile::link(project.src() + "/gone", project.src() + "/Broken.java"));
+        QCOMPARE(sourceEntryNames(project.path()), (QStringList{"Broken", "Etap0", "Link"}));
+    }
+
+    void listingRecordsItsPattern()
+    {
+        TempProject project;
+        createEntries(project.src(), {"Etap0.java"});
+        LinkerState state;
+        state.selectedCondition = QStringLiteral("ентер");
+        QCOMPARE(listSourceEntries(state, project.path()), QStringList{"Etap0"});
+        QCOMPARE(state.sourceMask, project.path() + QStringLiteral("/src/*"));
+        QCOMPARE(listSourceEntries(state, project.folder("missing")), QStringList());
+        QCOMPARE(state.sourceMask, project.path() + QStringLiteral("/missing/src/*"));
+        QCOMPARE(state.selectedCondition, QStringLiteral("ентер"));
     }
 
     void chosenEntryNeedsASelection()
