@@ -556,14 +556,38 @@ private slots:
 
     void conditionSurvivesReopening()
     {
-        QCOMPARE(clickCell(keypad(), 2, 8), QStringList());
+        // Opened twice from the launcher's "Склейка", as the author does.
         form.reset();
+        QList<QList<QStringList>> tablesAtOpening;
+        QStringList conditionCell;
+        const auto gridOf = [](QWidget* window, const char* name) {
+            return window->findChild<StringGrid*>(QString::fromLatin1(name));
+        };
+        const auto click = [](StringGrid* grid, int column, int row) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(column, row).center());
+        };
+        ModalAnswers answers;
+        answers.onWindow([&](QWidget* window) {
+            QCOMPARE(window, Form3);
+            tablesAtOpening << cellTexts(gridOf(window, "StringGrid1"));
+            click(gridOf(window, "StringGrid2"), 2, 8);
+            window->close();
+        });
+        answers.onWindow([&](QWidget* window) {
+            tablesAtOpening << cellTexts(gridOf(window, "StringGrid1"));
+            window->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+            click(gridOf(window, "StringGrid1"), 2, 7);
+            conditionCell << gridOf(window, "StringGrid1")->cell(2, 7);
+            window->close();
+        });
+        auto* openLinker = launcher->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"));
+        openLinker->click();
+        openLinker->click();
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(tablesAtOpening, (QList<QList<QStringList>>{headersOnly(), headersOnly()}));
+        QCOMPARE(conditionCell, QStringList{"по оконч."});
         QCOMPARE(Form3, nullptr);
-        openWindow();
-        QCOMPARE(cellTexts(table()), headersOnly());
-        showTab(1);
-        QCOMPARE(clickCell(table(), 2, 7), QStringList());
-        QCOMPARE(table()->cell(2, 7), QStringLiteral("по оконч."));
     }
 
     void fixedCellsNeverToggle()
