@@ -20,7 +20,11 @@ TForm2::TForm2() : ui(std::make_unique<Ui::TForm2>())
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2()
+{
+    if (Form2 == this)
+        Form2 = nullptr;
+}
 
 void TForm2::DirectoryListBox1Open(const QString& folder)
 {

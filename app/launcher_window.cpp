@@ -37,7 +37,11 @@ TForm4::TForm4() : ui(std::make_unique<Ui::TForm4>())
     connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);
 }
 
-TForm4::~TForm4() = default;
+TForm4::~TForm4()
+{
+    if (Form4 == this)
+        Form4 = nullptr;
+}
 
 void TForm4::BitBtn1Click()
 {

@@ -11,4 +11,8 @@ TForm6::TForm6() : ui(std::make_unique<Ui::TForm6>())
     move(192, 107); // a design gives a window its size only
 }
 
-TForm6::~TForm6() = default;
+TForm6::~TForm6()
+{
+    if (Form6 == this)
+        Form6 = nullptr;
+}
