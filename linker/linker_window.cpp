@@ -55,6 +55,7 @@ TForm3::TForm3() : ui(std::make_unique<Ui::TForm3>())
 {
     Form3 = this;
     ui->setupUi(this);
+    move(17, 111); // a design gives a window its size only
     for (QListWidget* list : {ui->ListBox1, ui->ListBox2, ui->ListBox3})
         list->setItemDelegate(new FixedHeightEntries(list));
     for (int column = 0; column < transition_table::columnCount; ++column)

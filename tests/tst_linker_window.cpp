@@ -238,6 +238,7 @@ private slots:
     void windowOpensOnTheFirstTab()
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("DROX - Склейка проекта"));
+        QCOMPARE(form->pos(), QPoint(17, 111)); // the frame's corner
         QCOMPARE(form->size(), QSize(780, 572));
         auto* pages = control<QTabWidget>("PageControl1");
         QCOMPARE(pages->count(), 2);
