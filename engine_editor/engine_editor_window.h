@@ -1,17 +1,44 @@
 #pragma once
 
 #include "app/kit_window.h"
-#include "ui_engine_editor_window.h"
 
+#include <QString>
+#include <memory>
+
+class PictureBox;
+class QFileDialog;
+
+namespace Ui {
+class TForm5;
+}
+
+// The engine editor: the sprite sheets of the hero, the enemies and the cursor with their
+// frame entries, the control-key table with its keypad, the weapon values and the code file's
+// name. Only the sprite loads and the keypad's chosen key reach engineEditorState(); every
+// other entry lives in the window's controls and ends with it.
 class TForm5 : public KitWindow
 {
     Q_OBJECT
 
 public:
     TForm5();
+    ~TForm5() override;
+
+    void BitBtn1Click();  // "Загрузить спрайт" on the hero tab
+    void BitBtn21Click(); // "Загрузить спрайт" on the enemies tab
+    void BitBtn22Click(); // "Загрузить спрайт" on the cursor tab
+    void TabSheet4Show(); // the control-key tab comes to the front: write the table's headers
+    void StringGrid1SelectCell(int column, int row); // toggle a key cell
+    // The click of each keypad button (BitBtn2 to BitBtn20): the button's key name becomes the
+    // chosen key.
+    void KeypadButtonClick(const QString& keyName);
 
 private:
-    Ui::TForm5 ui;
+    void connectHandlers();
+    void loadSpriteInto(PictureBox* imageArea);
+
+    std::unique_ptr<Ui::TForm5> ui;
+    QFileDialog* OpenDialog1 = nullptr;
 };
 
 extern TForm5* Form5;

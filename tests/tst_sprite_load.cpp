@@ -58,8 +58,12 @@ private slots:
                                << "hero";
         QTest::newRow("capital extension stays") << "Hero.PNG"
                                                  << "Hero.PNG";
+        QTest::newRow("doubled extension") << "a.png.png"
+                                           << "a";
         QTest::newRow("every match removed") << "x.pngy.png"
                                              << "xy";
+        QTest::newRow("one pass only") << ".p.pngng"
+                                       << ".png";
         QTest::newRow("whole name removed") << ".png"
                                             << "";
     }

@@ -1,0 +1,717 @@
+#include "app/launcher_window.h"
+#include "engine_editor/engine_editor_state.h"
+#include "engine_editor/engine_editor_window.h"
+#include "project/project_files.h"
+#include "support/modal_answers.h"
+#include "support/temp_project.h"
+#include "widgets/picture_box.h"
+#include "widgets/string_grid.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Types the text as key presses, also letters that have no key of their own on a test keyboard.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+}
+
+// What an image area shows on screen, as large as the area.
+QImage shownIn(PictureBox* area)
+{
+    return area->grab().toImage();
+}
+
+struct SpriteTab
+{
+    int index;
+    const char* button;
+    const char* imageArea;
+};
+
+const SpriteTab kHeroTab{0, "BitBtn1", "Image1"};
+const SpriteTab kEnemiesTab{1, "BitBtn21", "Image2"};
+const SpriteTab kCursorTab{2, "BitBtn22", "Image3"};
+
+SpriteTab spriteTab(const QString& name)
+{
+    return name == "hero" ? kHeroTab : name == "enemies" ? kEnemiesTab : kCursorTab;
+}
+
+// The storyboard boxes of the hero tab start at Edit1, those of the enemies tab at Edit25:
+// four static boxes, one per direction, then the directions' rows of five movement boxes.
+QRect storyboardBoxPlace(int indexInTab)
+{
+    const int rowTops[] = {40, 56, 72, 88};
+    if (indexInTab < 4)
+        return {64, rowTops[indexInTab], 33, 21};
+    const int movement = indexInTab - 4;
+    return {192 + movement % 5 * 32, rowTops[movement / 5], 33, 21};
+}
+
+} // namespace
+
+class EngineEditorWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm4> launcher;
+    std::unique_ptr<TempProject> project;
+    std::unique_ptr<TForm5> form;
+
+    template <typename T> T* control(const QString& name)
+    {
+        T* found = form->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QTabWidget* pages() { return control<QTabWidget>("PageControl1"); }
+    StringGrid* keyTable() { return control<StringGrid>("StringGrid1"); }
+    QLineEdit* chosenKeyBox() { return control<QLineEdit>("LabeledEdit1"); }
+    void click(const QString& button) { control<QPushButton>(button)->click(); }
+
+    void openWindow()
+    {
+        form.reset(createWindow(Form5));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void reopenWindow()
+    {
+        form->close();
+        form.reset();
+        Form5 = nullptr;
+        openWindow();
+    }
+
+    void showTab(int index) { pages()->setCurrentIndex(index); }
+
+    // Presses the tab's "Загрузить спрайт" and confirms the file in the dialog (cancels it
+    // when there is no file); returns the messages shown and where the dialog started.
+    struct LoadSeen
+    {
+        QStringList messages;
+        QStringList dialogFolders;
+    };
+    LoadSeen load(const SpriteTab& tab, const std::optional<QString>& file)
+    {
+        showTab(tab.index);
+        ModalAnswers answers;
+        if (file)
+            answers.chooseFile(*file);
+        else
+            answers.cancelFileDialog();
+        click(tab.button);
+        return {answers.messages(), answers.fileDialogFolders()};
+    }
+
+    void clickCell(int column, int row)
+    {
+        QTest::mouseClick(keyTable(), Qt::LeftButton, {},
+                          keyTable()->cellRect(column, row).center());
+    }
+
+    // The key table row by row, its cells joined by "|".
+    QStringList keyTableRows()
+    {
+        QStringList rows;
+        for (int row = 0; row < 6; ++row) {
+            QStringList cells;
+            for (int column = 0; column < 3; ++column)
+                cells << keyTable()->cell(column, row);
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+
+    void chooseKey(const QString& button) { click(button); }
+
+private slots:
+    void initTestCase() { launcher.reset(createWindow(Form4)); }
+
+    void init()
+    {
+        engineEditorState() = EngineEditorState{};
+        project = std::make_unique<TempProject>();
+        QVERIFY(project->isValid());
+        launcher->setProjectFolderText(project->path());
+        openWindow();
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        Form5 = nullptr;
+        project.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        launcher.reset();
+        Form4 = nullptr;
+    }
+
+    void windowDesign()
+    {
+        QCOMPARE(form->windowTitle(), QString("Brelvant - Редактор игрового движка"));
+        QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
+        const QStringList sheets = {"TabSheet1", "TabSheet2", "TabSheet3",
+                                    "TabSheet4", "TabSheet6", "TabSheet5"};
+        const QStringList captions = {"Настройки героя",       "Настройка противников",
+                                      "Настройка курсора",     "Настройка управления",
+                                      "Характеристики оружия", "Генерирование кода"};
+        QCOMPARE(pages()->count(), sheets.size());
+        for (int i = 0; i < sheets.size(); ++i) {
+            QCOMPARE(pages()->widget(i)->objectName(), sheets[i]);
+            QCOMPARE(pages()->tabText(i), captions[i]);
+        }
+        QCOMPARE(pages()->currentIndex(), 0);
+
+        // The page control keeps its size when the window's changes.
+        form->showNormal();
+        form->resize(500, 300);
+        QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
+
+        auto* dialog = control<QFileDialog>("OpenDialog1");
+        QCOMPARE(dialog->parent(), form.get());
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog->nameFilters(), QStringList(QFileDialog::tr("All Files (*)")));
+    }
+
+    void controlsStandAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parentName");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("text"); // caption, title or initial text
+
+        const auto row = [](const QString& name, const QString& parent, QRect place,
+                            const QString& text) {
+            QTest::newRow(qPrintable(name)) << name << parent << place << text;
+        };
+        row("Image1", "TabSheet1", {0, 8, 489, 105}, "");
+        row("BitBtn1", "TabSheet1", {0, 120, 121, 25}, "Загрузить спрайт");
+        row("Label11", "TabSheet1", {144, 128, -1, -1}, "кол-во кадров");
+        row("SpinEdit1", "TabSheet1", {224, 128, 41, 22}, "0");
+        row("GroupBox1", "TabSheet1", {0, 160, 489, 113}, "Раскадровка спрайта");
+        row("Image2", "TabSheet2", {0, 8, 489, 105}, "");
+        row("BitBtn21", "TabSheet2", {0, 120, 121, 25}, "Загрузить спрайт");
+        row("Label22", "TabSheet2", {144, 128, -1, -1}, "кол-во кадров");
+        row("SpinEdit2", "TabSheet2", {224, 128, 41, 22}, "0");
+        row("GroupBox2", "TabSheet2", {0, 160, 489, 129}, "Раскадровка спрайта");
+        for (int tab = 0; tab < 2; ++tab) {
+            const QString group = tab == 0 ? "GroupBox1" : "GroupBox2";
+            const int firstBox = tab == 0 ? 1 : 25;
+            for (int i = 0; i < 24; ++i)
+                row(QString("Edit%1").arg(firstBox + i), group, storyboardBoxPlace(i), "");
+            const int firstLabel = tab == 0 ? 1 : 12;
+            const QStringList labels = {"статические", "движение", "влево",  "вправо", "вверх",
+                                        "вниз",        "влево",    "вправо", "вверх",  "вниз"};
+            const QList<QPoint> labelPlaces = {{32, 16},  {176, 16}, {8, 40},   {8, 56},
+                                               {8, 72},   {8, 88},   {136, 40}, {136, 56},
+                                               {136, 72}, {136, 88}};
+            for (int i = 0; i < labels.size(); ++i)
+                row(QString("Label%1").arg(firstLabel + i), group, {labelPlaces[i], QSize(-1, -1)},
+                    labels[i]);
+        }
+        row("Image3", "TabSheet3", {0, 8, 369, 113}, "");
+        row("Label26", "TabSheet3", {144, 128, -1, -1}, "кол-во кадров");
+        row("SpinEdit3", "TabSheet3", {224, 128, 41, 22}, "0");
+        row("BitBtn22", "TabSheet3", {32, 152, 121, 25}, "Загрузить спрайт");
+        row("GroupBox3", "TabSheet3", {8, 200, 137, 137}, "номер курсора");
+        row("Label23", "GroupBox3", {8, 32, -1, -1}, "обычный");
+        row("SpinEdit4", "GroupBox3", {80, 24, 41, 22}, "0");
+        row("Label24", "GroupBox3", {8, 64, -1, -1}, "при отаке");
+        row("SpinEdit5", "GroupBox3", {80, 56, 41, 22}, "0");
+        row("Label25", "GroupBox3", {8, 96, -1, -1}, "действия");
+        row("SpinEdit6", "GroupBox3", {80, 88, 41, 22}, "0");
+        row("StringGrid1", "TabSheet4", {40, 80, 201, 177}, "");
+        row("LabeledEdit1", "TabSheet4", {360, 376, 121, 21}, "");
+        row("LabeledEdit1Label", "TabSheet4", {360, 360, -1, -1}, "Выбранная клавиша");
+        row("CheckBox1", "TabSheet6", {24, 24, 201, 17}, "возможность стрельбы очередью");
+        row("Label27", "TabSheet6", {24, 56, -1, -1}, "патронов в магазине");
+        row("SpinEdit7", "TabSheet6", {144, 48, 49, 22}, "0");
+        row("Label28", "TabSheet6", {24, 88, -1, -1}, "эффективность");
+        row("SpinEdit8", "TabSheet6", {144, 80, 49, 22}, "0");
+        row("Label29", "TabSheet6", {24, 120, -1, -1}, "Скорость стрельбы противников, %");
+        row("SpinEdit9", "TabSheet6", {240, 112, 49, 22}, "0");
+        row("Label30", "TabSheet6", {24, 152, -1, -1}, "Эффективность оружия противников");
+        row("SpinEdit10", "TabSheet6", {240, 144, 49, 22}, "0");
+        row("LabeledEdit2", "TabSheet5", {80, 40, 121, 21}, "");
+        row("LabeledEdit2Label", "TabSheet5", {80, 24, -1, -1}, "Название файла");
+        row("BitBtn23", "TabSheet5", {104, 80, 97, 25}, "Сгенерировать");
+    }
+    void controlsStandAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parentName);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        auto* widget = control<QWidget>(name);
+        QCOMPARE(widget->parentWidget()->objectName(), parentName);
+        QCOMPARE(widget->pos(), place.topLeft());
+        if (place.width() >= 0) // labels size themselves to their text
+            QCOMPARE(widget->size(), place.size());
+
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            shown = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            shown = button->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(widget))
+            shown = box->title();
+        else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+            shown = spin->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            shown = edit->text();
+        QCOMPARE(shown, text);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QVERIFY2(label->sizeHint().width() <= label->width(), "label text cut off");
+    }
+
+    // Typing takes any whole number of the integer range into every spin edit.
+    void spinEditsTakeAnyWholeNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::newRow("lowest") << "-2147483648" << std::numeric_limits<int>::min();
+        QTest::newRow("negative") << "-5" << -5;
+        QTest::newRow("large") << "1000000" << 1000000;
+        QTest::newRow("highest") << "2147483647" << std::numeric_limits<int>::max();
+    }
+    void spinEditsTakeAnyWholeNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        for (int i = 1; i <= 10; ++i) {
+            auto* spin = control<QSpinBox>(QString("SpinEdit%1").arg(i));
+            QCOMPARE(spin->singleStep(), 1);
+            spin->selectAll();
+            QTest::keyClicks(spin, typed);
+            spin->interpretText();
+            QCOMPARE(spin->value(), value);
+        }
+    }
+
+    void entryBoxesTakeAnyText()
+    {
+        const QString longText(40000, QChar('x'));
+        for (const QString& name : {QString("Edit1"), QString("Edit48"), QString("LabeledEdit2")}) {
+            auto* box = control<QLineEdit>(name);
+            box->setText(longText);
+            QCOMPARE(box->text(), longText);
+            box->clear();
+            typeText(box, "-3 кадр");
+            QCOMPARE(box->text(), QString("-3 кадр"));
+        }
+    }
+
+    void loadThroughTheDialog_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("pngName");
+        QTest::addColumn<QSize>("sheetSize");
+        QTest::addColumn<QString>("spriteName");
+        QTest::newRow("hero") << "hero"
+                              << "hero.png" << QSize(37, 23) << "hero";
+        QTest::newRow("hero, capital extension") << "hero"
+                                                 << "Hero.PNG" << QSize(5, 5) << "Hero.PNG";
+        QTest::newRow("hero, wider and taller than the area")
+            << "hero"
+            << "big.png" << QSize(600, 140) << "big";
+        QTest::newRow("enemies, every match removed") << "enemies"
+                                                      << "x.pngy.png" << QSize(12, 9) << "xy";
+        QTest::newRow("enemies, one pass") << "enemies"
+                                           << ".p.pngng" << QSize(12, 9) << ".png";
+        QTest::newRow("cursor, nothing left of the name") << "cursor"
+                                                          << ".png" << QSize(20, 10) << "";
+        QTest::newRow("cursor, wider and taller than the area")
+            << "cursor"
+            << "pointer.png" << QSize(400, 130) << "pointer";
+    }
+    void loadThroughTheDialog()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, pngName);
+        QFETCH(QSize, sheetSize);
+        QFETCH(QString, spriteName);
+        const QString png = project->writePng(pngName, sheetSize);
+
+        const LoadSeen seen = load(spriteTab(tab), png);
+
+        QCOMPARE(seen.messages, QStringList());
+        QCOMPARE(seen.dialogFolders, QStringList(project->res()));
+        QCOMPARE(filesIn(project->bmp()), QStringList(spriteName + ".bmp"));
+        const QImage copy = readBmp(project->bmp() + "/" + spriteName + ".bmp");
+        QVERIFY(samePixels(copy, makeTestSheet(sheetSize)));
+        QCOMPARE(engineEditorState().spriteName, spriteName);
+        QCOMPARE(engineEditorState().bitmapFolder, project->bmp() + "/");
+
+        // Shown at its natural size from the top-left corner, cut off at the area's edges;
+        // beside a smaller picture the window's background shows.
+        auto* area = control<PictureBox>(spriteTab(tab).imageArea);
+        QVERIFY(samePixels(area->picture(), copy));
+        const QImage screen = shownIn(area);
+        const QRect visible = copy.rect() & area->rect();
+        QVERIFY(samePixels(screen.copy(visible), copy.copy(visible)));
+        if (copy.width() < area->width())
+            QCOMPARE(screen.pixelColor(area->width() - 1, 0),
+                     form->palette().color(QPalette::Window));
+        for (const SpriteTab& other : {kHeroTab, kEnemiesTab, kCursorTab})
+            if (other.imageArea != spriteTab(tab).imageArea)
+                QVERIFY(!control<PictureBox>(other.imageArea)->hasPicture());
+    }
+
+    void sameNameOnTwoTabsWritesOneFile()
+    {
+        const QString first = project->writePng("hero.png", QSize(30, 20));
+        QVERIFY(QDir(project->res()).mkdir("second"));
+        const QString second = project->res() + "/second/hero.png";
+        QVERIFY(makeTestSheet(QSize(50, 10)).mirrored(true, false).save(second, "PNG"));
+
+        QCOMPARE(load(kHeroTab, first).messages, QStringList());
+        QCOMPARE(load(kEnemiesTab, second).messages, QStringList());
+
+        QCOMPARE(filesIn(project->bmp()), QStringList("hero.bmp"));
+        const QImage onDisk = readBmp(project->bmp() + "/hero.bmp");
+        QVERIFY(samePixels(onDisk, makeTestSheet(QSize(50, 10)).mirrored(true, false)));
+        QVERIFY(samePixels(control<PictureBox>("Image2")->picture(), onDisk));
+        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), makeTestSheet(QSize(30, 20))));
+    }
+
+    // With no project folder chosen, the paths start at the root: the dialog starts in
+    // "/res" and the copy goes to "/bmp/". Nothing is written there while the root has no
+    // bmp folder.
+    void emptyProjectFolderBuildsFromTheRoot()
+    {
+        if (QFileInfo::exists("/bmp"))
+            QSKIP("this machine has a /bmp folder, which the load must not write into");
+        launcher->setProjectFolderText(QString());
+        const QString png = project->writePng("hero.png", QSize(8, 8));
+
+        const LoadSeen seen = load(kHeroTab, png);
+
+        // Without a "/res" folder the dialog starts where the platform chooses.
+        if (QFileInfo::exists("/res"))
+            QCOMPARE(seen.dialogFolders, QStringList("/res"));
+        QCOMPARE(seen.messages.size(), 1);
+        QVERIFY2(seen.messages.first().startsWith("Cannot create file \"/bmp/hero.bmp\""),
+                 qPrintable(seen.messages.first()));
+        QVERIFY(!control<PictureBox>("Image1")->hasPicture());
+        QVERIFY(!QFileInfo::exists("/bmp/hero.bmp"));
+    }
+
+    // Cancelling the dialog ends the load with no message and no change, even where the
+    // name of the last sheet names a readable file in the current folder.
+    void cancelEndsTheLoad()
+    {
+        QCOMPARE(load(kHeroTab, std::nullopt).messages, QStringList()); // before any load
+        QVERIFY(!control<PictureBox>("Image1")->hasPicture());
+        QCOMPARE(engineEditorState().spriteName, QString());
+
+        QCOMPARE(load(kHeroTab, project->writePng("hero.png", QSize(6, 4))).messages,
+                 QStringList());
+        const QString savedFolder = QDir::currentPath();
+        QTemporaryDir current;
+        QVERIFY(makeTestSheet(QSize(9, 9)).save(current.filePath("hero"), "PNG"));
+        QDir::setCurrent(current.path());
+        const LoadSeen seen = load(kEnemiesTab, std::nullopt);
+        QDir::setCurrent(savedFolder);
+
+        QCOMPARE(seen.messages, QStringList());
+        QVERIFY(!control<PictureBox>("Image2")->hasPicture());
+        QCOMPARE(engineEditorState().spriteName, QString("hero"));
+        QVERIFY(samePixels(*engineEditorState().spritePng, makeTestSheet(QSize(6, 4))));
+        QCOMPARE(filesIn(project->bmp()), QStringList("hero.bmp"));
+        QVERIFY(samePixels(readBmp(project->bmp() + "/hero.bmp"), makeTestSheet(QSize(6, 4))));
+    }
+
+    void failedLoadNamesTheFileAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("namedFile"); // relative to the project folder
+        QTest::newRow("damaged") << "damaged"
+                                 << "res/next.png";
+        QTest::newRow("not a png") << "not a png"
+                                   << "res/next.png";
+        QTest::newRow("gone") << "gone"
+                              << "res/next.png";
+        QTest::newRow("over the memory limit") << "large"
+                                               << "res/next.png";
+        QTest::newRow("no bmp folder") << "no bmp"
+                                       << "bmp/next.bmp";
+    }
+    void failedLoadNamesTheFileAndChangesNothing()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, namedFile);
+        QCOMPARE(load(kCursorTab, project->writePng("first.png", QSize(10, 10))).messages,
+                 QStringList());
+        const QString next = project->writePng("next.png", QSize(600, 600));
+        if (failure == "damaged")
+            writeBytes(next, readAll(next).left(readAll(next).size() / 2));
+        else if (failure == "not a png")
+            writeBytes(next, "GIF89a, not what the name says");
+        else if (failure == "gone")
+            QFile::remove(next);
+        else if (failure == "no bmp")
+            QVERIFY(QDir(project->bmp()).removeRecursively());
+        const int savedLimit = QImageReader::allocationLimit();
+        if (failure == "large")
+            QImageReader::setAllocationLimit(1); // megabytes; the sheet needs about 1.4
+
+        ModalAnswers answers;
+        answers.chooseFile(next);
+        click("BitBtn22");
+        QImageReader::setAllocationLimit(savedLimit);
+
+        QCOMPARE(answers.messageBoxes().size(), 1);
+        QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
+        const QString message = answers.messages().first();
+        QVERIFY2(message.contains(project->path() + "/" + namedFile), qPrintable(message));
+        QVERIFY(samePixels(control<PictureBox>("Image3")->picture(), makeTestSheet(QSize(10, 10))));
+        QCOMPARE(engineEditorState().spriteName, QString("first"));
+        QCOMPARE(filesIn(project->bmp()),
+                 failure == "no bmp" ? QStringList() : QStringList("first.bmp"));
+    }
+
+    void reopeningStartsFresh()
+    {
+        QCOMPARE(load(kHeroTab, project->writePng("a.png", QSize(4, 4))).messages, QStringList());
+        QCOMPARE(load(kEnemiesTab, project->writePng("b.png", QSize(4, 4))).messages,
+                 QStringList());
+        QCOMPARE(load(kCursorTab, project->writePng("c.png", QSize(4, 4))).messages, QStringList());
+        for (QSpinBox* spin : form->findChildren<QSpinBox*>())
+            spin->setValue(-7);
+        for (int i = 1; i <= 48; ++i)
+            control<QLineEdit>(QString("Edit%1").arg(i))->setText("3");
+        control<QLineEdit>("LabeledEdit2")->setText("Engine");
+        control<QCheckBox>("CheckBox1")->setChecked(true);
+        showTab(3);
+        chooseKey("BitBtn13");
+        clickCell(2, 3);
+        QCOMPARE(keyTable()->cell(2, 3), QString("5"));
+        showTab(5);
+
+        reopenWindow();
+
+        QCOMPARE(pages()->currentIndex(), 0);
+        for (const char* area : {"Image1", "Image2", "Image3"})
+            QVERIFY(!control<PictureBox>(area)->hasPicture());
+        const QList<QSpinBox*> spins = form->findChildren<QSpinBox*>();
+        QCOMPARE(spins.size(), 10);
+        for (QSpinBox* spin : spins)
+            QCOMPARE(spin->value(), 0);
+        for (QLineEdit* box : form->findChildren<QLineEdit*>())
+            QCOMPARE(box->text(), box->parent()->inherits("QAbstractSpinBox") ? "0" : "");
+        QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+        QCOMPARE(keyTableRows(), QStringList(6, "||"));
+        QCOMPARE(QPoint(keyTable()->currentColumn(), keyTable()->currentRow()), QPoint(1, 1));
+        QCOMPARE(engineEditorState().spriteName, QString("c"));
+        QCOMPARE(filesIn(project->bmp()), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
+    }
+
+    void keyTableHeadersAppearWhenTheTabIsShown()
+    {
+        QCOMPARE(keyTableRows(), QStringList(6, "||"));
+        showTab(3);
+        const QStringList withHeaders = {
+            "действия|1 клавиша|2 клавиша",
+            "дв. влево||",
+            "дв. вправо||",
+            "дв. вверх||",
+            "дв.вниз||",
+            "действие||",
+        };
+        QCOMPARE(keyTableRows(), withHeaders);
+
+        // Leaving the tab and coming back keeps the key cells.
+        chooseKey("BitBtn9");
+        clickCell(1, 2);
+        showTab(0);
+        showTab(3);
+        QCOMPARE(keyTable()->cell(1, 2), QString("1"));
+        QCOMPARE(keyTable()->cell(0, 2), QString("дв. вправо"));
+    }
+
+    void keypadStoresItsKeyNames_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("keyName");
+        QTest::newRow("BitBtn2") << "BitBtn2"
+                                 << "л. софт" << QRect(400, 80, 57, 25) << "л. софт";
+        QTest::newRow("BitBtn3") << "BitBtn3"
+                                 << "пр. софт" << QRect(496, 80, 57, 25) << "пр. софт";
+        QTest::newRow("BitBtn4") << "BitBtn4"
+                                 << "" << QRect(464, 120, 25, 25) << "вверх";
+        QTest::newRow("BitBtn5") << "BitBtn5"
+                                 << "" << QRect(432, 152, 25, 25) << "влево";
+        QTest::newRow("BitBtn6") << "BitBtn6"
+                                 << "" << QRect(464, 152, 25, 25) << "ентер";
+        QTest::newRow("BitBtn7") << "BitBtn7"
+                                 << "" << QRect(496, 152, 25, 25) << "вправо";
+        QTest::newRow("BitBtn8") << "BitBtn8"
+                                 << "" << QRect(464, 184, 25, 25) << "вниз";
+        const QStringList digits = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        for (int i = 0; i < digits.size(); ++i) {
+            const QString button = QString("BitBtn%1").arg(9 + i);
+            QTest::newRow(qPrintable(button))
+                << button << digits[i] << QRect(432 + i % 3 * 32, 224 + i / 3 * 32, 25, 25)
+                << digits[i];
+        }
+        QTest::newRow("BitBtn18") << "BitBtn18"
+                                  << "*" << QRect(432, 320, 25, 25) << "звездочка";
+        QTest::newRow("BitBtn20") << "BitBtn20"
+                                  << "0" << QRect(464, 320, 25, 25) << "0";
+        QTest::newRow("BitBtn19") << "BitBtn19"
+                                  << "реш" << QRect(496, 320, 25, 25) << "решетка";
+    }
+    void keypadStoresItsKeyNames()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(QRect, place);
+        QFETCH(QString, keyName);
+        showTab(3);
+        auto* key = control<QPushButton>(button);
+        QCOMPARE(key->parentWidget()->objectName(), QString("TabSheet4"));
+        QCOMPARE(key->text(), caption);
+        QCOMPARE(key->geometry(), place);
+        QCOMPARE(key->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+
+        QTest::mouseClick(key, Qt::LeftButton);
+        QCOMPARE(engineEditorState().selectedKeyName, keyName);
+        QCOMPARE(chosenKeyBox()->text(), keyName);
+        clickCell(2, 5);
+        QCOMPARE(keyTable()->cell(2, 5), keyName);
+    }
+
+    void clickTogglesAKeyCell()
+    {
+        showTab(3);
+        clickCell(1, 3); // no key chosen yet: stays empty
+        QCOMPARE(keyTable()->cell(1, 3), QString());
+
+        chooseKey("BitBtn9");
+        clickCell(1, 3);
+        QCOMPARE(keyTable()->cell(1, 3), QString("1"));
+        clickCell(2, 3); // the same key in both columns
+        QCOMPARE(keyTable()->cell(2, 3), QString("1"));
+
+        // Replacing a key takes two selections: the first empties the cell.
+        chooseKey("BitBtn10");
+        clickCell(1, 3);
+        QCOMPARE(keyTable()->cell(1, 3), QString());
+        clickCell(1, 3);
+        QCOMPARE(keyTable()->cell(1, 3), QString("2"));
+
+        // Headers select nothing; the second press of a double click toggles nothing.
+        const QStringList before = keyTableRows();
+        clickCell(0, 3);
+        clickCell(1, 0);
+        QCOMPARE(keyTableRows(), before);
+        // Through the window, as the platform delivers it, so that Qt makes the double click.
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {},
+                           keyTable()->mapTo(form.get(), keyTable()->cellRect(2, 4).center()));
+        QCOMPARE(keyTable()->cell(2, 4), QString("2"));
+    }
+
+    void arrowKeysToggleEveryCellPassed()
+    {
+        showTab(3);
+        chooseKey("BitBtn6");
+        keyTable()->setFocus();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(keyTable(), Qt::Key_Down);
+        QTest::keyClick(keyTable(), Qt::Key_Right);
+        QTest::keyClick(keyTable(), Qt::Key_Left);
+        QTest::keyClick(keyTable(), Qt::Key_Down); // at the last row already: no move
+        const QStringList expected = {
+            "действия|1 клавиша|2 клавиша",
+            "дв. влево||",
+            "дв. вправо|ентер|",
+            "дв. вверх|ентер|",
+            "дв.вниз|ентер|",
+            "действие||ентер",
+        };
+        QCOMPARE(keyTableRows(), expected);
+    }
+
+    void typingIntoTheBoxChangesNothingInTheCells()
+    {
+        showTab(3);
+        chooseKey("BitBtn13");
+        const QStringList before = keyTableRows();
+        chosenKeyBox()->selectAll();
+        typeText(chosenKeyBox(), "решетка");
+        QCOMPARE(keyTableRows(), before);
+        QCOMPARE(engineEditorState().selectedKeyName, QString("5"));
+        clickCell(1, 4);
+        QCOMPARE(keyTable()->cell(1, 4), QString("5"));
+    }
+
+    void chosenKeySurvivesReopening()
+    {
+        showTab(3);
+        chooseKey("BitBtn19");
+        reopenWindow();
+        QCOMPARE(chosenKeyBox()->text(), QString());
+        showTab(3);
+        clickCell(1, 1); // the current cell at opening, pressed again
+        QCOMPARE(keyTable()->cell(1, 1), QString("решетка"));
+    }
+
+    void generateDoesNothing()
+    {
+        showTab(5);
+        control<QLineEdit>("LabeledEdit2")->setText("Engine");
+        const QString savedFolder = QDir::currentPath();
+        QTemporaryDir current;
+        QDir::setCurrent(current.path());
+        ModalAnswers answers;
+        click("BitBtn23");
+        QDir::setCurrent(savedFolder);
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        for (const QString& folder : {project->res(), project->bmp(), project->src()})
+            QCOMPARE(filesIn(folder), QStringList());
+    }
+};
+
+QTEST_MAIN(EngineEditorWindowTest)
+#include "tst_engine_editor_window.moc"
