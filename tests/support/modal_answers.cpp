@@ -1,6 +1,7 @@
 #include "support/modal_answers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -69,6 +70,11 @@ void ModalAnswers::poll()
         }
         auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (answer && nameEdit) {
+            // A user types with the name field focused, which drops whatever an earlier opening
+            // of the same dialog left selected in its file list; typed here without the focus,
+            // the old selection would win over the typed name.
+            if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                list->clearSelection();
             nameEdit->setText(*answer);
             auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
             QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
