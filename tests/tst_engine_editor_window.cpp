@@ -186,6 +186,8 @@ private slots:
     {
         QCOMPARE(form->windowTitle(), QString("Brelvant - Редактор игрового движка"));
         QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(form->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(form->font().pointSize(), 8);
         QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
         const QStringList sheets = {"TabSheet1", "TabSheet2", "TabSheet3",
                                     "TabSheet4", "TabSheet6", "TabSheet5"};

@@ -158,7 +158,9 @@ private slots:
 
     void emptyProjectFolderBuildsFromTheRoot()
     {
-        QCOMPARE(spriteCopyPath(QString(), "hero"), QDir::separator() + QString("bmp/hero.bmp"));
+        QCOMPARE(spriteStartFolder(QString()), QString("/res"));
+        QCOMPARE(spriteBitmapFolder(QString()), QString("/bmp/"));
+        QCOMPARE(spriteCopyPath(QString(), "hero"), QString("/bmp/hero.bmp"));
         if (QFileInfo::exists("/bmp"))
             QSKIP("this machine has a /bmp folder, which the load must not write into");
         TempProject project;
