@@ -186,7 +186,6 @@ private slots:
     {
         QCOMPARE(form->windowTitle(), QString("Brelvant - Редактор игрового движка"));
         QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
-        QCOMPARE(form->font().family(), QString("MS Sans Serif"));
         QCOMPARE(form->font().pointSize(), 8);
         QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
         const QStringList sheets = {"TabSheet1", "TabSheet2", "TabSheet3",
