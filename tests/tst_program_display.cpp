@@ -49,6 +49,15 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), server.display());
+        // In a sanitizer build: the X keyboard library hands strndup a counted buffer with no
+        // closing zero, which the strict string check reports although strndup reads no
+        // further than the count.
+        const QString sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!sanitizerOptions.isEmpty())
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               QString(sanitizerOptions)
+                                   .replace(QStringLiteral("strict_string_checks=1"),
+                                            QStringLiteral("strict_string_checks=0")));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(KIT_PROGRAM_PATH), {});
