@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -69,6 +70,39 @@ QString cannotCreateText(const QString& path, int errnoValue)
 {
     return QStringLiteral("Cannot create file \"%1\". %2")
         .arg(path, systemErrorDescription(errnoValue));
+}
+
+// A file as it stood before a group replaced it: its bytes, or none when there was no file.
+struct EarlierVersion
+{
+    QString path;
+    std::optional<QByteArray> bytes;
+};
+
+EarlierVersion earlierVersionOf(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {path, std::nullopt};
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(fileErrorCode(lastErrno()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(fileErrorCode(lastErrno()));
+    return {path, std::move(bytes)};
+}
+
+// As far as the system lets it; the failure that called for it is reported either way.
+void putBack(const EarlierVersion& earlier)
+{
+    if (!earlier.bytes) {
+        QFile::remove(earlier.path);
+        return;
+    }
+    QSaveFile out(earlier.path);
+    if (out.open(QIODevice::WriteOnly) && out.write(*earlier.bytes) == earlier.bytes->size())
+        out.commit();
 }
 
 } // namespace
@@ -142,10 +176,24 @@ void FileGroupWriter::write(const QByteArray& bytes)
 
 void FileGroupWriter::commit()
 {
-    for (auto& out : files_) {
+    // Putting a file in place can still fail (syncing, closing, renaming). The files go in
+    // place last opened first, and the earlier versions of all but the final one are read
+    // beforehand, so that a failure puts back those already in place. The first file opened
+    // (the largest, for the generator) needs no copy.
+    std::vector<EarlierVersion> earlier;
+    for (std::size_t i = files_.size(); i-- > 1;)
+        earlier.push_back(earlierVersionOf(files_[i]->fileName()));
+
+    std::size_t inPlace = 0;
+    for (std::size_t i = files_.size(); i-- > 0; ++inPlace) {
         errno = 0;
-        if (!out->commit())
-            throw FileError(fileErrorCode(lastErrno()));
+        if (!files_[i]->commit()) {
+            const int code = fileErrorCode(lastErrno());
+            files_.clear();
+            for (std::size_t j = 0; j < inPlace; ++j)
+                putBack(earlier[j]);
+            throw FileError(code);
+        }
     }
     files_.clear();
 }

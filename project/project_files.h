@@ -52,7 +52,9 @@ public:
     void open(const QString& path);
     // Appends to the file opened last and hands the bytes to the system.
     void write(const QByteArray& bytes);
-    // Puts every written file in place, in the order opened.
+    // Puts every written file in place. When one cannot be put in place, the files already
+    // put in place get their earlier versions back (or are removed when there was none) and
+    // the failure is raised.
     void commit();
 
 private:

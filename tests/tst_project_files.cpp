@@ -103,6 +103,46 @@ private slots:
         QCOMPARE(QDir(project.src()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
+    // Both files are written, then one cannot be put in place (a folder has taken its name):
+    // the other keeps, or gets back, the version it had, whichever goes in place first.
+    void failureWhilePuttingInPlaceKeepsTheOther_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("otherExisted");
+        QTest::newRow("first file blocked") << "A.java" << true;
+        QTest::newRow("first file blocked, second new") << "A.java" << false;
+        QTest::newRow("second file blocked") << "B.java" << true;
+        QTest::newRow("second file blocked, first new") << "B.java" << false;
+    }
+    void failureWhilePuttingInPlaceKeepsTheOther()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, otherExisted);
+        TempProject project;
+        const QString other = blocked == "A.java" ? "B.java" : "A.java";
+        const QString otherPath = project.src() + "/" + other;
+        if (otherExisted)
+            writeText(otherPath, "old");
+
+        FileGroupWriter writer;
+        writer.open(project.src() + "/A.java");
+        writer.write("new a");
+        writer.open(project.src() + "/B.java");
+        writer.write("new b");
+        QVERIFY(QDir(project.src()).mkdir(blocked));
+        QVERIFY(codeOf([&] { writer.commit(); }) != 0);
+
+        QStringList left = {blocked};
+        if (otherExisted) {
+            QCOMPARE(readAll(otherPath), QByteArray("old"));
+            left << other;
+        }
+        left.sort();
+        QCOMPARE(
+            QDir(project.src()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            left);
+    }
+
     void pngReadFailuresNameTheFile_data()
     {
         QTest::addColumn<QString>("name");
