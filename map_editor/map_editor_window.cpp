@@ -45,6 +45,8 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     connectHandlers();
     FormCreate();
+    // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TForm1::~TForm1() = default;

@@ -1,8 +1,7 @@
-#include "map_editor/field_size.h"
-#include "map_editor/map_editor_layout.h"
 #include "map_editor/map_editor_window.h"
 #include "map_editor/tile_sheet.h"
 #include "support/modal_answers.h"
+#include "support/offscreen_screen.h"
 #include "support/temp_project.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
@@ -11,15 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -65,6 +65,10 @@ void clickCell(DrawGrid* grid, int column, int row)
 class MapEditorWindowTest : public QObject
 {
     Q_OBJECT
+
+public:
+    // The window's geometry follows the screen: these tests run on a 1280 × 1024 one.
+    static void initMain() { useOffscreenScreen(QSize(1280, 1024)); }
 
 private:
     // A working folder with the project "project1" in it, made the current folder, so that
@@ -196,9 +200,7 @@ private slots:
 
         QCOMPARE(defineField(160, 96), QStringList());
         QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("160x96"));
-        const FieldSize expected =
-            computeFieldSize({QSize(160, 160), 5, 5, form->mapGridSize(), 160, 96});
-        QCOMPARE(control<QLabel>("Label6")->text(), maxFieldText(expected));
+        QCOMPARE(control<QLabel>("Label6")->text(), QStringLiteral("1116x899"));
         QCOMPARE(map->columnCount(), 5);
         QCOMPARE(map->rowCount(), 3);
         QCOMPARE(form->markupCanvasSize(), QSize(160, 96));
@@ -328,12 +330,99 @@ private slots:
 
     void geometryFollowsTheScreen()
     {
-        const MapEditorGeometry expected =
-            mapEditorGeometry(QGuiApplication::primaryScreen()->size(), 21, 105);
-        QCOMPARE(control<QTabWidget>("PageControl1")->geometry(), expected.pageControl);
-        QCOMPARE(grid("DrawGrid2")->geometry(), expected.mapGrid);
-        QCOMPARE(form->mapGridSize(), expected.mapGrid.size());
+        QVERIFY(form->isMaximized());
+        QCOMPARE(control<QTabWidget>("PageControl1")->geometry(), QRect(0, 0, 1280, 978));
+        QCOMPARE(grid("DrawGrid2")->geometry(), QRect(110, 0, 1170, 944));
+        QCOMPARE(form->mapGridSize(), QSize(1170, 944));
         QCOMPARE(control<QStatusBar>("StatusBar1")->height(), 21);
+        // The toggles "вх" and "вых" lie under the page control.
+        for (const char* toggle : {"SpeedButton19", "SpeedButton20"}) {
+            const QRect place = control<QWidget>(toggle)->geometry();
+            QVERIFY(
+                control<QTabWidget>("PageControl1")->isAncestorOf(form->childAt(place.center())));
+        }
+    }
+
+    void controlsAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry"); // no width: the design gives the place only
+        QTest::addColumn<QString>("caption");
+        const auto row = [](const char* name, QRect geometry, const char* caption = "") {
+            QTest::newRow(name) << QString::fromLatin1(name) << geometry
+                                << QString::fromUtf8(caption);
+        };
+        row("SpeedButton19", {8, 16, 25, 17}, "вх");
+        row("SpeedButton20", {32, 16, 25, 17}, "вых");
+        row("GroupBox1", {0, 0, 105, 329}, "фрагменты");
+        row("DrawGrid1", {8, 16, 89, 249});
+        row("Image2", {8, 272, 49, 49});
+        row("Image1", {112, 0, 561, 481});
+        row("Label1", {0, 344, 0, 0}, "кол-во в ширину");
+        row("SpinEdit1", {0, 360, 57, 22}, "5");
+        row("Label2", {0, 384, 0, 0}, "кол-во в высоту");
+        row("SpinEdit2", {0, 400, 57, 22}, "5");
+        row("BitBtn1", {0, 424, 57, 25}, "разбить");
+        row("BitBtn4", {8, 456, 75, 25}, "загрузить");
+        row("GroupBox2", {0, 0, 105, 329}, "фрагменты");
+        row("DrawGrid3", {8, 16, 89, 249});
+        row("Image4", {8, 272, 49, 49});
+        row("Image5", {64, 280, 17, 17});
+        row("Label5", {8, 328, 0, 0}, "макс.");
+        row("Label6", {48, 328, 0, 0});
+        row("Label7", {8, 344, 0, 0}, "реал.");
+        row("Label8", {48, 344, 0, 0});
+        row("Label3", {8, 360, 0, 0}, "ширина поля");
+        row("SpinEdit3", {8, 376, 57, 22}, "0");
+        row("Label4", {8, 400, 0, 0}, "высота поля");
+        row("SpinEdit4", {8, 416, 57, 22}, "0");
+        row("BitBtn3", {8, 440, 75, 17}, "определить");
+        row("BitBtn2", {8, 464, 75, 17}, "очистить");
+    }
+    void controlsAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        const QWidget* widget = control<QWidget>(name.toLatin1().constData());
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        if (geometry.width() > 0)
+            QCOMPARE(widget->size(), geometry.size());
+        QString text;
+        if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (auto* spin = qobject_cast<const QSpinBox*>(widget))
+            text = QString::number(spin->value());
+        else if (auto* box = qobject_cast<const QGroupBox*>(widget))
+            text = box->title();
+        QCOMPARE(text, caption);
+    }
+
+    void tabsGridsAndSpinEditsAsDesigned()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Brelvant - Редактор карт"));
+        auto* tabs = control<QTabWidget>("PageControl1");
+        const QStringList titles = {"загрузка", "составление", "разметка", "генератор"};
+        QCOMPARE(tabs->count(), titles.size());
+        for (int i = 0; i < tabs->count(); ++i) {
+            QCOMPARE(tabs->tabText(i), titles[i]);
+            QCOMPARE(tabs->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
+        }
+        for (const char* palette : {"DrawGrid1", "DrawGrid3"}) {
+            const DrawGrid* cells = grid(palette);
+            QCOMPARE(QSize(cells->columnCount(), cells->rowCount()), QSize(5, 15));
+            QCOMPARE(QSize(cells->cellWidth(), cells->cellHeight()), QSize(15, 15));
+        }
+        for (const char* split : {"SpinEdit1", "SpinEdit2"}) {
+            QCOMPARE(control<QSpinBox>(split)->minimum(), 1);
+            QCOMPARE(control<QSpinBox>(split)->maximum(), 20);
+        }
+        for (const char* field : {"SpinEdit3", "SpinEdit4"}) {
+            QCOMPARE(control<QSpinBox>(field)->minimum(), std::numeric_limits<int>::min());
+            QCOMPARE(control<QSpinBox>(field)->maximum(), std::numeric_limits<int>::max());
+        }
     }
 
     void emptiedSpinEditReadsAsZero()

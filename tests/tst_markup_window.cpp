@@ -3,6 +3,7 @@
 #include "map_editor/map_editor_window.h"
 #include "support/java_check.h"
 #include "support/modal_answers.h"
+#include "support/offscreen_screen.h"
 #include "support/temp_project.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
@@ -81,6 +82,10 @@ class MarkupWindowTest : public QObject
 {
     Q_OBJECT
 
+public:
+    // The window's geometry follows the screen: these tests run on a 1024 × 768 one.
+    static void initMain() { useOffscreenScreen(QSize(1024, 768)); }
+
 private slots:
     void init() { mapEditorState() = MapEditorState(); }
 
@@ -90,6 +95,8 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
+        QTest::newRow("PageControl1") << "PageControl1" << QRect(0, 0, 1024, 722) << "" << true;
+        QTest::newRow("DrawGrid2") << "DrawGrid2" << QRect(110, 0, 914, 688) << "" << true;
         QTest::newRow("Image3") << "Image3" << QRect(112, 0, 617, 473) << "" << true;
         QTest::newRow("GroupBox3") << "GroupBox3" << QRect(0, 8, 97, 265) << "" << true;
         QTest::newRow("Label9") << "Label9" << QRect(16, 16, 49, 13) << "преграды" << true;
