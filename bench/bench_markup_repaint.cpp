@@ -1,10 +1,13 @@
 // The markup canvas's repaint for the largest map the map editor allows on a 1920 × 1080
 // screen, beside one blit of an image of the canvas's size.
 //
-// On that screen the map grid is 1810 × 1000 pixels. A 320 × 320 sheet cut 20 × 20 gives
-// 16-pixel tiles, for which the field-size command allows at most 1680 × 928 pixels, a map of
-// 105 × 58 cells; a 640 × 640 sheet cut the same way gives 32-pixel tiles and at most
-// 1728 × 960 pixels, 54 × 30 cells.
+// On that screen the map grid is 1810 × 1000 pixels, and the field-size command decides how
+// large a map may be for a tile size. The sizes measured, each cut 20 × 20 from its sheet:
+// 2-pixel tiles give the most cells (452 × 250, a 904 × 500 canvas); 16-pixel tiles 105 × 58
+// cells on 1680 × 928 pixels; 32-pixel tiles 54 × 30 cells on 1728 × 960 pixels, within half
+// a percent of the largest canvas any tile size allows.
+#include "map_editor/field_size.h"
+#include "map_editor/map_editor_layout.h"
 #include "map_editor/map_editor_state.h"
 #include "map_editor/markup.h"
 #include "map_editor/markup_painter.h"
@@ -12,9 +15,12 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <limits>
 #include <memory>
 
 namespace {
+
+constexpr int kSplit = 20;
 
 struct LargestMap
 {
@@ -24,14 +30,20 @@ struct LargestMap
     QSize canvas() const { return {tile * columns, tile * rows}; }
 };
 
+// The field-size command asked for the largest field, with the map grid as the window
+// places it on the screen.
 LargestMap largestMap(int tile)
 {
-    return tile == 16 ? LargestMap{16, 105, 58} : LargestMap{32, 54, 30};
+    const QSize mapGrid = mapEditorGeometry(QSize(1920, 1080), 21, 105).mapGrid.size();
+    constexpr int kAsLargeAsAllowed = std::numeric_limits<int>::max();
+    const FieldSize field = computeFieldSize({QSize(tile * kSplit, tile * kSplit), kSplit, kSplit,
+                                              mapGrid, kAsLargeAsAllowed, kAsLargeAsAllowed});
+    return {tile, field.gridColumns, field.gridRows};
 }
 
 QImage tileSheet(int tile)
 {
-    QImage sheet(tile * 20, tile * 20, QImage::Format_RGB32);
+    QImage sheet(tile * kSplit, tile * kSplit, QImage::Format_RGB32);
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x)
             sheet.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * 13) % 256, (y * 11 + x) % 256));
@@ -46,16 +58,16 @@ std::unique_ptr<MapEditorState> markedMap(const LargestMap& map, int obstacles)
     state->markFontSize = 10;
     state->tileWidth = map.tile;
     state->tileHeight = map.tile;
-    state->tileCount = 400;
-    for (int k = 1; k <= 400; ++k) {
-        const int col = (k - 1) % 20;
-        const int row = (k - 1) / 20;
+    state->tileCount = kSplit * kSplit;
+    for (int k = 1; k <= state->tileCount; ++k) {
+        const int col = (k - 1) % kSplit;
+        const int row = (k - 1) / kSplit;
         state->tileRects[k] = {col * map.tile, row * map.tile, (col + 1) * map.tile,
                                (row + 1) * map.tile};
     }
     for (int c = 0; c < map.columns; ++c)
         for (int r = 0; r < map.rows; ++r)
-            state->mapCells[c][r] = 1 + (c * 31 + r * 17) % 400;
+            state->mapCells[c][r] = 1 + (c * 31 + r * 17) % state->tileCount;
     for (int i = 0; i < obstacles; ++i) {
         const int left = (i * 37) % (map.columns - 4) * map.tile;
         const int top = (i * 23) % (map.rows - 4) * map.tile;
@@ -94,6 +106,8 @@ void repaintLoop(benchmark::State& run, int obstacles)
         painter.repaint(picture, map.canvas(), *state, MarkupMap{sheet, map.columns, map.rows});
         benchmark::DoNotOptimize(picture.constBits());
     }
+    run.counters["cells"] = double(map.columns) * map.rows;
+    run.counters["pixels"] = double(map.canvas().width()) * map.canvas().height();
 }
 
 void BM_RepaintNoMarks(benchmark::State& run)
@@ -123,7 +137,12 @@ void BM_RepaintAfterMapChange(benchmark::State& run)
 
 void configure(benchmark::internal::Benchmark* b)
 {
-    b->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+    b->Arg(2)
+        ->Arg(16)
+        ->Arg(32)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_BlitCanvasImage)->Apply(configure);
