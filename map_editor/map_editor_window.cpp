@@ -1,6 +1,7 @@
 #include "map_editor/map_editor_window.h"
 
 #include "app/guarded.h"
+#include "app/kit_error.h"
 #include "map_editor/field_size.h"
 #include "map_editor/level_code_generator.h"
 #include "map_editor/map_composition.h"
@@ -49,7 +50,11 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
 
 void TForm1::connectHandlers()
 {
@@ -270,7 +275,12 @@ void TForm1::Image3MouseDown(int x, int y)
 
 void TForm1::Image3MouseUp(int x, int y)
 {
-    showOnCanvas(releaseOnCanvas(mapEditorState(), markupMode(), {x, y}));
+    try {
+        showOnCanvas(releaseOnCanvas(mapEditorState(), markupMode(), {x, y}));
+    } catch (const KitError&) {
+        pereris(); // a refused mark leaves no trace of its press on the canvas
+        throw;
+    }
 }
 
 void TForm1::BitBtn5Click()

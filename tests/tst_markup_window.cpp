@@ -166,6 +166,20 @@ private slots:
         QCOMPARE(mapEditorState().entryPoint, (Rect{30, 30, 0, 0}));
     }
 
+    void refusedObstacleLeavesNoMark()
+    {
+        mapEditorState().obstacleCount = 500;
+        const auto window = openMapEditor();
+        clickTab(window.get(), "TabSheet3");
+        click(window.get(), "SpeedButton1");
+        const QImage before = control<PictureBox>(window.get(), "Image3")->picture();
+        ModalAnswers answers;
+        drag(window.get(), {300, 200}, {350, 260});
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(mapEditorState().obstacleCount, 500);
+        QCOMPARE(control<PictureBox>(window.get(), "Image3")->picture(), before);
+    }
+
     void marksSurviveReopening()
     {
         {
