@@ -43,7 +43,11 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
     connectHandlers();
 }
 
-TForm5::~TForm5() = default;
+TForm5::~TForm5()
+{
+    if (Form5 == this)
+        Form5 = nullptr;
+}
 
 void TForm5::connectHandlers()
 {

@@ -5,7 +5,7 @@
 #include "linker/linker_state.h"
 #include "linker/source_listing.h"
 #include "linker/transition_table.h"
-#include "map_editor/show_signal.h"
+#include "widgets/show_signal.h"
 #include "ui_linker_window.h"
 
 #include <QStyledItemDelegate>

@@ -6,7 +6,7 @@
 #include "map_editor/level_code_generator.h"
 #include "map_editor/map_composition.h"
 #include "map_editor/map_editor_layout.h"
-#include "map_editor/show_signal.h"
+#include "widgets/show_signal.h"
 #include "map_editor/tile_sheet.h"
 #include "project/paths.h"
 #include "ui_map_editor_window.h"

@@ -1,4 +1,4 @@
-#include "map_editor/show_signal.h"
+#include "widgets/show_signal.h"
 
 #include <QEvent>
 #include <QWidget>
