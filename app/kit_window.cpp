@@ -1,6 +1,7 @@
 #include "app/kit_window.h"
 
 #include <QEventLoop>
+#include <QLabel>
 
 KitWindow::KitWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -25,4 +26,13 @@ void KitWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (modalLoop_ && !isVisible())
         modalLoop_->quit();
+}
+
+void fitLabelsToText(QWidget* window)
+{
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        const int textWidth = label->sizeHint().width();
+        if (!label->wordWrap() && label->width() < textWidth)
+            label->resize(textWidth, label->height());
+    }
 }

@@ -23,6 +23,11 @@ private:
     QEventLoop* modalLoop_ = nullptr;
 };
 
+// Widens every label of the window that is narrower than its text, to the right, as a
+// self-sizing label does: the designs give the widths their texts took in the font they were
+// made with, which the platform's font may exceed.
+void fitLabelsToText(QWidget* window);
+
 // The creation step shared by every window: the window variable refers to the new instance
 // before its constructor builds the design and runs the creation handler (the constructor
 // sets it first thing); when construction fails, the variable refers to no window and the

@@ -30,6 +30,7 @@ TForm4::TForm4() : ui(std::make_unique<Ui::TForm4>())
 {
     Form4 = this;
     ui->setupUi(this);
+    fitLabelsToText(this);
     move(18, 147); // a design gives a window its size only
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
     connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);

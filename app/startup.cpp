@@ -8,6 +8,9 @@
 #include "map_editor/map_editor_window.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -67,6 +70,12 @@ StartupWindows::~StartupWindows()
 
 int runKit()
 {
+    // The kit speaks Russian, so do Qt's own dialogs and buttons (file dialogs, message boxes)
+    // where the system has Qt's Russian texts; without them those stay in English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     StartupWindows windows;
     Form4->show();
     return QApplication::exec();

@@ -22,9 +22,7 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
 {
     Form5 = this;
     ui->setupUi(this);
-    // Labels are as wide as their text in the font the platform provides.
-    for (QLabel* label : findChildren<QLabel*>())
-        label->adjustSize();
+    fitLabelsToText(this);
     // The text boxes take text of any length; the ones inside spin edits keep their own rules.
     for (QLineEdit* box : findChildren<QLineEdit*>())
         if (!qobject_cast<QAbstractSpinBox*>(box->parentWidget()))

@@ -5,8 +5,8 @@
 #include "linker/linker_state.h"
 #include "linker/source_listing.h"
 #include "linker/transition_table.h"
-#include "widgets/show_signal.h"
 #include "ui_linker_window.h"
+#include "widgets/show_signal.h"
 
 #include <QStyledItemDelegate>
 #include <array>
@@ -55,6 +55,7 @@ TForm3::TForm3() : ui(std::make_unique<Ui::TForm3>())
 {
     Form3 = this;
     ui->setupUi(this);
+    fitLabelsToText(this);
     move(17, 111); // a design gives a window its size only
     for (QListWidget* list : {ui->ListBox1, ui->ListBox2, ui->ListBox3})
         list->setItemDelegate(new FixedHeightEntries(list));

@@ -6,10 +6,10 @@
 #include "map_editor/level_code_generator.h"
 #include "map_editor/map_composition.h"
 #include "map_editor/map_editor_layout.h"
-#include "widgets/show_signal.h"
 #include "map_editor/tile_sheet.h"
 #include "project/paths.h"
 #include "ui_map_editor_window.h"
+#include "widgets/show_signal.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -39,6 +39,7 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
     ui->setupUi(this);
+    fitLabelsToText(this);
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);

@@ -46,7 +46,9 @@ private slots:
     {
         QStringList visibleAtStart;
         QStringList classes;
+        QString cancelText;
         QTimer::singleShot(0, [&] {
+            cancelText = QCoreApplication::translate("QPlatformTheme", "Cancel");
             for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6"}) {
                 QWidget* window = windowVariable(QString::fromLatin1(name));
                 classes << (window ? QString::fromLatin1(window->metaObject()->className())
@@ -60,6 +62,7 @@ private slots:
         QCOMPARE(classes,
                  QStringList({"TForm1", "TForm2", "TForm3", "TForm4", "TForm5", "TForm6"}));
         QCOMPARE(visibleAtStart, QStringList({"Form4"}));
+        QCOMPARE(cancelText, QStringLiteral("Отмена")); // Qt's own dialogs speak Russian too
         // The run's windows are gone with it.
         for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6"})
             QVERIFY2(!windowVariable(QString::fromLatin1(name)), name);

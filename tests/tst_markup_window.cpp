@@ -128,7 +128,14 @@ private slots:
         const auto window = openMapEditor();
         auto* widget = window->findChild<QWidget*>(name);
         QVERIFY(widget);
-        QCOMPARE(widget->geometry(), geometry);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // A label keeps its place and grows to the right when its text needs more room.
+            QCOMPARE(label->pos(), geometry.topLeft());
+            QCOMPARE(label->height(), geometry.height());
+            QCOMPARE(label->width(), std::max(geometry.width(), label->sizeHint().width()));
+        } else {
+            QCOMPARE(widget->geometry(), geometry);
+        }
         QCOMPARE(widget->isEnabled(), enabled);
         QString text;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
