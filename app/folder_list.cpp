@@ -17,14 +17,23 @@ bool folderNameLess(const QString& a, const QString& b)
     return byLetters != 0 ? byLetters < 0 : a < b;
 }
 
-// The folders from the root down to the folder itself, as absolute clean paths.
+// The folder as an absolute clean path; the root when there is none to tell, as for a working
+// directory that has been removed (the system then reports it as empty).
+QString absoluteFolder(const QString& folder)
+{
+    const QString path =
+        folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return QDir::isAbsolutePath(path) ? path : QDir::rootPath();
+}
+
+// The folders from the root down to the folder itself, taken from the path's text, so that a
+// chain whose folders are gone meanwhile still reads as it did.
 QStringList chainOf(const QString& folder)
 {
-    QStringList chain;
-    QDir dir(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    chain.prepend(dir.absolutePath());
-    while (dir.cdUp())
-        chain.prepend(dir.absolutePath());
+    QStringList chain{absoluteFolder(folder)};
+    for (QString parent = QFileInfo(chain.first()).path(); parent != chain.first();
+         parent = QFileInfo(chain.first()).path())
+        chain.prepend(parent);
     return chain;
 }
 
@@ -54,7 +63,7 @@ std::vector<FolderListEntry> folderListEntries(const QString& currentFolder)
 
 QString folderPathText(const QString& folder)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    return QDir::toNativeSeparators(absoluteFolder(folder));
 }
 
 void enterFolder(const QString& folder)

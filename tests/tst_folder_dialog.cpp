@@ -124,6 +124,32 @@ private slots:
         QVERIFY(!entries.back().onChain);
     }
 
+    void listOfAFolderThatIsGoneOrUnknown()
+    {
+        // A removed folder keeps its chain and has no subfolders.
+        const std::vector<FolderListEntry> gone = folderListEntries(at("p/gone/deeper"));
+        QCOMPARE(gone.back().path, at("p/gone/deeper"));
+        QCOMPARE(gone.back().level, int(gone.size()) - 1);
+        QCOMPARE(gone[gone.size() - 3].path, at("p"));
+        QVERIFY(gone.back().onChain);
+        // No folder at all, as the system reports a working directory that was removed: the root.
+        const std::vector<FolderListEntry> unknown = folderListEntries(QString());
+        QCOMPARE(unknown.front().path, QDir::rootPath());
+        QVERIFY(unknown.front().onChain);
+        QVERIFY(unknown.size() == 1 || !unknown[1].onChain);
+    }
+
+    void removedWorkingDirectoryOpensAtTheRoot()
+    {
+        QVERIFY(QDir::setCurrent(at("p/c/deep")));
+        QVERIFY(QDir(at("p/c")).removeRecursively());
+        openDialog([&](QWidget* dialog) {
+            QCOMPARE(folderList(dialog)->currentFolder(), QDir::rootPath());
+            pressClose(dialog);
+        });
+        QCOMPARE(field(), QDir::toNativeSeparators(QDir::rootPath()));
+    }
+
     void pathTextHasNoClosingSeparatorButTheRoots_data()
     {
         QTest::addColumn<QString>("folder");
