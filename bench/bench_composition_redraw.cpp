@@ -1,5 +1,6 @@
 // The composition tab's redraw: both palettes and every cell of the largest map the grid
 // allows, beside one blit of an image as large as that map grid.
+#include "bench/qt_benchmark_main.h"
 #include "map_editor/field_size.h"
 #include "map_editor/map_editor_window.h"
 #include "map_editor/tile_sheet.h"
@@ -82,13 +83,5 @@ BENCHMARK(BM_OneBlitOfTheMapGrid)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInQtApplication<QApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 // 2-pixel tiles give the most cells (452 × 250, a 904 × 500 canvas); 16-pixel tiles 105 × 58
 // cells on 1680 × 928 pixels; 32-pixel tiles 54 × 30 cells on 1728 × 960 pixels, within half
 // a percent of the largest canvas any tile size allows.
+#include "bench/qt_benchmark_main.h"
 #include "map_editor/field_size.h"
 #include "map_editor/map_editor_layout.h"
 #include "map_editor/map_editor_state.h"
@@ -154,14 +155,5 @@ BENCHMARK(BM_RepaintAfterMapChange)->Apply(configure);
 
 int main(int argc, char** argv)
 {
-    // Labels need the font database, which a GUI application brings; no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInQtApplication<QGuiApplication>(argc, argv);
 }
