@@ -21,15 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList filesIn(const QString& folder)
 {
@@ -481,22 +475,18 @@ private slots:
         QCOMPARE(load(kCursorTab, project->writePng("first.png", QSize(10, 10))).messages,
                  QStringList());
         const QString next = project->writePng("next.png", QSize(600, 600));
-        if (failure == "damaged")
-            writeBytes(next, readAll(next).left(readAll(next).size() / 2));
-        else if (failure == "not a png")
-            writeBytes(next, "GIF89a, not what the name says");
-        else if (failure == "gone")
-            QFile::remove(next);
-        else if (failure == "no bmp")
+        if (failure == "no bmp")
             QVERIFY(QDir(project->bmp()).removeRecursively());
-        const int savedLimit = QImageReader::allocationLimit();
+        else if (failure != "large")
+            QVERIFY(spoilPng(next, failure));
+        std::optional<ImageMemoryLimit> limit;
         if (failure == "large")
-            QImageReader::setAllocationLimit(1); // megabytes; the sheet needs about 1.4
+            limit.emplace();
 
         ModalAnswers answers;
         answers.chooseFile(next);
         click("BitBtn22");
-        QImageReader::setAllocationLimit(savedLimit);
+        limit.reset();
 
         QCOMPARE(answers.messageBoxes().size(), 1);
         QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);

@@ -69,13 +69,6 @@ QList<QByteArray> linesOf(const QByteArray& text)
     return text.split('\n');
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 void makeReadOnly(const QString& path)
 {
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -298,8 +291,8 @@ private slots:
         QFETCH(QString, buffer);
 
         TempProject project;
-        writeFile(project.src() + "/Etap0.java", "old level class");
-        writeFile(project.src() + "/Ogetap0.java", "old obstacle class");
+        QVERIFY(writeAll(project.src() + "/Etap0.java", "old level class"));
+        QVERIFY(writeAll(project.src() + "/Ogetap0.java", "old obstacle class"));
         if (!readOnly.isEmpty())
             makeReadOnly(project.src() + "/" + readOnly);
         const auto before = folderContents(project.src());
@@ -328,8 +321,8 @@ private slots:
     void runningTwiceLeavesOtherFilesAlone()
     {
         TempProject project;
-        writeFile(project.src() + "/Other.java", "class Other {}");
-        writeFile(project.src() + "/notes.txt", "keep me");
+        QVERIFY(writeAll(project.src() + "/Other.java", "class Other {}"));
+        QVERIFY(writeAll(project.src() + "/notes.txt", "keep me"));
         Scene given = scene("map_3x2");
         given.state->projectRoot = project.path() + "/";
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -47,13 +48,6 @@ struct Snapshot
     RectTable tileRects;
     CellGrid paletteCells;
 };
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 
@@ -255,33 +249,33 @@ private slots:
         TempProject project;
         QString png = project.writePng(QStringLiteral("new.png"), QSize(64, 64));
         const QString copy = project.bmp() + QStringLiteral("/qwer.bmp");
-        const int savedLimit = QImageReader::allocationLimit();
+        std::optional<ImageMemoryLimit> limit;
         if (fault == "missing") {
             QFile::remove(png);
         } else if (fault == "not a png") {
-            writeBytes(png, "just some text");
+            QVERIFY(writeAll(png, "just some text"));
         } else if (fault == "truncated") {
-            writeBytes(png, readAll(png).left(60));
+            QVERIFY(writeAll(png, readAll(png).left(60)));
         } else if (fault == "damaged") {
             QByteArray bytes = readAll(png);
             for (qsizetype i = 40; i < bytes.size() - 20; ++i)
                 bytes[i] = char(bytes[i] ^ 0x5a);
-            writeBytes(png, bytes);
+            QVERIFY(writeAll(png, bytes));
         } else if (fault == "folder") {
             png = project.res() + QStringLiteral("/folder.png");
             QDir().mkdir(png);
         } else if (fault == "too large") {
             png = project.writePng(QStringLiteral("large.png"), QSize(1200, 1200));
-            QImageReader::setAllocationLimit(1);
+            limit.emplace();
         } else if (fault == "no bmp folder") {
             QDir(project.bmp()).removeRecursively();
         } else if (fault == "read-only copy") {
-            writeBytes(copy, "old copy");
+            QVERIFY(writeAll(copy, "old copy"));
             QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup);
         }
 
         const QString message = errorOf([&] { loadTileSheet(state, png); });
-        QImageReader::setAllocationLimit(savedLimit);
+        limit.reset();
         QVERIFY2(message.contains(named == "png" ? png : copy), qPrintable(message));
         QVERIFY(Snapshot(state) == before);
         if (fault == "read-only copy")

@@ -489,9 +489,7 @@ private slots:
         QString path = other.path() + QStringLiteral("/res/next.png");
         QString named = path;
         if (fault == "not a png") {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("not a picture");
+            QVERIFY(writeAll(path, "not a picture"));
         } else if (fault == "no bmp folder") {
             tiledSheet({40, 40}, 2, 2).save(path, "PNG");
             QDir(other.path() + QStringLiteral("/bmp")).removeRecursively();

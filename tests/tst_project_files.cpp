@@ -19,13 +19,6 @@ int codeOf(const std::function<void()>& action)
     return 0;
 }
 
-void writeText(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 class ProjectFilesTest : public QObject
@@ -57,7 +50,7 @@ private slots:
     {
         TempProject project;
         const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
-        writeText(a, "old a");
+        QVERIFY(writeAll(a, "old a"));
         replaceFilesTogether({{a, "new a"}, {b, "new b"}});
         QCOMPARE(readAll(a), QByteArray("new a"));
         QCOMPARE(readAll(b), QByteArray("new b"));
@@ -75,8 +68,8 @@ private slots:
     {
         TempProject project;
         const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
-        writeText(a, "old a");
-        writeText(b, "old b");
+        QVERIFY(writeAll(a, "old a"));
+        QVERIFY(writeAll(b, "old b"));
         QFile::setPermissions(b, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         QCOMPARE(codeOf([&] { replaceFilesTogether({{a, "new a"}, {b, "new b"}}); }), 5);
         QCOMPARE(readAll(a), QByteArray("old a"));
@@ -88,8 +81,8 @@ private slots:
     {
         TempProject project;
         const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
-        writeText(a, "old a");
-        writeText(b, "old b");
+        QVERIFY(writeAll(a, "old a"));
+        QVERIFY(writeAll(b, "old b"));
         int code = 0;
         {
             FileSizeLimit limit(4096);
@@ -122,7 +115,7 @@ private slots:
         const QString other = blocked == "A.java" ? "B.java" : "A.java";
         const QString otherPath = project.src() + "/" + other;
         if (otherExisted)
-            writeText(otherPath, "old");
+            QVERIFY(writeAll(otherPath, "old"));
 
         FileGroupWriter writer;
         writer.open(project.src() + "/A.java");
@@ -160,7 +153,7 @@ private slots:
         if (name == "folder.png")
             QDir().mkdir(path);
         else if (!content.isEmpty())
-            writeText(path, content);
+            QVERIFY(writeAll(path, content));
         try {
             readPng(path);
             QFAIL("no error");
@@ -174,7 +167,7 @@ private slots:
         TempProject project;
         const QString path = project.writePng("sheet.png", QSize(64, 64));
         QByteArray bytes = readAll(path);
-        writeText(path, bytes.left(bytes.size() / 2));
+        QVERIFY(writeAll(path, bytes.left(bytes.size() / 2)));
         QVERIFY_THROWS_EXCEPTION(KitError, readPng(path));
     }
 

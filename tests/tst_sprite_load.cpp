@@ -9,19 +9,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
+#include <optional>
 
 namespace {
 
 QStringList bmpFiles(const TempProject& project)
 {
     return QDir(project.bmp()).entryList(QDir::Files | QDir::Hidden);
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // A state as an earlier successful load leaves it.
@@ -130,17 +124,13 @@ private slots:
         QFETCH(QString, namedFile);
         TempProject project;
         const QString png = project.writePng("hero.png", QSize(600, 600));
-        if (failure == "damaged")
-            writeBytes(png, readAll(png).left(readAll(png).size() / 2));
-        else if (failure == "not a png")
-            writeBytes(png, "GIF89a, not what the name says");
-        else if (failure == "gone")
-            QFile::remove(png);
-        else if (failure == "no bmp")
-            QDir(project.path()).rmdir("bmp");
-        const int savedLimit = QImageReader::allocationLimit();
+        if (failure == "no bmp")
+            QVERIFY(QDir(project.path()).rmdir("bmp"));
+        else if (failure != "large")
+            QVERIFY(spoilPng(png, failure));
+        std::optional<ImageMemoryLimit> limit;
         if (failure == "large")
-            QImageReader::setAllocationLimit(1); // megabytes; the sheet needs about 1.4
+            limit.emplace();
 
         EngineEditorState state = loadedState();
         QString message;
@@ -149,7 +139,7 @@ private slots:
         } catch (const KitError& error) {
             message = error.text();
         }
-        QImageReader::setAllocationLimit(savedLimit);
+        limit.reset();
 
         QVERIFY2(message.contains(project.path() + "/" + namedFile), qPrintable(message));
         QVERIFY(sameState(state, loadedState()));

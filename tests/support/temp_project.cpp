@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 
 TempProject::TempProject(bool withSubfolders)
 {
@@ -13,9 +14,15 @@ TempProject::TempProject(bool withSubfolders)
     }
 }
 
-QString TempProject::path() const { return QDir::cleanPath(dir_.path()); }
+QString TempProject::path() const
+{
+    return QDir::cleanPath(dir_.path());
+}
 
-QString TempProject::folder(const QString& name) const { return path() + QLatin1Char('/') + name; }
+QString TempProject::folder(const QString& name) const
+{
+    return path() + QLatin1Char('/') + name;
+}
 
 QString TempProject::writePng(const QString& name, QSize size) const
 {
@@ -50,4 +57,33 @@ QByteArray readAll(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool spoilPng(const QString& path, const QString& fault)
+{
+    if (fault == QLatin1String("damaged")) {
+        const QByteArray whole = readAll(path);
+        return !whole.isEmpty() && writeAll(path, whole.left(whole.size() / 2));
+    }
+    if (fault == QLatin1String("not a png"))
+        return writeAll(path, "GIF89a, not what the name says");
+    if (fault == QLatin1String("gone"))
+        return QFile::remove(path);
+    return false;
+}
+
+ImageMemoryLimit::ImageMemoryLimit() : savedMegabytes_(QImageReader::allocationLimit())
+{
+    QImageReader::setAllocationLimit(1);
+}
+
+ImageMemoryLimit::~ImageMemoryLimit()
+{
+    QImageReader::setAllocationLimit(savedMegabytes_);
 }

@@ -12,7 +12,7 @@ public:
     explicit TempProject(bool withSubfolders = true);
 
     bool isValid() const { return dir_.isValid(); }
-    QString path() const;               // the project folder, no closing separator
+    QString path() const;                      // the project folder, no closing separator
     QString folder(const QString& name) const; // path() + "/" + name
     QString res() const { return folder(QStringLiteral("res")); }
     QString bmp() const { return folder(QStringLiteral("bmp")); }
@@ -34,3 +34,26 @@ bool samePixels(const QImage& a, const QImage& b);
 
 // Reads a whole file; empty when it cannot be read.
 QByteArray readAll(const QString& path);
+
+// Creates or replaces a file with the bytes; true when all of them were written.
+bool writeAll(const QString& path, const QByteArray& bytes);
+
+// Turns a PNG file into a bad input of the named kind: "damaged" (cut off halfway), "not a png"
+// (other bytes under the PNG's name) or "gone" (removed). True when that was done.
+bool spoilPng(const QString& path, const QString& fault);
+
+// While alive, the image reader refuses any picture of more than a megabyte of pixels (a
+// 600 × 600 sheet needs about 1.4); the earlier limit comes back with the end of the scope,
+// also when a check ends the test early.
+class ImageMemoryLimit
+{
+public:
+    ImageMemoryLimit();
+    ~ImageMemoryLimit();
+
+    ImageMemoryLimit(const ImageMemoryLimit&) = delete;
+    ImageMemoryLimit& operator=(const ImageMemoryLimit&) = delete;
+
+private:
+    int savedMegabytes_;
+};
