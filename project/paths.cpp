@@ -14,11 +14,17 @@ qsizetype lastFolderEnd(const QString& path)
     return end;
 }
 
-QString folderPart(const QString& path) { return path.left(lastFolderEnd(path) + 1); }
+QString folderPart(const QString& path)
+{
+    return path.left(lastFolderEnd(path) + 1);
+}
 
 } // namespace
 
-QString pathSeparator() { return QString(QDir::separator()); }
+QString pathSeparator()
+{
+    return QString(QDir::separator());
+}
 
 QString tileSheetStartFolder()
 {
@@ -75,7 +81,10 @@ QString projectRootOf(const QString& tileSheetPath)
     return folderPart(folder);
 }
 
-QString fileNamePart(const QString& path) { return path.mid(lastFolderEnd(path) + 1); }
+QString fileNamePart(const QString& path)
+{
+    return path.mid(lastFolderEnd(path) + 1);
+}
 
 QString spriteNameOf(const QString& path)
 {

@@ -10,15 +10,15 @@
 QString pathSeparator();
 
 // Map editor: paths under projectRoot, which ends in a separator (or is empty).
-QString tileSheetStartFolder();                              // "project1/res/", relative
-QString tileSheetCopyPath(const QString& projectRoot);      // projectRoot + "bmp/qwer.bmp"
+QString tileSheetStartFolder();                        // "project1/res/", relative
+QString tileSheetCopyPath(const QString& projectRoot); // projectRoot + "bmp/qwer.bmp"
 QString levelClassPath(const QString& projectRoot, const QString& levelName);
 QString obstacleClassPath(const QString& projectRoot, const QString& levelName);
 
 // Engine editor and linker: paths under projectFolder, which has no closing separator
 // (except the root's).
-QString spriteStartFolder(const QString& projectFolder);    // projectFolder + "/res"
-QString spriteBitmapFolder(const QString& projectFolder);   // projectFolder + "/bmp/"
+QString spriteStartFolder(const QString& projectFolder);  // projectFolder + "/res"
+QString spriteBitmapFolder(const QString& projectFolder); // projectFolder + "/bmp/"
 QString spriteCopyPath(const QString& projectFolder, const QString& spriteName);
 QString sourceListingPattern(const QString& projectFolder); // projectFolder + "/src/*"
 QString sourceFolder(const QString& projectFolder);         // the folder of that pattern

@@ -18,13 +18,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Invalid filename" << "Invalid filename.";
-        QTest::newRow("digit") << "I/O error 27" << "I/O error 27.";
+        QTest::newRow("letter") << "Invalid filename"
+                                << "Invalid filename.";
+        QTest::newRow("digit") << "I/O error 27"
+                               << "I/O error 27.";
         QTest::newRow("parenthesis") << "List index out of bounds (-1)"
                                      << "List index out of bounds (-1)";
-        QTest::newRow("period") << "Done." << "Done.";
-        QTest::newRow("cyrillic") << "Выберите файл" << "Выберите файл.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("period") << "Done."
+                                << "Done.";
+        QTest::newRow("cyrillic") << "Выберите файл"
+                                  << "Выберите файл.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void periodRule()
     {

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 ModalAnswers::ModalAnswers()
@@ -18,9 +18,15 @@ ModalAnswers::ModalAnswers()
 
 ModalAnswers::~ModalAnswers() = default;
 
-void ModalAnswers::chooseFile(const QString& path) { fileAnswers_.emplace_back(path); }
+void ModalAnswers::chooseFile(const QString& path)
+{
+    fileAnswers_.emplace_back(path);
+}
 
-void ModalAnswers::cancelFileDialog() { fileAnswers_.emplace_back(std::nullopt); }
+void ModalAnswers::cancelFileDialog()
+{
+    fileAnswers_.emplace_back(std::nullopt);
+}
 
 void ModalAnswers::onWindow(std::function<void(QWidget*)> action)
 {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-
 #include <deque>
 #include <functional>
 #include <optional>
@@ -41,7 +40,7 @@ public:
     void onWindow(std::function<void(QWidget*)> action);
 
     const QList<MessageBoxSeen>& messageBoxes() const { return boxes_; }
-    QStringList messages() const;           // the texts of the message boxes seen
+    QStringList messages() const; // the texts of the message boxes seen
     QStringList fileDialogFolders() const { return folders_; } // where each file dialog started
 
     // Processes events until every queued answer has been used, or the time is up.
