@@ -18,8 +18,7 @@ bench: build
 	for b in build/default/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 format:
-	find app project map_editor engine_editor linker widgets tests bench \
-	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	./scripts/format.sh
 
 clean:
 	rm -rf build

@@ -1,8 +1,8 @@
 #include "app/folder_dialog.h"
 
-#include "app/folder_list.h"
-#include "app/guarded.h"
 #include "app/launcher_window.h"
+#include "core/project/folder_list.h"
+#include "ui/guarded.h"
 #include "ui_folder_dialog.h"
 
 #include <QDir>

@@ -1,10 +1,11 @@
 #include "app/launcher_window.h"
 
 #include "app/folder_dialog.h"
-#include "app/guarded.h"
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
+#include "ui/guarded.h"
+#include "ui/project_folder.h"
 #include "ui_launcher_window.h"
 
 #include <QResizeEvent>
@@ -30,6 +31,8 @@ TForm4::TForm4() : ui(std::make_unique<Ui::TForm4>())
 {
     Form4 = this;
     ui->setupUi(this);
+    // The editors read the project folder from this window's field while it exists.
+    setProjectFolderSource([this] { return projectFolderText(); });
     fitLabelsToText(this);
     move(18, 147); // a design gives a window its size only
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
@@ -40,8 +43,10 @@ TForm4::TForm4() : ui(std::make_unique<Ui::TForm4>())
 
 TForm4::~TForm4()
 {
-    if (Form4 == this)
+    if (Form4 == this) {
         Form4 = nullptr;
+        setProjectFolderSource({});
+    }
 }
 
 void TForm4::BitBtn1Click()

@@ -1,9 +1,9 @@
 // The composition tab's redraw: both palettes and every cell of the largest map the grid
 // allows, beside one blit of an image as large as that map grid.
 #include "bench/qt_benchmark_main.h"
-#include "map_editor/field_size.h"
+#include "core/map_editor/field_size.h"
+#include "core/map_editor/tile_sheet.h"
 #include "map_editor/map_editor_window.h"
-#include "map_editor/tile_sheet.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
 

@@ -7,11 +7,11 @@
 // cells on 1680 × 928 pixels; 32-pixel tiles 54 × 30 cells on 1728 × 960 pixels, within half
 // a percent of the largest canvas any tile size allows.
 #include "bench/qt_benchmark_main.h"
-#include "map_editor/field_size.h"
-#include "map_editor/map_editor_layout.h"
-#include "map_editor/map_editor_state.h"
-#include "map_editor/markup.h"
-#include "map_editor/markup_painter.h"
+#include "core/map_editor/field_size.h"
+#include "core/map_editor/map_editor_layout.h"
+#include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/markup.h"
+#include "core/map_editor/markup_painter.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "engine_editor/engine_editor_window.h"
 
-#include "app/guarded.h"
-#include "app/project_folder.h"
-#include "engine_editor/control_keys.h"
-#include "engine_editor/engine_editor_state.h"
-#include "engine_editor/sprite_load.h"
-#include "project/paths.h"
+#include "core/engine_editor/control_keys.h"
+#include "core/engine_editor/engine_editor_state.h"
+#include "core/engine_editor/sprite_load.h"
+#include "core/project/paths.h"
+#include "ui/guarded.h"
+#include "ui/project_folder.h"
 #include "ui_engine_editor_window.h"
 
 #include <QAbstractSpinBox>

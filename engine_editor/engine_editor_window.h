@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit_window.h"
+#include "ui/kit_window.h"
 
 #include <QString>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "linker/linker_window.h"
 
-#include "app/guarded.h"
-#include "app/project_folder.h"
-#include "linker/linker_state.h"
-#include "linker/source_listing.h"
-#include "linker/transition_table.h"
+#include "core/linker/linker_state.h"
+#include "core/linker/source_listing.h"
+#include "core/linker/transition_table.h"
+#include "ui/guarded.h"
+#include "ui/project_folder.h"
 #include "ui_linker_window.h"
 #include "widgets/show_signal.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/kit_window.h"
-#include "map_editor/markup.h"
-#include "map_editor/markup_painter.h"
+#include "core/map_editor/markup.h"
+#include "core/map_editor/markup_painter.h"
+#include "ui/kit_window.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,9 +1,10 @@
 #include "app/launcher_window.h"
-#include "engine_editor/engine_editor_state.h"
+#include "core/engine_editor/engine_editor_state.h"
+#include "core/project/project_files.h"
 #include "engine_editor/engine_editor_window.h"
-#include "project/project_files.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
+#include "support/window_controls.h"
 #include "widgets/picture_box.h"
 #include "widgets/string_grid.h"
 
@@ -82,17 +83,10 @@ private:
     std::unique_ptr<TempProject> project;
     std::unique_ptr<TForm5> form;
 
-    template <typename T> T* control(const QString& name)
-    {
-        T* found = form->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QTabWidget* pages() { return control<QTabWidget>("PageControl1"); }
-    StringGrid* keyTable() { return control<StringGrid>("StringGrid1"); }
-    QLineEdit* chosenKeyBox() { return control<QLineEdit>("LabeledEdit1"); }
-    void click(const QString& button) { control<QPushButton>(button)->click(); }
+    QTabWidget* pages() { return controlOf<QTabWidget>(form.get(), "PageControl1"); }
+    StringGrid* keyTable() { return controlOf<StringGrid>(form.get(), "StringGrid1"); }
+    QLineEdit* chosenKeyBox() { return controlOf<QLineEdit>(form.get(), "LabeledEdit1"); }
+    void click(const QString& button) { controlOf<QPushButton>(form.get(), button)->click(); }
 
     void openWindow()
     {
@@ -199,7 +193,7 @@ private slots:
         form->resize(500, 300);
         QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
 
-        auto* dialog = control<QFileDialog>("OpenDialog1");
+        auto* dialog = controlOf<QFileDialog>(form.get(), "OpenDialog1");
         QCOMPARE(dialog->parent(), form.get());
         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(dialog->nameFilters(), QStringList(QFileDialog::tr("All Files (*)")));
@@ -274,7 +268,7 @@ private slots:
         QFETCH(QString, parentName);
         QFETCH(QRect, place);
         QFETCH(QString, text);
-        auto* widget = control<QWidget>(name);
+        auto* widget = controlOf<QWidget>(form.get(), name);
         QCOMPARE(widget->parentWidget()->objectName(), parentName);
         QCOMPARE(widget->pos(), place.topLeft());
         if (place.width() >= 0) // labels size themselves to their text
@@ -311,7 +305,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, value);
         for (int i = 1; i <= 10; ++i) {
-            auto* spin = control<QSpinBox>(QString("SpinEdit%1").arg(i));
+            auto* spin = controlOf<QSpinBox>(form.get(), QString("SpinEdit%1").arg(i));
             QCOMPARE(spin->singleStep(), 1);
             spin->selectAll();
             QTest::keyClicks(spin, typed);
@@ -324,7 +318,7 @@ private slots:
     {
         const QString longText(40000, QChar('x'));
         for (const QString& name : {QString("Edit1"), QString("Edit48"), QString("LabeledEdit2")}) {
-            auto* box = control<QLineEdit>(name);
+            auto* box = controlOf<QLineEdit>(form.get(), name);
             box->setText(longText);
             QCOMPARE(box->text(), longText);
             box->clear();
@@ -376,7 +370,7 @@ private slots:
 
         // Shown at its natural size from the top-left corner, cut off at the area's edges;
         // beside a smaller picture the window's background shows.
-        auto* area = control<PictureBox>(spriteTab(tab).imageArea);
+        auto* area = controlOf<PictureBox>(form.get(), spriteTab(tab).imageArea);
         QVERIFY(samePixels(area->picture(), copy));
         const QImage screen = shownIn(area);
         const QRect visible = copy.rect() & area->rect();
@@ -386,7 +380,7 @@ private slots:
                      form->palette().color(QPalette::Window));
         for (const SpriteTab& other : {kHeroTab, kEnemiesTab, kCursorTab})
             if (other.imageArea != spriteTab(tab).imageArea)
-                QVERIFY(!control<PictureBox>(other.imageArea)->hasPicture());
+                QVERIFY(!controlOf<PictureBox>(form.get(), other.imageArea)->hasPicture());
     }
 
     void sameNameOnTwoTabsWritesOneFile()
@@ -402,8 +396,9 @@ private slots:
         QCOMPARE(filesIn(project->bmp()), QStringList("hero.bmp"));
         const QImage onDisk = readBmp(project->bmp() + "/hero.bmp");
         QVERIFY(samePixels(onDisk, makeTestSheet(QSize(50, 10)).mirrored(true, false)));
-        QVERIFY(samePixels(control<PictureBox>("Image2")->picture(), onDisk));
-        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), makeTestSheet(QSize(30, 20))));
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "Image2")->picture(), onDisk));
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "Image1")->picture(),
+                           makeTestSheet(QSize(30, 20))));
     }
 
     // With no project folder chosen, the paths start at the root: the dialog starts in
@@ -424,7 +419,7 @@ private slots:
         QCOMPARE(seen.messages.size(), 1);
         QVERIFY2(seen.messages.first().startsWith("Cannot create file \"/bmp/hero.bmp\""),
                  qPrintable(seen.messages.first()));
-        QVERIFY(!control<PictureBox>("Image1")->hasPicture());
+        QVERIFY(!controlOf<PictureBox>(form.get(), "Image1")->hasPicture());
         QVERIFY(!QFileInfo::exists("/bmp/hero.bmp"));
     }
 
@@ -433,7 +428,7 @@ private slots:
     void cancelEndsTheLoad()
     {
         QCOMPARE(load(kHeroTab, std::nullopt).messages, QStringList()); // before any load
-        QVERIFY(!control<PictureBox>("Image1")->hasPicture());
+        QVERIFY(!controlOf<PictureBox>(form.get(), "Image1")->hasPicture());
         QCOMPARE(engineEditorState().spriteName, QString());
 
         QCOMPARE(load(kHeroTab, project->writePng("hero.png", QSize(6, 4))).messages,
@@ -446,7 +441,7 @@ private slots:
         QDir::setCurrent(savedFolder);
 
         QCOMPARE(seen.messages, QStringList());
-        QVERIFY(!control<PictureBox>("Image2")->hasPicture());
+        QVERIFY(!controlOf<PictureBox>(form.get(), "Image2")->hasPicture());
         QCOMPARE(engineEditorState().spriteName, QString("hero"));
         QVERIFY(samePixels(*engineEditorState().spritePng, makeTestSheet(QSize(6, 4))));
         QCOMPARE(filesIn(project->bmp()), QStringList("hero.bmp"));
@@ -492,7 +487,8 @@ private slots:
         QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
         const QString message = answers.messages().first();
         QVERIFY2(message.contains(project->path() + "/" + namedFile), qPrintable(message));
-        QVERIFY(samePixels(control<PictureBox>("Image3")->picture(), makeTestSheet(QSize(10, 10))));
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "Image3")->picture(),
+                           makeTestSheet(QSize(10, 10))));
         QCOMPARE(engineEditorState().spriteName, QString("first"));
         QCOMPARE(filesIn(project->bmp()),
                  failure == "no bmp" ? QStringList() : QStringList("first.bmp"));
@@ -507,9 +503,9 @@ private slots:
         for (QSpinBox* spin : form->findChildren<QSpinBox*>())
             spin->setValue(-7);
         for (int i = 1; i <= 48; ++i)
-            control<QLineEdit>(QString("Edit%1").arg(i))->setText("3");
-        control<QLineEdit>("LabeledEdit2")->setText("Engine");
-        control<QCheckBox>("CheckBox1")->setChecked(true);
+            controlOf<QLineEdit>(form.get(), QString("Edit%1").arg(i))->setText("3");
+        controlOf<QLineEdit>(form.get(), "LabeledEdit2")->setText("Engine");
+        controlOf<QCheckBox>(form.get(), "CheckBox1")->setChecked(true);
         showTab(3);
         chooseKey("BitBtn13");
         clickCell(2, 3);
@@ -520,14 +516,14 @@ private slots:
 
         QCOMPARE(pages()->currentIndex(), 0);
         for (const char* area : {"Image1", "Image2", "Image3"})
-            QVERIFY(!control<PictureBox>(area)->hasPicture());
+            QVERIFY(!controlOf<PictureBox>(form.get(), area)->hasPicture());
         const QList<QSpinBox*> spins = form->findChildren<QSpinBox*>();
         QCOMPARE(spins.size(), 10);
         for (QSpinBox* spin : spins)
             QCOMPARE(spin->value(), 0);
         for (QLineEdit* box : form->findChildren<QLineEdit*>())
             QCOMPARE(box->text(), box->parent()->inherits("QAbstractSpinBox") ? "0" : "");
-        QVERIFY(!control<QCheckBox>("CheckBox1")->isChecked());
+        QVERIFY(!controlOf<QCheckBox>(form.get(), "CheckBox1")->isChecked());
         QCOMPARE(keyTableRows(), QStringList(6, "||"));
         QCOMPARE(QPoint(keyTable()->currentColumn(), keyTable()->currentRow()), QPoint(1, 1));
         QCOMPARE(engineEditorState().spriteName, QString("c"));
@@ -598,7 +594,7 @@ private slots:
         QFETCH(QRect, place);
         QFETCH(QString, keyName);
         showTab(3);
-        auto* key = control<QPushButton>(button);
+        auto* key = controlOf<QPushButton>(form.get(), button);
         QCOMPARE(key->parentWidget()->objectName(), QString("TabSheet4"));
         QCOMPARE(key->text(), caption);
         QCOMPARE(key->geometry(), place);
@@ -689,7 +685,7 @@ private slots:
     void generateDoesNothing()
     {
         showTab(5);
-        control<QLineEdit>("LabeledEdit2")->setText("Engine");
+        controlOf<QLineEdit>(form.get(), "LabeledEdit2")->setText("Engine");
         const QString savedFolder = QDir::currentPath();
         QTemporaryDir current;
         QDir::setCurrent(current.path());

@@ -1,8 +1,8 @@
-#include "app/error_display.h"
-#include "app/guarded.h"
-#include "app/kit_error.h"
+#include "core/kit_error.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
+#include "ui/error_display.h"
+#include "ui/guarded.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 // The project folder dialog: its folder list, and how opening a folder and "Закрыть" change the
 // working directory and the launcher's project folder field.
 #include "app/folder_dialog.h"
-#include "app/folder_list.h"
 #include "app/launcher_window.h"
+#include "core/project/folder_list.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
 #include "widgets/directory_list_box.h"

@@ -1,6 +1,8 @@
-#include "map_editor/level_code_generator.h"
-#include "project/file_errors.h"
+#include "core/map_editor/level_code_generator.h"
+#include "core/map_editor/packed_map_writer.h"
+#include "core/project/file_errors.h"
 #include "support/file_size_limit.h"
+#include "support/golden.h"
 #include "support/temp_project.h"
 
 #include <QDir>
@@ -23,7 +25,7 @@ struct Scene
     int rows = 1;
 };
 
-// The scenes whose files are kept in tests/data/generated/<name>.
+// The scenes whose files are kept in tests/data/golden/level_code/<name>.
 Scene scene(const QString& name)
 {
     Scene scene;
@@ -59,9 +61,10 @@ Scene scene(const QString& name)
     return scene;
 }
 
-QByteArray expectedFile(const QString& scene, const QString& file)
+// The golden file of a scene: tests/data/golden/level_code/<scene>/<file>.
+QByteArray expectedFile(const QString& scene, const QString& file, const QByteArray& actual)
 {
-    return readAll(QStringLiteral(KIT_TEST_DATA_DIR "/generated/%1/%2").arg(scene, file));
+    return goldenFile(QStringLiteral("level_code/%1/%2").arg(scene, file), actual);
 }
 
 QList<QByteArray> linesOf(const QByteArray& text)
@@ -130,10 +133,11 @@ private slots:
 
         generateLevelCode(kLevel, given.columns, given.rows, *given.state);
 
-        const QByteArray obstacleFile = expectedFile(name, "Ogetap0.java");
+        const QByteArray levelFile = readAll(project.src() + "/Etap0.java");
+        const QByteArray obstacleFile = readAll(project.src() + "/Ogetap0.java");
         QVERIFY(!obstacleFile.isEmpty());
-        QCOMPARE(readAll(project.src() + "/Etap0.java"), expectedFile(name, "Etap0.java"));
-        QCOMPARE(readAll(project.src() + "/Ogetap0.java"), obstacleFile);
+        QCOMPARE(levelFile, expectedFile(name, "Etap0.java", levelFile));
+        QCOMPARE(obstacleFile, expectedFile(name, "Ogetap0.java", obstacleFile));
         QCOMPARE(given.state->codeBuffer.toLatin1() + "\r", linesOf(obstacleFile)[2]);
         QCOMPARE(QDir(project.src()).count(), 4u); // ".", "..", both files
     }
@@ -157,8 +161,10 @@ private slots:
         const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *start.state); });
         QVERIFY(QDir::setCurrent(saved));
         QVERIFY(!error);
-        QCOMPARE(readAll(project.src() + "/Etap0.java"), expectedFile("start", "Etap0.java"));
-        QCOMPARE(readAll(project.src() + "/Ogetap0.java"), expectedFile("start", "Ogetap0.java"));
+        const QByteArray levelFile = readAll(project.src() + "/Etap0.java");
+        const QByteArray obstacleFile = readAll(project.src() + "/Ogetap0.java");
+        QCOMPARE(levelFile, expectedFile("start", "Etap0.java", levelFile));
+        QCOMPARE(obstacleFile, expectedFile("start", "Ogetap0.java", obstacleFile));
     }
 
     void obstacleTableHasARowForEachObstacle_data()
@@ -207,7 +213,7 @@ private slots:
         state.mapCells[columns - 1][rows - 1] = std::numeric_limits<std::int32_t>::max();
 
         const QList<QByteArray> lines = linesOf(levelClassText(kLevel, columns, rows, state));
-        const QList<QByteArray> start = linesOf(expectedFile("start", "Etap0.java"));
+        const QList<QByteArray> start = linesOf(goldenFile("level_code/start/Etap0.java"));
         QCOMPARE(lines.size(), start.size());
         const auto size = [&](const char* text) {
             return QByteArray(text)
@@ -333,7 +339,7 @@ private slots:
         QCOMPARE(folderContents(project.src()), first);
         QCOMPARE(first.keys(),
                  QStringList({"Etap0.java", "Ogetap0.java", "Other.java", "notes.txt"}));
-        QCOMPARE(first["Etap0.java"], expectedFile("map_3x2", "Etap0.java"));
+        QCOMPARE(first["Etap0.java"], expectedFile("map_3x2", "Etap0.java", first["Etap0.java"]));
         QCOMPARE(first["Other.java"], QByteArray("class Other {}"));
         QCOMPARE(first["notes.txt"], QByteArray("keep me"));
     }

@@ -1,9 +1,10 @@
 #include "app/launcher_window.h"
-#include "linker/linker_state.h"
+#include "core/linker/linker_state.h"
+#include "core/map_editor/level_code_generator.h"
 #include "linker/linker_window.h"
-#include "map_editor/level_code_generator.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
+#include "support/window_controls.h"
 #include "widgets/string_grid.h"
 
 #include <QAbstractButton>
@@ -78,16 +79,9 @@ private:
     std::unique_ptr<TForm4> launcher;
     std::unique_ptr<TForm3> form;
 
-    template <typename T> T* control(const char* name)
-    {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    QListWidget* list(const char* name) { return control<QListWidget>(name); }
-    StringGrid* table() { return control<StringGrid>("StringGrid1"); }
-    StringGrid* keypad() { return control<StringGrid>("StringGrid2"); }
+    QListWidget* list(const char* name) { return controlOf<QListWidget>(form.get(), name); }
+    StringGrid* table() { return controlOf<StringGrid>(form.get(), "StringGrid1"); }
+    StringGrid* keypad() { return controlOf<StringGrid>(form.get(), "StringGrid2"); }
 
     void openWindow()
     {
@@ -106,11 +100,14 @@ private:
     QStringList press(const char* button)
     {
         ModalAnswers answers;
-        control<QAbstractButton>(button)->click();
+        controlOf<QAbstractButton>(form.get(), button)->click();
         return answers.messages();
     }
 
-    void showTab(int index) { control<QTabWidget>("PageControl1")->setCurrentIndex(index); }
+    void showTab(int index)
+    {
+        controlOf<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(index);
+    }
 
     void select(const char* listName, int row)
     {
@@ -240,15 +237,16 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("DROX - Склейка проекта"));
         QCOMPARE(form->pos(), QPoint(17, 111)); // the frame's corner
         QCOMPARE(form->size(), QSize(780, 572));
-        auto* pages = control<QTabWidget>("PageControl1");
+        auto* pages = controlOf<QTabWidget>(form.get(), "PageControl1");
         QCOMPARE(pages->count(), 2);
         QCOMPARE(pages->tabText(0), QStringLiteral("выбор этапов"));
         QCOMPARE(pages->tabText(1), QStringLiteral("объединение"));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
         QCOMPARE(pages->widget(1)->objectName(), QStringLiteral("TabSheet2"));
-        QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QString());
-        QVERIFY(!control<QLineEdit>("LabeledEdit1")->isReadOnly());
-        QCOMPARE(control<QLabel>("LabeledEdit1Label")->buddy(), control<QLineEdit>("LabeledEdit1"));
+        QCOMPARE(controlOf<QLineEdit>(form.get(), "LabeledEdit1")->text(), QString());
+        QVERIFY(!controlOf<QLineEdit>(form.get(), "LabeledEdit1")->isReadOnly());
+        QCOMPARE(controlOf<QLabel>(form.get(), "LabeledEdit1Label")->buddy(),
+                 controlOf<QLineEdit>(form.get(), "LabeledEdit1"));
 
         // Entries are 13 pixels high.
         writeSources({"Etap0.java", "Ogetap0.java"});
@@ -416,7 +414,7 @@ private slots:
     void firstStageCopiesTheChosenFile()
     {
         makeStages({"Etap0.java", "Etap1.java"}, {0});
-        auto* firstStage = control<QLineEdit>("LabeledEdit1");
+        auto* firstStage = controlOf<QLineEdit>(form.get(), "LabeledEdit1");
         QTest::keyClicks(firstStage, QStringLiteral("typed"));
         // The stage list's selection does not count: the all-files list's does.
         select("ListBox2", 0);
@@ -436,12 +434,12 @@ private slots:
     {
         QFETCH(QString, button);
         makeStages({"Etap0.java"}, {0});
-        QTest::keyClicks(control<QLineEdit>("LabeledEdit1"), QStringLiteral("typed"));
+        QTest::keyClicks(controlOf<QLineEdit>(form.get(), "LabeledEdit1"), QStringLiteral("typed"));
         // Listing again leaves no file chosen.
         QCOMPARE(press("BitBtn1"), QStringList());
         QCOMPARE(press(button.toLatin1().constData()), QStringList{noFileChosen});
         QCOMPARE(entries(list("ListBox2")), QStringList{"Etap0"});
-        QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QStringLiteral("typed"));
+        QCOMPARE(controlOf<QLineEdit>(form.get(), "LabeledEdit1")->text(), QStringLiteral("typed"));
         // With nothing listed at all, the same.
         QCOMPARE(press("SpeedButton5"), QStringList());
         QCOMPARE(press("SpeedButton5"), QStringList());

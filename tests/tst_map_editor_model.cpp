@@ -1,8 +1,8 @@
-#include "app/kit_error.h"
-#include "map_editor/field_size.h"
-#include "map_editor/map_composition.h"
-#include "map_editor/map_editor_layout.h"
-#include "map_editor/tile_sheet.h"
+#include "core/kit_error.h"
+#include "core/map_editor/field_size.h"
+#include "core/map_editor/map_composition.h"
+#include "core/map_editor/map_editor_layout.h"
+#include "core/map_editor/tile_sheet.h"
 #include "support/temp_project.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
+#include "core/map_editor/tile_sheet.h"
 #include "map_editor/map_editor_window.h"
-#include "map_editor/tile_sheet.h"
 #include "support/modal_answers.h"
 #include "support/offscreen_screen.h"
 #include "support/temp_project.h"
+#include "support/window_controls.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
 
@@ -86,15 +87,8 @@ private:
         return path;
     }
 
-    template <typename T> T* control(const char* name)
-    {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    DrawGrid* grid(const char* name) { return control<DrawGrid>(name); }
-    void click(const char* button) { control<QPushButton>(button)->click(); }
+    DrawGrid* grid(const char* name) { return controlOf<DrawGrid>(form.get(), name); }
+    void click(const char* button) { controlOf<QPushButton>(form.get(), button)->click(); }
 
     void openWindow()
     {
@@ -103,7 +97,10 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    void showTab(int index) { control<QTabWidget>("PageControl1")->setCurrentIndex(index); }
+    void showTab(int index)
+    {
+        controlOf<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(index);
+    }
 
     // Loads the sheet through the window's file dialog; returns the messages shown.
     QStringList load(const QString& path)
@@ -116,8 +113,8 @@ private:
 
     QStringList split(int columns, int rows)
     {
-        control<QSpinBox>("SpinEdit1")->setValue(columns);
-        control<QSpinBox>("SpinEdit2")->setValue(rows);
+        controlOf<QSpinBox>(form.get(), "SpinEdit1")->setValue(columns);
+        controlOf<QSpinBox>(form.get(), "SpinEdit2")->setValue(rows);
         ModalAnswers answers;
         click("BitBtn1");
         return answers.messages();
@@ -125,8 +122,8 @@ private:
 
     QStringList defineField(int width, int height)
     {
-        control<QSpinBox>("SpinEdit3")->setValue(width);
-        control<QSpinBox>("SpinEdit4")->setValue(height);
+        controlOf<QSpinBox>(form.get(), "SpinEdit3")->setValue(width);
+        controlOf<QSpinBox>(form.get(), "SpinEdit4")->setValue(height);
         ModalAnswers answers;
         click("BitBtn3");
         return answers.messages();
@@ -159,12 +156,12 @@ private slots:
         click("BitBtn4");
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(answers.fileDialogFolders(), QStringList(project() + QStringLiteral("/res")));
-        QCOMPARE(control<QFileDialog>("OpenDialog1")->nameFilters(),
+        QCOMPARE(controlOf<QFileDialog>(form.get(), "OpenDialog1")->nameFilters(),
                  QStringList(QStringLiteral("Portable Network Graphics (*.png)")));
         MapEditorState& state = mapEditorState();
         QCOMPARE(state.projectRoot, project() + QStringLiteral("/"));
         QVERIFY(samePixels(QImage(project() + QStringLiteral("/bmp/qwer.bmp"), "BMP"), sheet));
-        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), sheet));
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "Image1")->picture(), sheet));
 
         QCOMPARE(split(5, 5), QStringList());
         QCOMPARE(state.tileCount, 25);
@@ -174,7 +171,7 @@ private slots:
         DrawGrid* map = grid("DrawGrid2");
         QCOMPARE(map->cellWidth(), 32);
         QCOMPARE(map->cellHeight(), 32);
-        QCOMPARE(control<QStatusBar>("StatusBar1")->currentMessage(), QString());
+        QCOMPARE(controlOf<QStatusBar>(form.get(), "StatusBar1")->currentMessage(), QString());
 
         DrawGrid* palette = grid("DrawGrid1");
         QCOMPARE(state.paletteCells[0][0], 1);
@@ -186,8 +183,8 @@ private slots:
 
         clickCell(palette, 0, 1);
         QCOMPARE(state.selectedTile, 2);
-        QCOMPARE(pictureColour(control<PictureBox>("Image2")), tileColour(2));
-        QCOMPARE(pictureColour(control<PictureBox>("Image4")), tileColour(2));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image2")), tileColour(2));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image4")), tileColour(2));
 
         showTab(1);
         DrawGrid* composition = grid("DrawGrid3");
@@ -195,16 +192,16 @@ private slots:
         QCOMPARE(cellColour(composition, 1, 9), tileColour(25));
         clickCell(composition, 1, 0);
         QCOMPARE(state.selectedTile, 16);
-        QCOMPARE(pictureColour(control<PictureBox>("Image2")), tileColour(16));
-        QCOMPARE(pictureColour(control<PictureBox>("Image4")), tileColour(16));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image2")), tileColour(16));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image4")), tileColour(16));
 
         QCOMPARE(defineField(160, 96), QStringList());
-        QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("160x96"));
-        QCOMPARE(control<QLabel>("Label6")->text(), QStringLiteral("1116x899"));
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QStringLiteral("160x96"));
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QStringLiteral("1116x899"));
         QCOMPARE(map->columnCount(), 5);
         QCOMPARE(map->rowCount(), 3);
         QCOMPARE(form->markupCanvasSize(), QSize(160, 96));
-        QCOMPARE(control<PictureBox>("Image3")->size(), QSize(160, 96));
+        QCOMPARE(controlOf<PictureBox>(form.get(), "Image3")->size(), QSize(160, 96));
 
         clickCell(map, 4, 2);
         QCOMPARE(state.mapCells[4][2], 16);
@@ -252,7 +249,7 @@ private slots:
 
     void statusBarTellsWhenTilesDoNotCoverTheSheet()
     {
-        QStatusBar* bar = control<QStatusBar>("StatusBar1");
+        QStatusBar* bar = controlOf<QStatusBar>(form.get(), "StatusBar1");
         QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({70, 70}, 5, 5))),
                  QStringList());
         QCOMPARE(split(4, 4), QStringList());
@@ -283,7 +280,7 @@ private slots:
         QCOMPARE(cellColour(palette, 4, 14), kWhite);
         clickCell(palette, 4, 14);
         QCOMPARE(mapEditorState().selectedTile, 0);
-        QCOMPARE(pictureColour(control<PictureBox>("Image2")), tileColour(75));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image2")), tileColour(75));
     }
 
     void reopenedWindowStartsBlankAndKeepsTheState()
@@ -310,14 +307,14 @@ private slots:
         DrawGrid* map = grid("DrawGrid2");
         QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(1, 1));
         QCOMPARE(QSize(map->cellWidth(), map->cellHeight()), QSize(10, 10));
-        QCOMPARE(control<QSpinBox>("SpinEdit1")->value(), 5);
-        QCOMPARE(control<QSpinBox>("SpinEdit2")->value(), 5);
-        QCOMPARE(control<QSpinBox>("SpinEdit3")->value(), 0);
-        QCOMPARE(control<QSpinBox>("SpinEdit4")->value(), 0);
-        QCOMPARE(control<QLabel>("Label6")->text(), QString());
-        QCOMPARE(control<QLabel>("Label8")->text(), QString());
-        QCOMPARE(control<QTabWidget>("PageControl1")->currentIndex(), 0);
-        QCOMPARE(pictureColour(control<PictureBox>("Image1")), kWhite);
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit1")->value(), 5);
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit2")->value(), 5);
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit3")->value(), 0);
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit4")->value(), 0);
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QString());
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QString());
+        QCOMPARE(controlOf<QTabWidget>(form.get(), "PageControl1")->currentIndex(), 0);
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image1")), kWhite);
         QCOMPARE(cellColour(grid("DrawGrid1"), 0, 0), kWhite);
 
         // The same sheet again: the palettes show its tiles at the next tab show, no split.
@@ -331,15 +328,16 @@ private slots:
     void geometryFollowsTheScreen()
     {
         QVERIFY(form->isMaximized());
-        QCOMPARE(control<QTabWidget>("PageControl1")->geometry(), QRect(0, 0, 1280, 978));
+        QCOMPARE(controlOf<QTabWidget>(form.get(), "PageControl1")->geometry(),
+                 QRect(0, 0, 1280, 978));
         QCOMPARE(grid("DrawGrid2")->geometry(), QRect(110, 0, 1170, 944));
         QCOMPARE(form->mapGridSize(), QSize(1170, 944));
-        QCOMPARE(control<QStatusBar>("StatusBar1")->height(), 21);
+        QCOMPARE(controlOf<QStatusBar>(form.get(), "StatusBar1")->height(), 21);
         // The toggles "вх" and "вых" lie under the page control.
         for (const char* toggle : {"SpeedButton19", "SpeedButton20"}) {
-            const QRect place = control<QWidget>(toggle)->geometry();
-            QVERIFY(
-                control<QTabWidget>("PageControl1")->isAncestorOf(form->childAt(place.center())));
+            const QRect place = controlOf<QWidget>(form.get(), toggle)->geometry();
+            QVERIFY(controlOf<QTabWidget>(form.get(), "PageControl1")
+                        ->isAncestorOf(form->childAt(place.center())));
         }
     }
 
@@ -384,7 +382,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, caption);
-        const QWidget* widget = control<QWidget>(name.toLatin1().constData());
+        const QWidget* widget = controlOf<QWidget>(form.get(), name.toLatin1().constData());
         QCOMPARE(widget->pos(), geometry.topLeft());
         if (geometry.width() > 0)
             QCOMPARE(widget->size(), geometry.size());
@@ -403,7 +401,7 @@ private slots:
     void tabsGridsAndSpinEditsAsDesigned()
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Brelvant - Редактор карт"));
-        auto* tabs = control<QTabWidget>("PageControl1");
+        auto* tabs = controlOf<QTabWidget>(form.get(), "PageControl1");
         const QStringList titles = {"загрузка", "составление", "разметка", "генератор"};
         QCOMPARE(tabs->count(), titles.size());
         for (int i = 0; i < tabs->count(); ++i) {
@@ -416,12 +414,14 @@ private slots:
             QCOMPARE(QSize(cells->cellWidth(), cells->cellHeight()), QSize(15, 15));
         }
         for (const char* split : {"SpinEdit1", "SpinEdit2"}) {
-            QCOMPARE(control<QSpinBox>(split)->minimum(), 1);
-            QCOMPARE(control<QSpinBox>(split)->maximum(), 20);
+            QCOMPARE(controlOf<QSpinBox>(form.get(), split)->minimum(), 1);
+            QCOMPARE(controlOf<QSpinBox>(form.get(), split)->maximum(), 20);
         }
         for (const char* field : {"SpinEdit3", "SpinEdit4"}) {
-            QCOMPARE(control<QSpinBox>(field)->minimum(), std::numeric_limits<int>::min());
-            QCOMPARE(control<QSpinBox>(field)->maximum(), std::numeric_limits<int>::max());
+            QCOMPARE(controlOf<QSpinBox>(form.get(), field)->minimum(),
+                     std::numeric_limits<int>::min());
+            QCOMPARE(controlOf<QSpinBox>(form.get(), field)->maximum(),
+                     std::numeric_limits<int>::max());
         }
     }
 
@@ -430,22 +430,22 @@ private slots:
         QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
                  QStringList());
         showTab(1);
-        auto* width = control<QSpinBox>("SpinEdit3");
+        auto* width = controlOf<QSpinBox>(form.get(), "SpinEdit3");
         width->setValue(640);
         width->findChild<QLineEdit*>()->setText(QString());
-        control<QSpinBox>("SpinEdit4")->setValue(-100);
+        controlOf<QSpinBox>(form.get(), "SpinEdit4")->setValue(-100);
         ModalAnswers answers;
         click("BitBtn3");
         QCOMPARE(answers.messages(), QStringList());
-        QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("0x-96"));
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QStringLiteral("0x-96"));
         QCOMPARE(form->markupCanvasSize(), QSize(0, 0));
         QCOMPARE(grid("DrawGrid2")->rowCount(), 1);
     }
 
     void entryAndExitTogglesReleaseEachOther()
     {
-        auto* entry = control<QAbstractButton>("SpeedButton19");
-        auto* exit = control<QAbstractButton>("SpeedButton20");
+        auto* entry = controlOf<QAbstractButton>(form.get(), "SpeedButton19");
+        auto* exit = controlOf<QAbstractButton>(form.get(), "SpeedButton20");
         QVERIFY(!entry->isChecked() && !exit->isChecked());
         entry->click();
         exit->click();
@@ -466,7 +466,7 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(mapEditorState().projectRoot, root);
         QVERIFY(samePixels(*mapEditorState().tileSheet, sheet));
-        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), sheet));
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "Image1")->picture(), sheet));
     }
 
     void failedLoadChangesNothing_data()
@@ -500,7 +500,7 @@ private slots:
         QVERIFY2(messages.first().contains(named), qPrintable(messages.first()));
         QCOMPARE(mapEditorState().projectRoot, project() + QStringLiteral("/"));
         QVERIFY(samePixels(*mapEditorState().tileSheet, sheet));
-        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), sheet));
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "Image1")->picture(), sheet));
         QCOMPARE(split(5, 5), QStringList());
         QCOMPARE(cellColour(grid("DrawGrid1"), 0, 1), tileColour(2));
     }
@@ -513,7 +513,7 @@ private slots:
         QVERIFY(answers.messages().first().contains(QStringLiteral("загрузите")));
         QCOMPARE(mapEditorState().tileCount, 0);
         QCOMPARE(grid("DrawGrid2")->cellWidth(), 10);
-        QCOMPARE(control<QStatusBar>("StatusBar1")->currentMessage(), QString());
+        QCOMPARE(controlOf<QStatusBar>(form.get(), "StatusBar1")->currentMessage(), QString());
     }
 
     void fieldSizeRefusals_data()
@@ -535,8 +535,8 @@ private slots:
         const QStringList messages = defineField(640, 480);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(advice), qPrintable(messages.first()));
-        QCOMPARE(control<QLabel>("Label6")->text(), QString());
-        QCOMPARE(control<QLabel>("Label8")->text(), QString());
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QString());
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QString());
         QCOMPARE(grid("DrawGrid2")->columnCount(), 1);
         QCOMPARE(form->markupCanvasSize(), QSize());
         QCOMPARE(mapEditorState().fieldWidth, 0.0);

@@ -1,6 +1,6 @@
-#include "app/kit_error.h"
-#include "map_editor/markup.h"
-#include "map_editor/markup_painter.h"
+#include "core/kit_error.h"
+#include "core/map_editor/markup.h"
+#include "core/map_editor/markup_painter.h"
 #include "support/temp_project.h"
 
 #include <QTest>

@@ -1,10 +1,12 @@
-#include "app/kit_window.h"
-#include "map_editor/map_editor_state.h"
+#include "core/map_editor/map_editor_state.h"
 #include "map_editor/map_editor_window.h"
+#include "support/golden.h"
 #include "support/java_check.h"
 #include "support/modal_answers.h"
 #include "support/offscreen_screen.h"
 #include "support/temp_project.h"
+#include "support/window_controls.h"
+#include "ui/kit_window.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
 
@@ -20,14 +22,6 @@
 
 namespace {
 
-template <typename Control> Control* control(QWidget* window, const char* name)
-{
-    auto* found = window->findChild<Control*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 std::unique_ptr<TForm1> openMapEditor()
 {
     std::unique_ptr<TForm1> window(createWindow(Form1));
@@ -40,33 +34,33 @@ std::unique_ptr<TForm1> openMapEditor()
 // Brings a tab to the front by clicking it in the tab bar.
 void clickTab(QWidget* window, const char* page)
 {
-    auto* tabs = control<QTabWidget>(window, "PageControl1");
-    const int index = tabs->indexOf(control<QWidget>(window, page));
+    auto* tabs = controlOf<QTabWidget>(window, "PageControl1");
+    const int index = tabs->indexOf(controlOf<QWidget>(window, page));
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
     QCOMPARE(tabs->currentIndex(), index);
 }
 
 void click(QWidget* window, const char* button)
 {
-    QTest::mouseClick(control<QAbstractButton>(window, button), Qt::LeftButton);
+    QTest::mouseClick(controlOf<QAbstractButton>(window, button), Qt::LeftButton);
 }
 
 void clickCell(QWidget* window, const char* grid, int column, int row)
 {
-    auto* cells = control<DrawGrid>(window, grid);
+    auto* cells = controlOf<DrawGrid>(window, grid);
     QTest::mouseClick(cells, Qt::LeftButton, {}, cells->cellRect(column, row).center());
 }
 
 void typeNumber(QWidget* window, const char* edit, int value)
 {
-    auto* spin = control<QSpinBox>(window, edit);
+    auto* spin = controlOf<QSpinBox>(window, edit);
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(spin, QString::number(value));
 }
 
 void drag(QWidget* window, QPoint from, QPoint to)
 {
-    auto* canvas = control<PictureBox>(window, "Image3");
+    auto* canvas = controlOf<PictureBox>(window, "Image3");
     QTest::mousePress(canvas, Qt::LeftButton, {}, from);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
 }
@@ -157,8 +151,8 @@ private slots:
     {
         const auto window = openMapEditor();
         clickTab(window.get(), "TabSheet3");
-        auto* obstacle = control<QAbstractButton>(window.get(), "SpeedButton1");
-        auto* entry = control<QAbstractButton>(window.get(), "SpeedButton4");
+        auto* obstacle = controlOf<QAbstractButton>(window.get(), "SpeedButton1");
+        auto* entry = controlOf<QAbstractButton>(window.get(), "SpeedButton4");
         // No mode yet: a drag stores nothing.
         drag(window.get(), {30, 30}, {60, 60});
         QCOMPARE(mapEditorState().obstacleCount, 0);
@@ -179,12 +173,12 @@ private slots:
         const auto window = openMapEditor();
         clickTab(window.get(), "TabSheet3");
         click(window.get(), "SpeedButton1");
-        const QImage before = control<PictureBox>(window.get(), "Image3")->picture();
+        const QImage before = controlOf<PictureBox>(window.get(), "Image3")->picture();
         ModalAnswers answers;
         drag(window.get(), {300, 200}, {350, 260});
         QCOMPARE(answers.messages().size(), 1);
         QCOMPARE(mapEditorState().obstacleCount, 500);
-        QCOMPARE(control<PictureBox>(window.get(), "Image3")->picture(), before);
+        QCOMPARE(controlOf<PictureBox>(window.get(), "Image3")->picture(), before);
     }
 
     void marksSurviveReopening()
@@ -201,13 +195,13 @@ private slots:
             window->close();
         }
         const auto window = openMapEditor();
-        QVERIFY(!control<QAbstractButton>(window.get(), "SpeedButton1")->isChecked());
+        QVERIFY(!controlOf<QAbstractButton>(window.get(), "SpeedButton1")->isChecked());
         QCOMPARE(mapEditorState().obstacleCount, 1);
         QCOMPARE(mapEditorState().obstacleRects[1], (Rect{30, 40, 120, 90}));
         QCOMPARE(mapEditorState().entryPoint, (Rect{200, 150, 0, 0}));
 
         clickTab(window.get(), "TabSheet3");
-        const QImage picture = control<PictureBox>(window.get(), "Image3")->picture();
+        const QImage picture = controlOf<PictureBox>(window.get(), "Image3")->picture();
         QCOMPARE(picture.size(), QSize(617, 473));
         for (int y = 41; y < 89; ++y)
             QVERIFY(isBlack(picture.pixel(30, y)) && isBlack(picture.pixel(119, y)));
@@ -238,7 +232,7 @@ private slots:
         typeNumber(w, "SpinEdit3", 96);
         typeNumber(w, "SpinEdit4", 64);
         click(w, "BitBtn3");
-        QCOMPARE(control<QLabel>(w, "Label8")->text(), QString("96x64"));
+        QCOMPARE(controlOf<QLabel>(w, "Label8")->text(), QString("96x64"));
         clickCell(w, "DrawGrid3", 0, 0); // tile 1
         clickCell(w, "DrawGrid2", 0, 0);
         clickCell(w, "DrawGrid3", 0, 1); // tile 2
@@ -247,7 +241,7 @@ private slots:
         clickCell(w, "DrawGrid2", 1, 0);
 
         clickTab(w, "TabSheet3");
-        const QImage shown = control<PictureBox>(w, "Image3")->picture();
+        const QImage shown = controlOf<PictureBox>(w, "Image3")->picture();
         QCOMPARE(shown.size(), QSize(96, 64));
         QVERIFY(samePixels(shown.copy(64, 32, 32, 32), sheet.copy(32, 0, 32, 32)));
         QVERIFY(samePixels(shown.copy(32, 0, 32, 32), sheet.copy(0, 96, 32, 32)));
@@ -261,9 +255,10 @@ private slots:
         click(w, "BitBtn6");
         QCOMPARE(answers.messages(), QStringList());
 
-        const QString expected = QStringLiteral(KIT_TEST_DATA_DIR "/map_editor_road/");
-        QCOMPARE(readAll(project.src() + "/Etap0.java"), readAll(expected + "Etap0.java"));
-        QCOMPARE(readAll(project.src() + "/Ogetap0.java"), readAll(expected + "Ogetap0.java"));
+        for (const char* file : {"Etap0.java", "Ogetap0.java"}) {
+            const QByteArray written = readAll(project.src() + "/" + file);
+            QCOMPARE(written, goldenFile(QString("map_editor_road/") + file, written));
+        }
         // Obstacle 1 blocks every way at 20, -10 from the hero; the one dragged up and left
         // never blocks.
         const std::vector<ProvProbe> probes = {

@@ -1,5 +1,5 @@
-#include "project/file_errors.h"
-#include "project/project_files.h"
+#include "core/project/file_errors.h"
+#include "core/project/project_files.h"
 #include "support/file_size_limit.h"
 #include "support/temp_project.h"
 

@@ -1,6 +1,6 @@
 // Every path the kit builds in a project folder, joined as plain text with the host's
 // separator, and the two name rules.
-#include "project/paths.h"
+#include "core/project/paths.h"
 
 #include <QTest>
 

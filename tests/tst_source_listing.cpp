@@ -1,6 +1,6 @@
-#include "app/kit_error.h"
-#include "linker/linker_state.h"
-#include "linker/source_listing.h"
+#include "core/kit_error.h"
+#include "core/linker/linker_state.h"
+#include "core/linker/source_listing.h"
 #include "support/temp_project.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/kit_error.h"
-#include "engine_editor/engine_editor_state.h"
-#include "engine_editor/sprite_load.h"
-#include "project/paths.h"
-#include "project/project_files.h"
+#include "core/engine_editor/engine_editor_state.h"
+#include "core/engine_editor/sprite_load.h"
+#include "core/kit_error.h"
+#include "core/project/paths.h"
+#include "core/project/project_files.h"
 #include "support/temp_project.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/folder_list.h"
+#include "core/project/folder_list.h"
 
 #include <QListWidget>
 

@@ -1,6 +1,6 @@
 #include "widgets/grid_navigation.h"
 
-#include "app/guarded.h"
+#include "ui/guarded.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "support/java_check.h"
 
-#include "map_editor/level_code_generator.h"
-#include "project/paths.h"
+#include "core/map_editor/level_code_generator.h"
+#include "core/project/paths.h"
 #include "support/temp_project.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map_editor/map_editor_state.h"
+#include "core/map_editor/map_editor_state.h"
 
 #include <QString>
 #include <QStringList>

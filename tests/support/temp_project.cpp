@@ -51,6 +51,11 @@ bool samePixels(const QImage& a, const QImage& b)
     return true;
 }
 
+QColor pixelAt(const QImage& image, QPoint at)
+{
+    return QColor(image.pixel(at));
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -31,6 +33,9 @@ QImage makeTestSheet(QSize size);
 
 // True when both pictures have the same size and the same colour in every pixel.
 bool samePixels(const QImage& a, const QImage& b);
+
+// The colour of one pixel.
+QColor pixelAt(const QImage& image, QPoint at);
 
 // Reads a whole file; empty when it cannot be read.
 QByteArray readAll(const QString& path);

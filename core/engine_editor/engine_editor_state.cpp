@@ -1,0 +1,7 @@
+#include "core/engine_editor/engine_editor_state.h"
+
+EngineEditorState& engineEditorState()
+{
+    static EngineEditorState state;
+    return state;
+}

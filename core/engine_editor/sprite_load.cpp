@@ -1,0 +1,37 @@
+#include "core/engine_editor/sprite_load.h"
+
+#include "core/project/paths.h"
+#include "core/project/project_files.h"
+
+#include <QPainter>
+
+QImage spriteBitmapOf(const QImage& png)
+{
+    if (!png.hasAlphaChannel())
+        return png.convertToFormat(QImage::Format_RGB32);
+    QImage bitmap(png.size(), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    QPainter painter(&bitmap);
+    painter.drawImage(0, 0, png);
+    return bitmap;
+}
+
+std::optional<QImage> loadSprite(EngineEditorState& state, const QString& projectFolder,
+                                 const std::optional<QString>& chosenPath)
+{
+    if (!chosenPath)
+        return std::nullopt;
+
+    const QImage png = readPng(*chosenPath);
+    const QString name = spriteNameOf(*chosenPath);
+    const QImage bitmap = spriteBitmapOf(png);
+    const QString copyPath = spriteCopyPath(projectFolder, name);
+    writeBmp(bitmap, copyPath);
+    const QImage shown = readBmp(copyPath);
+
+    state.spriteName = name;
+    state.bitmapFolder = spriteBitmapFolder(projectFolder);
+    state.spritePng = png;
+    state.spriteBitmap = bitmap;
+    return shown;
+}

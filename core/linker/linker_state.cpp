@@ -1,0 +1,7 @@
+#include "core/linker/linker_state.h"
+
+LinkerState& linkerState()
+{
+    static LinkerState state;
+    return state;
+}

@@ -1,0 +1,108 @@
+#include "core/map_editor/field_size.h"
+
+#include "core/kit_error.h"
+#include "core/map_editor/tile_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString numberText(double wholeValue)
+{
+    return QString::number(qint64(wholeValue));
+}
+
+// One direction of the field: cells of the extent, the largest field the grid leaves room
+// for (one pixel per cell less, as the grid's lines take it), the request cut to both.
+struct FieldSide
+{
+    double cell = 0;
+    double max = 0;
+    double size = 0;
+    int count = 1;
+};
+
+FieldSide fieldSide(int sheetExtent, int splitCount, int gridExtent, int requested)
+{
+    FieldSide side;
+    side.cell = std::trunc(double(sheetExtent) / splitCount);
+    const double cellsInGrid = std::trunc(gridExtent / side.cell);
+    side.max = cellsInGrid * side.cell - cellsInGrid;
+    side.size = requested >= side.max ? side.max : double(requested);
+    double cells = std::trunc(side.size / side.cell);
+    if (cells > kMaxMapCells)
+        cells = kMaxMapCells;
+    side.size = cells * side.cell;
+    side.count = std::clamp(roundHalfEven(cells), 1, kMaxMapCells);
+    return side;
+}
+
+void requireCells(double cell, int sheetExtent, int splitCount, const QString& side,
+                  const QString& countName)
+{
+    if (cell == 0)
+        throw KitError(QStringLiteral("Размер клетки по %1 получается равным 0: лист в %2 пикс. "
+                                      "нельзя разбить на %3 частей. Уменьшите «%4» на вкладке "
+                                      "«загрузка».")
+                           .arg(side)
+                           .arg(sheetExtent)
+                           .arg(splitCount)
+                           .arg(countName));
+}
+
+} // namespace
+
+FieldSize computeFieldSize(const FieldSizeRequest& request)
+{
+    requireSplitCounts(request.columns, request.rows);
+    const double cellWidth = std::trunc(double(request.sheet.width()) / request.columns);
+    const double cellHeight = std::trunc(double(request.sheet.height()) / request.rows);
+    requireCells(cellWidth, request.sheet.width(), request.columns, QStringLiteral("ширине"),
+                 QStringLiteral("кол-во в ширину"));
+    requireCells(cellHeight, request.sheet.height(), request.rows, QStringLiteral("высоте"),
+                 QStringLiteral("кол-во в высоту"));
+
+    const FieldSide across =
+        fieldSide(request.sheet.width(), request.columns, request.mapGrid.width(), request.width);
+    const FieldSide down =
+        fieldSide(request.sheet.height(), request.rows, request.mapGrid.height(), request.height);
+
+    FieldSize size;
+    size.cellWidth = across.cell;
+    size.cellHeight = down.cell;
+    size.maxWidth = across.max;
+    size.maxHeight = down.max;
+    size.width = across.size;
+    size.height = down.size;
+    size.gridColumns = across.count;
+    size.gridRows = down.count;
+    size.canvas =
+        QSize(std::max(0, roundHalfEven(across.size)), std::max(0, roundHalfEven(down.size)));
+    return size;
+}
+
+QString maxFieldText(const FieldSize& size)
+{
+    return numberText(size.maxWidth) + QLatin1Char('x') + numberText(size.maxHeight);
+}
+
+QString realFieldText(const FieldSize& size)
+{
+    return numberText(size.width) + QLatin1Char('x') + numberText(size.height);
+}
+
+FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize mapGrid,
+                          QSize requested)
+{
+    const QSize sheet = loadedSheetSize(state, QStringLiteral("определите размер поля"));
+    const FieldSize size =
+        computeFieldSize({sheet, columns, rows, mapGrid, requested.width(), requested.height()});
+    state.cellWidth = size.cellWidth;
+    state.cellHeight = size.cellHeight;
+    state.fieldMaxWidth = size.maxWidth;
+    state.fieldMaxHeight = size.maxHeight;
+    state.fieldWidth = size.width;
+    state.fieldHeight = size.height;
+    return size;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/map_editor/map_editor_state.h"
+
+#include <QSize>
+#include <QString>
+
+// The map grid never has more columns or rows than the cell tables hold.
+inline constexpr int kMaxMapCells = kTableSize;
+
+// What the field-size command works from: the sheet, the split counts as the spin edits show
+// them, the map grid's size as placed when the window was created, and the requested field.
+struct FieldSizeRequest
+{
+    QSize sheet;
+    int columns = 1;
+    int rows = 1;
+    QSize mapGrid;
+    int width = 0;
+    int height = 0;
+};
+
+// The field size in pixels, counted in whole cells of cellWidth × cellHeight, the integral
+// parts of the sheet's extents over the split counts. All values are whole numbers.
+struct FieldSize
+{
+    double cellWidth = 0;
+    double cellHeight = 0;
+    double maxWidth = 0;
+    double maxHeight = 0;
+    double width = 0;
+    double height = 0;
+    int gridColumns = 1; // 1 to kMaxMapCells
+    int gridRows = 1;
+    QSize canvas; // the markup canvas: the field's size, 0 for a negative field
+};
+
+// Raises an error telling the author what to change when a cell size comes out as 0; a
+// request beyond the largest field is cut to it, and a field wider or higher than
+// kMaxMapCells cells is cut to that many.
+FieldSize computeFieldSize(const FieldSizeRequest& request);
+
+// The label texts: "1116x899".
+QString maxFieldText(const FieldSize& size);
+QString realFieldText(const FieldSize& size);
+
+// The command on the state: raises an error and changes nothing while no sheet is loaded or a
+// cell size is 0; otherwise stores the six values and returns them.
+FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize mapGrid,
+                          QSize requested);

@@ -1,0 +1,201 @@
+#include "core/map_editor/level_class_text.h"
+
+#include "core/kit_error.h"
+#include "core/map_editor/packed_map_writer.h"
+
+#include <QStringEncoder>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+// The obstacle table has at least this many rows, row 0 unused.
+constexpr int kSmallestObstacleTable = 20;
+
+void appendNumber(QByteArray& out, std::int32_t value)
+{
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+QByteArray windows1251(const QString& text)
+{
+    return QStringEncoder("windows-1251").encode(text);
+}
+
+QByteArray obstacleAssignmentBytes(const MapEditorState& state)
+{
+    requireObstacleCountWithinTable(state.obstacleCount);
+    QByteArray out;
+    out.reserve(qsizetype(state.obstacleCount) * 80 + 32);
+    for (int i = 1; i <= state.obstacleCount; ++i) {
+        const Rect& obstacle = state.obstacleRects[i];
+        const std::int32_t sides[] = {obstacle.left, obstacle.top, obstacle.right, obstacle.bottom};
+        for (int side = 1; side <= 4; ++side) {
+            out.append("ogr[");
+            appendNumber(out, i);
+            out.append("][");
+            appendNumber(out, side);
+            out.append("]=");
+            appendNumber(out, sides[side - 1]);
+            out.append(';');
+        }
+    }
+    out.append("bx=");
+    appendNumber(out, state.entryPoint.left);
+    out.append(";by=");
+    appendNumber(out, state.entryPoint.top);
+    out.append(';');
+    return out;
+}
+
+// Line 4: the map's values in the array pole.
+void appendMapLine(QByteArray& line, const MapEditorState& state, int columns, int rows)
+{
+    if (columns * rows > kLargestPlainMap) {
+        appendPackedMapLine(line, state, columns, rows);
+        return;
+    }
+    line.append("int[]pole={");
+    line.append(plainMapValues(state, columns, rows));
+    line.append("};");
+}
+
+} // namespace
+
+void requireMapWithinTables(int columns, int rows)
+{
+    if (columns < 1 || columns > kTableSize || rows < 1 || rows > kTableSize)
+        throw KitError(QStringLiteral("Размер карты %1 × %2 вне допустимых пределов (от 1 до %3)")
+                           .arg(columns)
+                           .arg(rows)
+                           .arg(kTableSize));
+}
+
+void requireObstacleCountWithinTable(int count)
+{
+    if (count < 0 || count >= kTableSize)
+        throw KitError(QStringLiteral("Число препятствий %1 вне допустимых пределов (от 0 до %2)")
+                           .arg(count)
+                           .arg(kTableSize - 1));
+}
+
+QString mapValueText(const MapEditorState& state, int columns, int rows)
+{
+    requireMapWithinTables(columns, rows);
+    return QString::fromLatin1(plainMapValues(state, columns, rows));
+}
+
+QString obstacleAssignmentText(const MapEditorState& state)
+{
+    return QString::fromLatin1(obstacleAssignmentBytes(state));
+}
+
+QByteArray levelClassText(const QString& levelName, int columns, int rows,
+                          const MapEditorState& state)
+{
+    requireMapWithinTables(columns, rows);
+    const QByteArray name = windows1251(levelName);
+    QByteArray out;
+    out.reserve(2048 + qsizetype(columns) * rows * 2); // two characters for most values
+
+    out.append("import javax.microedition.lcdui.*;import javax.microedition.lcdui.game.*;"
+               "import java.io.IOException;public class ");
+    out.append(name);
+    out.append("{int width,height,width1,height1;String adfon;String adprith;String adbond;"
+               "String adohrana;String type;");
+    out.append(kLineEnd);
+
+    out.append("String[]adim=new String[20];int koloh,prx,pry,fonx,fony;Hero hero;"
+               "boolean dvbond,dvleft,dvright,dvup,dvdown,dvfire;Sprite priz,bond;"
+               "TiledLayer fonPole;LayerManager lm;void init(){type=\"karta\";adfon=\"/");
+    out.append(name);
+    out.append(".png\";");
+    out.append(kLineEnd);
+
+    out.append("Image[]imet=new Image[20];try{imet[1]=Image.createImage(adfon);}"
+               "catch (IOException ioe) {};fonPole=new TiledLayer(");
+    appendNumber(out, columns);
+    out.append(',');
+    appendNumber(out, rows);
+    out.append(",imet[1],");
+    appendNumber(out, state.tileWidth);
+    out.append(',');
+    appendNumber(out, state.tileHeight);
+    out.append(");");
+    out.append(kLineEnd);
+
+    appendMapLine(out, state, columns, rows);
+    out.append(kLineEnd);
+
+    out.append("for (int j=0; j<");
+    appendNumber(out, rows);
+    out.append(";j++){for (int i=0; i<");
+    appendNumber(out, columns);
+    out.append(";i++){fonPole.setCell(i,j,pole[i+j*");
+    appendNumber(out, columns);
+    out.append("]);}}");
+    out.append(kLineEnd);
+
+    out.append("lm = new LayerManager();lm.append(hero.priz);lm.append(hero.bond);"
+               "lm.append(fonPole);fonPole.setPosition(width/2-hero.bx,height/2-hero.by);}"
+               "void run1(){hero.fonx=fonPole.getX();");
+    out.append(kLineEnd);
+
+    out.append("hero.fony=fonPole.getY();hero.run1(fonPole.getX(),fonPole.getY());"
+               "fonPole.move(hero.peremfonx,hero.peremfony);}"
+               "void paint0(Graphics g,int width1,int height1){hero=new Hero();"
+               "hero.paint0( g, width1, height1);width=width1;height=height1;hero.init();}");
+    out.append(kLineEnd);
+
+    out.append("void paint1(Graphics g){lm.paint(g, 0, 0);}"
+               "void keyPressed(int keyCode){hero.keyPressed(keyCode);}"
+               "void keyReleased(int keyCode){hero.keyReleased(keyCode);}}");
+    out.append(kLineEnd);
+
+    out.append(kLineEnd);
+    return out;
+}
+
+QByteArray obstacleClassText(const MapEditorState& state)
+{
+    const QByteArray assignments = obstacleAssignmentBytes(state);
+    QByteArray out;
+    out.reserve(1024 + assignments.size());
+
+    out.append("import javax.microedition.lcdui.*;import javax.microedition.lcdui.game.*;"
+               "import java.io.IOException;public class Ogetap0 {int width,height,bx,by,ogrkol;"
+               "String adprith,adbond,adohrana;boolean left,right,up,down,dvbond;");
+    out.append(kLineEnd);
+
+    // Row i holds obstacle i, so the table needs a row more than there are obstacles.
+    out.append("int[][]ogr=new int[");
+    appendNumber(out, std::max(kSmallestObstacleTable, state.obstacleCount + 1));
+    out.append("][5];void init(){ogrkol=");
+    appendNumber(out, state.obstacleCount);
+    out.append(';');
+    out.append(kLineEnd);
+
+    out.append(assignments);
+    out.append(kLineEnd);
+
+    out.append("}void prov(int bx,int by,int kx,int ky){left=true;right=true;up=true;down=true;"
+               "dvbond=true;for (int i=1;i<=ogrkol;i++){int obx1=bx-kx-ogr[i][3];"
+               "int obx2=bx-kx-ogr[i][1];int oby1=by-ky-ogr[i][2];int oby2=by-ky-ogr[i][4];");
+    out.append(kLineEnd);
+
+    out.append("if ((obx1-3<0)&(obx2+9>0)&(oby1+33>0)&(oby2+33<0)) {left=false;dvbond=false;}"
+               "if ((obx1<0)&(obx2+3+9>0)&(oby1+33>0)&(oby2+33<0)) {right=false;dvbond=false;}");
+    out.append(kLineEnd);
+
+    out.append("if ((obx1<0)&(obx2+9>0)&(oby1+33>0)&(oby2+3+33<0)) {down=false;dvbond=false;}"
+               "if ((obx1<0)&(obx2+9>0)&(oby1-3+33>0)&(oby2+33<0)) {up=false;dvbond=false;}}}}");
+    out.append(kLineEnd);
+
+    out.append(kLineEnd);
+    return out;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/map_editor/map_editor_state.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The Java text of the level's two classes, built from the map editor's state: the level class
+// (tile layer, map values, hand-over to the game's hero) and the obstacle class "Ogetap0"
+// (obstacle table, entry point, collision test). Both are Windows-1251 text with CR LF after
+// every line and an empty last line. Maps outside 1 to 501 columns or rows and obstacle counts
+// outside 0 to 500 are refused with a KitError: the state's tables hold no more.
+
+// The map's values row by row, each row left to right, every value followed by ",":
+// "1,2,0,4,0,7," for a 3 × 2 map.
+QString mapValueText(const MapEditorState& state, int columns, int rows);
+
+// For each obstacle i "ogr[i][1]=L;ogr[i][2]=T;ogr[i][3]=R;ogr[i][4]=B;", then once
+// "bx=X;by=Y;" for the entry point.
+QString obstacleAssignmentText(const MapEditorState& state);
+
+// The level class file's bytes for a map of columns × rows cells.
+QByteArray levelClassText(const QString& levelName, int columns, int rows,
+                          const MapEditorState& state);
+
+// The obstacle class file's bytes.
+QByteArray obstacleClassText(const MapEditorState& state);
+
+// Raise the refusals above before anything is built.
+void requireMapWithinTables(int columns, int rows);
+void requireObstacleCountWithinTable(int count);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/map_editor/map_editor_state.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+// A palette shows tiles in 5 columns of 15 cells, 15 × 15 pixels each, filled down each column:
+// tile k sits in column (k − 1) div 15, row (k − 1) mod 15. Tiles past 75 fall in columns the
+// palette does not have; their cells are recorded all the same.
+inline constexpr int kPaletteColumns = 5;
+inline constexpr int kPaletteRows = 15;
+inline constexpr int kPaletteCellSize = 15;
+
+// A split has 1 to 20 columns and 1 to 20 rows.
+inline constexpr int kMaxSplitCount = 20;
+
+struct PaletteCell
+{
+    int column = 0;
+    int row = 0;
+
+    friend bool operator==(const PaletteCell&, const PaletteCell&) = default;
+};
+
+PaletteCell paletteCellOf(int tile);
+
+// The nearest whole number, halves to the even neighbour (12.5 gives 12, 17.5 gives 18).
+int roundHalfEven(double value);
+
+// One side of a tile: the sheet's extent over the count, rounded halves to even.
+int tileExtent(int sheetExtent, int count);
+
+// Raises an error unless both counts lie in 1 to kMaxSplitCount.
+void requireSplitCounts(int columns, int rows);
+
+// Tile k's rectangle in a split of the given column count and tile size.
+Rect tileRect(int tile, int columns, int tileWidth, int tileHeight);
+
+// The sheet's rectangle of a tile number as recorded in the state; tile 0, and any number
+// outside the table, is the empty rectangle.
+QRect tileSourceRect(const MapEditorState& state, int tile);
+
+// Loads the tile sheet PNG at pngPath, all or nothing: reads it, derives the project folder
+// from its path, writes the BMP copy into that folder's bmp folder and reads the copy back.
+// Only then are the sheet and projectRoot replaced; the copy as read back is returned, the
+// picture that every tile is painted from. Any failure raises its error and changes nothing.
+QImage loadTileSheet(MapEditorState& state, const QString& pngPath);
+
+// The loaded sheet's size; raises an error telling the author to load a sheet first when
+// there is none. `action` completes the sentence: what the author wanted to do.
+QSize loadedSheetSize(const MapEditorState& state, const QString& action);
+
+// Cuts the loaded sheet into columns × rows tiles: tileCount, tileWidth, tileHeight, tile
+// rectangles 1 to tileCount (later entries keep an earlier split's), and the palette cells,
+// where every cell that shows no tile holds 0. The map is not touched. Raises an error and
+// changes nothing while no sheet is loaded.
+void splitTileSheet(MapEditorState& state, int columns, int rows);
+
+// Records tiles 1 to tileCount in their palette cells.
+void recordPaletteCells(MapEditorState& state);
+
+// Tiles that do not cover the sheet exactly make a tile image the game's tiled layer refuses:
+// the warning that says so, naming both sizes; empty when the tiles fit.
+QString splitFitWarning(QSize sheet, int columns, int rows, int tileWidth, int tileHeight);

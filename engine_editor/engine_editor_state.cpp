@@ -1,7 +1,0 @@
-#include "engine_editor/engine_editor_state.h"
-
-EngineEditorState& engineEditorState()
-{
-    static EngineEditorState state;
-    return state;
-}

@@ -1,7 +1,0 @@
-#include "linker/linker_state.h"
-
-LinkerState& linkerState()
-{
-    static LinkerState state;
-    return state;
-}

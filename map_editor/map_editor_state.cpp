@@ -1,7 +1,0 @@
-#include "map_editor/map_editor_state.h"
-
-MapEditorState& mapEditorState()
-{
-    static MapEditorState state;
-    return state;
-}

@@ -1,0 +1,357 @@
+// The painted grid: selecting cells, cell places, painting into cells, and the surface that empties
+// when the grid is shown again.
+#include "support/grid_hand.h"
+#include "support/temp_project.h"
+#include "widgets/draw_grid.h"
+
+#include <QPainter>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+class DrawGridTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The draw grid here: 6 × 10 cells of 10 × 8 in 80 × 50, so five rows make a page,
+    // columns end at x 66 and rows 5 to 9 lie below the visible part.
+    void drawGridSelect_data()
+    {
+        addSelectColumns();
+        QTest::newRow("click") << QStringList{"click 2 1"} << ""
+                               << "2,1"
+                               << "2,1";
+        QTest::newRow("click on the current cell") << QStringList{"click 0 0", "click 0 0"} << ""
+                                                   << "0,0 0,0"
+                                                   << "0,0";
+        QTest::newRow("two cells") << QStringList{"click 2 1", "click 4 3"} << ""
+                                   << "2,1 4,3"
+                                   << "4,3";
+        QTest::newRow("grid line belongs to the cell before it")
+            << QStringList{"press-at 10 8"} << ""
+            << "0,0"
+            << "0,0";
+        QTest::newRow("outside the cells") << QStringList{"press-at 72 20"} << ""
+                                           << ""
+                                           << "0,0";
+        QTest::newRow("arrows") << QStringList{"key Right", "key Right", "key Down", "key Left"}
+                                << ""
+                                << "1,0 2,0 2,1 1,1"
+                                << "1,1";
+        QTest::newRow("arrow against the edge") << QStringList{"key Left", "key Up"} << ""
+                                                << ""
+                                                << "0,0";
+        QTest::newRow("arrows with shift and control")
+            << QStringList{"key Shift+Right", "key Ctrl+Down"} << ""
+            << "1,0 1,1"
+            << "1,1";
+        QTest::newRow("home and end") << QStringList{"click 2 3", "key End", "key Home"} << ""
+                                      << "2,3 5,3 0,3"
+                                      << "0,3";
+        QTest::newRow("control end and home")
+            << QStringList{"click 2 3", "key Ctrl+End", "key Ctrl+Home"} << ""
+            << "2,3 5,9 0,0"
+            << "0,0";
+        QTest::newRow("page keys")
+            << QStringList{"key PgDown", "key PgDown", "key PgDown", "key PgUp"} << ""
+            << "0,5 0,9 0,4"
+            << "0,4";
+        QTest::newRow("shift-click") << QStringList{"click 1 1", "shift-click 3 2"} << ""
+                                     << "1,1"
+                                     << "1,1";
+        QTest::newRow("drag") << QStringList{"drag 1 1 4 3"} << ""
+                              << "1,1"
+                              << "1,1";
+        QTest::newRow("double click") << QStringList{"double-click 3 2"} << ""
+                                      << "3,2"
+                                      << "3,2";
+        QTest::newRow("right button") << QStringList{"right-click 3 2"} << ""
+                                      << ""
+                                      << "0,0";
+        QTest::newRow("wheel moves nothing") << QStringList{"wheel -120"} << ""
+                                             << ""
+                                             << "0,0";
+        QTest::newRow("failing click keeps the current cell")
+            << QStringList{"click 2 1", "click 3 1"} << "3,1"
+            << "2,1 3,1"
+            << "2,1";
+        QTest::newRow("failing key move keeps the current cell")
+            << QStringList{"key Right", "key Right", "key Down"} << "2,0"
+            << "1,0 2,0 1,1"
+            << "1,1";
+    }
+
+    void drawGridSelect()
+    {
+        DrawGrid grid;
+        grid.resize(80, 50);
+        grid.setColumnCount(6);
+        grid.setRowCount(10);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.show();
+        checkSelectRow(grid);
+    }
+
+    void drawGridCellRect_data()
+    {
+        QTest::addColumn<QSize>("cellSize");
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("first") << QSize(15, 15) << QPoint(0, 0) << QRect(0, 0, 15, 15);
+        QTest::newRow("palette cell") << QSize(15, 15) << QPoint(4, 14) << QRect(64, 224, 15, 15);
+        QTest::newRow("map cell of 2 pixels")
+            << QSize(2, 2) << QPoint(500, 500) << QRect(1500, 1500, 2, 2);
+        QTest::newRow("wide cells") << QSize(32, 16) << QPoint(3, 2) << QRect(99, 34, 32, 16);
+        QTest::newRow("column outside") << QSize(15, 15) << QPoint(501, 0) << QRect();
+        QTest::newRow("negative row") << QSize(15, 15) << QPoint(0, -1) << QRect();
+    }
+
+    void drawGridCellRect()
+    {
+        QFETCH(QSize, cellSize);
+        QFETCH(QPoint, cell);
+        QFETCH(QRect, rect);
+        DrawGrid grid;
+        grid.setColumnCount(501);
+        grid.setRowCount(501);
+        grid.setCellWidth(cellSize.width());
+        grid.setCellHeight(cellSize.height());
+        QCOMPARE(grid.cellRect(cell.x(), cell.y()), rect);
+    }
+
+    void paintCellStretchesTheSourceRect_data()
+    {
+        QTest::addColumn<QRect>("sourceRect");
+        QTest::newRow("same size") << QRect(3, 2, 10, 8);
+        QTest::newRow("shrunk") << QRect(0, 0, 20, 16);
+        QTest::newRow("stretched") << QRect(5, 5, 4, 3);
+        QTest::newRow("uneven") << QRect(1, 1, 13, 11);
+    }
+
+    void paintCellStretchesTheSourceRect()
+    {
+        QFETCH(QRect, sourceRect);
+        const QImage sheet = makeTestSheet(QSize(24, 18));
+        DrawGrid grid;
+        grid.resize(80, 50);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.paintCell(2, 1, sheet, sourceRect);
+
+        const QRect cell = grid.cellRect(2, 1);
+        // Each cell pixel shows the source pixel under its centre.
+        QImage expected(cell.size(), QImage::Format_RGB32);
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
+                const double sourceX = (x + 0.5) * sourceRect.width() / cell.width();
+                const double sourceY = (y + 0.5) * sourceRect.height() / cell.height();
+                expected.setPixel(
+                    x, y,
+                    sheet.pixel(sourceRect.x() + int(sourceX), sourceRect.y() + int(sourceY)));
+            }
+        }
+        QVERIFY(samePixels(grid.surface().copy(cell), expected));
+        // Nothing outside the cell changed, the grid lines around it included.
+        QImage outside = grid.surface();
+        QPainter(&outside).fillRect(cell, Qt::white);
+        QImage white(grid.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(samePixels(outside, white));
+    }
+
+    void paintCellThatDrawsNothing_data()
+    {
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QRect>("sourceRect");
+        QTest::newRow("empty source rect") << QPoint(1, 1) << QRect(4, 4, 0, 5);
+        QTest::newRow("inverted source rect") << QPoint(1, 1) << QRect(QPoint(9, 9), QPoint(2, 2));
+        QTest::newRow("source rect outside the source") << QPoint(1, 1) << QRect(40, 0, 10, 8);
+        QTest::newRow("cell outside the grid") << QPoint(5, 0) << QRect(0, 0, 10, 8);
+        QTest::newRow("cell below the widget") << QPoint(0, 4) << QRect(0, 0, 10, 8);
+    }
+
+    void paintCellThatDrawsNothing()
+    {
+        QFETCH(QPoint, cell);
+        QFETCH(QRect, sourceRect);
+        DrawGrid grid;
+        grid.resize(50, 30);
+        grid.setColumnCount(5);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.paintCell(cell.x(), cell.y(), makeTestSheet(QSize(24, 18)), sourceRect);
+        QImage white(grid.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(samePixels(grid.surface(), white));
+    }
+
+    void paintCellCutOffAtTheWidgetEdge()
+    {
+        const QImage sheet = makeTestSheet(QSize(10, 8));
+        DrawGrid grid;
+        grid.resize(25, 20);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.paintCell(2, 2, sheet, sheet.rect()); // cell at 22, 18: 3 × 2 pixels show
+        QVERIFY(samePixels(grid.surface().copy(22, 18, 3, 2), sheet.copy(0, 0, 3, 2)));
+    }
+
+    void paintCellTakesAnyImageFormat()
+    {
+        QImage sheet = makeTestSheet(QSize(10, 8)).convertToFormat(QImage::Format_RGB888);
+        DrawGrid grid;
+        grid.resize(40, 30);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.paintCell(1, 0, sheet, sheet.rect());
+        QVERIFY(samePixels(grid.surface().copy(grid.cellRect(1, 0)), sheet));
+        sheet.fill(Qt::red); // a changed source is read again, not taken from before
+        grid.paintCell(1, 0, sheet, sheet.rect());
+        QCOMPARE(pixelAt(grid.surface(), grid.cellRect(1, 0).center()), QColor(Qt::red));
+    }
+
+    void drawGridShowsItsSurfaceAndLines()
+    {
+        const QImage sheet = makeTestSheet(QSize(10, 8));
+        DrawGrid grid;
+        grid.resize(60, 40);
+        grid.setColumnCount(3);
+        grid.setRowCount(2);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.paintCell(1, 1, sheet, sheet.rect());
+
+        const QImage shown = grid.grab().toImage();
+        QVERIFY(samePixels(shown.copy(grid.cellRect(1, 1)), sheet));
+        QCOMPARE(pixelAt(shown, {3, 3}), QColor(Qt::white));
+        const QColor line = pixelAt(shown, {10, 3});
+        QVERIFY(line != QColor(Qt::white));
+        QCOMPARE(pixelAt(shown, {21, 3}), line);              // after column 1
+        QCOMPARE(pixelAt(shown, {32, 3}), line);              // after the last column
+        QCOMPARE(pixelAt(shown, {5, 8}), line);               // below row 0
+        QCOMPARE(pixelAt(shown, {45, 3}), QColor(Qt::white)); // beyond the cells
+        QCOMPARE(pixelAt(shown, {5, 25}), QColor(Qt::white));
+    }
+
+    void surfaceEmptiedWhenShownAgain()
+    {
+        const QImage sheet = makeTestSheet(QSize(10, 8));
+        QWidget window;
+        auto* grid = new DrawGrid(&window);
+        grid->resize(40, 30);
+        grid->setCellWidth(10);
+        grid->setCellHeight(8);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid->paintCell(0, 0, sheet, sheet.rect());
+        const QImage painted = grid->surface();
+
+        grid->hide();
+        QVERIFY(samePixels(grid->surface(), painted)); // only showing again empties it
+        grid->show();
+        QImage white(grid->size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(samePixels(grid->surface(), white));
+
+        grid->paintCell(0, 0, sheet, sheet.rect());
+        grid->show(); // shown already: nothing happens
+        QVERIFY(samePixels(grid->surface(), painted));
+    }
+
+    // A window's own commands may hide and show its grid before the window is on screen.
+    void surfaceBeforeTheWindowIsShown_data()
+    {
+        QTest::addColumn<bool>("hiddenAndShown");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("painted only") << false << true;
+        QTest::newRow("hidden and shown") << true << false;
+    }
+
+    void surfaceBeforeTheWindowIsShown()
+    {
+        QFETCH(bool, hiddenAndShown);
+        QFETCH(bool, kept);
+        const QImage sheet = makeTestSheet(QSize(10, 8));
+        QWidget window;
+        auto* grid = new DrawGrid(&window);
+        grid->resize(40, 30);
+        grid->setCellWidth(10);
+        grid->setCellHeight(8);
+        grid->paintCell(0, 0, sheet, sheet.rect());
+        if (hiddenAndShown) {
+            grid->hide();
+            grid->show();
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(pixelAt(grid->surface(), {2, 2}),
+                 kept ? pixelAt(sheet, {2, 2}) : QColor(Qt::white));
+    }
+
+    // The editors repaint their grids in a tab's show handler: what it paints must stay.
+    void tabSwitchEmptiesBeforeTheShowHandlerPaints()
+    {
+        const QImage sheet = makeTestSheet(QSize(10, 8));
+        QTabWidget tabs;
+        auto* grid = new DrawGrid;
+        grid->setCellWidth(10);
+        grid->setCellHeight(8);
+        tabs.addTab(grid, QStringLiteral("составление"));
+        tabs.addTab(new QWidget, QStringLiteral("разметка"));
+        tabs.resize(200, 150);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        grid->paintCell(0, 0, sheet, sheet.rect());
+        grid->paintCell(2, 2, sheet, sheet.rect());
+
+        QObject::connect(&tabs, &QTabWidget::currentChanged, grid, [&](int index) {
+            if (index == 0)
+                grid->paintCell(1, 1, sheet, sheet.rect());
+        });
+        tabs.setCurrentIndex(1);
+        tabs.setCurrentIndex(0);
+        QCOMPARE(pixelAt(grid->surface(), grid->cellRect(0, 0).center()), QColor(Qt::white));
+        QCOMPARE(pixelAt(grid->surface(), grid->cellRect(2, 2).center()), QColor(Qt::white));
+        QVERIFY(samePixels(grid->surface().copy(grid->cellRect(1, 1)), sheet));
+    }
+
+    void surfaceFollowsTheWidgetSize()
+    {
+        const QImage sheet = makeTestSheet(QSize(10, 8));
+        DrawGrid grid;
+        grid.resize(40, 30);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.paintCell(0, 0, sheet, sheet.rect());
+        grid.paintCell(3, 0, sheet, sheet.rect());
+
+        grid.resize(25, 20);
+        QCOMPARE(grid.surface().size(), QSize(25, 20));
+        grid.resize(60, 40);
+        QCOMPARE(grid.surface().size(), QSize(60, 40));
+        QVERIFY(samePixels(grid.surface().copy(grid.cellRect(0, 0)), sheet));
+        // Column 3 was cut off by the smaller size: it comes back white.
+        QCOMPARE(pixelAt(grid.surface(), grid.cellRect(3, 0).center()), QColor(Qt::white));
+
+        grid.setCellWidth(4); // the pixels stay where they are
+        QVERIFY(samePixels(grid.surface().copy(0, 0, 10, 8), sheet));
+    }
+
+    void setCurrentCellRunsNothing()
+    {
+        SelectRecorder recorder;
+        DrawGrid drawGrid;
+        drawGrid.setSelectCellHandler(recorder.handler());
+        drawGrid.setCurrentCell(3, 2);
+        drawGrid.setCurrentCell(9, 9); // outside: no move
+        QCOMPARE(QPoint(drawGrid.currentColumn(), drawGrid.currentRow()), QPoint(3, 2));
+        QVERIFY(recorder.runs.isEmpty());
+    }
+};
+
+QTEST_MAIN(DrawGridTest)
+#include "tst_draw_grid.moc"

@@ -1,0 +1,124 @@
+// The image control: a blank picture made at first use, shown unscaled and cut off, and presses and
+// releases in picture coordinates.
+#include "support/temp_project.h"
+#include "widgets/picture_box.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class PictureBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+
+    void pictureCreatedBlankAtTheControlsSize()
+    {
+        PictureBox box;
+        box.resize(617, 473);
+        QVERIFY(!box.hasPicture());
+        QVERIFY(box.picture().isNull());
+
+        QImage& picture = box.ensurePicture();
+        QVERIFY(box.hasPicture());
+        QCOMPARE(picture.size(), QSize(617, 473));
+        QImage white(picture.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(samePixels(picture, white));
+
+        picture.setPixel(5, 5, qRgb(255, 0, 0));
+        box.resize(800, 600); // the picture keeps its size and what was drawn
+        QCOMPARE(box.ensurePicture().size(), QSize(617, 473));
+        QCOMPARE(pixelAt(box.picture(), {5, 5}), QColor(Qt::red));
+
+        box.clearPicture();
+        QVERIFY(!box.hasPicture());
+        QCOMPARE(box.ensurePicture().size(), QSize(800, 600));
+    }
+
+    void pictureShownUnscaledAndCutOff_data()
+    {
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::newRow("smaller than the control") << QSize(30, 20);
+        QTest::newRow("larger than the control") << QSize(90, 70);
+        QTest::newRow("wider, lower") << QSize(90, 10);
+    }
+
+    void pictureShownUnscaledAndCutOff()
+    {
+        QFETCH(QSize, pictureSize);
+        const QImage picture = makeTestSheet(pictureSize);
+        PictureBox box;
+        box.resize(50, 40);
+        box.setPicture(picture);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+        const QImage shown = box.grab().toImage();
+        const QRect covered = picture.rect() & box.rect();
+        QVERIFY(samePixels(shown.copy(covered), picture.copy(covered)));
+        const QColor background = box.palette().color(QPalette::Window);
+        for (const QPoint corner : {QPoint(49, 0), QPoint(0, 39), QPoint(49, 39)})
+            if (!covered.contains(corner))
+                QCOMPARE(pixelAt(shown, corner), background);
+    }
+
+    void pressAndReleaseInPictureCoordinates_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release");
+        QTest::newRow("left inside") << Qt::LeftButton << QPoint(3, 4) << QPoint(30, 20);
+        QTest::newRow("right at one point") << Qt::RightButton << QPoint(7, 7) << QPoint(7, 7);
+        QTest::newRow("middle") << Qt::MiddleButton << QPoint(0, 0) << QPoint(39, 29);
+        QTest::newRow("released beyond the control")
+            << Qt::LeftButton << QPoint(35, 25) << QPoint(70, 80);
+        QTest::newRow("released above and left of it")
+            << Qt::LeftButton << QPoint(2, 2) << QPoint(-8, -9);
+        QTest::newRow("released outside the window")
+            << Qt::RightButton << QPoint(2, 2) << QPoint(-15, 110);
+    }
+
+    void pressAndReleaseInPictureCoordinates()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QWidget window;
+        window.resize(100, 100);
+        auto* box = new PictureBox(&window);
+        box->setGeometry(10, 10, 40, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy pressed(box, &PictureBox::mousePressed);
+        QSignalSpy released(box, &PictureBox::mouseReleased);
+
+        const QPoint offset(10, 10);
+        QTest::mousePress(window.windowHandle(), button, {}, press + offset);
+        QTest::mouseMove(window.windowHandle(), release + offset);
+        QTest::mouseRelease(window.windowHandle(), button, {}, release + offset);
+
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed[0], QVariantList({press.x(), press.y(), QVariant::fromValue(button)}));
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released[0],
+                 QVariantList({release.x(), release.y(), QVariant::fromValue(button)}));
+    }
+
+    void pressBesideTheControlReportsNothing()
+    {
+        QWidget window;
+        window.resize(100, 100);
+        auto* box = new PictureBox(&window);
+        box->setGeometry(10, 10, 40, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy pressed(box, &PictureBox::mousePressed);
+        QSignalSpy released(box, &PictureBox::mouseReleased);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(70, 70));
+        QCOMPARE(pressed.count() + released.count(), 0);
+    }
+};
+
+QTEST_MAIN(PictureBoxTest)
+#include "tst_picture_box.moc"
