@@ -104,5 +104,9 @@ FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize ma
     state.fieldMaxHeight = size.maxHeight;
     state.fieldWidth = size.width;
     state.fieldHeight = size.height;
+    state.requestedFieldWidth = requested.width();
+    state.requestedFieldHeight = requested.height();
+    state.mapColumns = size.gridColumns;
+    state.mapRows = size.gridRows;
     return size;
 }

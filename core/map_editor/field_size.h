@@ -45,6 +45,7 @@ QString maxFieldText(const FieldSize& size);
 QString realFieldText(const FieldSize& size);
 
 // The command on the state: raises an error and changes nothing while no sheet is loaded or a
-// cell size is 0; otherwise stores the six values and returns them.
+// cell size is 0; otherwise stores the six values, the request and the grid's counts, and
+// returns them.
 FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize mapGrid,
                           QSize requested);

@@ -81,6 +81,18 @@ struct MapEditorState
     RectTable tileRects{};
     RectTable obstacleRects{};
     RectTable guardPoints{};
+
+    // What the window shows of the work, kept with the work so that a reopened map editor
+    // shows it as it was left: the sheet picture (the BMP copy as read back by the last load),
+    // the counts of the last split, the field size asked for at the last "определить" and the
+    // map grid's counts it gave. The defaults are the window's design values.
+    std::optional<QImage> sheetPicture;
+    std::int32_t splitColumns = 5;
+    std::int32_t splitRows = 5;
+    std::int32_t requestedFieldWidth = 0;
+    std::int32_t requestedFieldHeight = 0;
+    std::int32_t mapColumns = 1;
+    std::int32_t mapRows = 1;
 };
 
 // The process-wide instance.

@@ -59,6 +59,7 @@ QImage loadTileSheet(MapEditorState& state, const QString& pngPath)
     state.tileSheet = png.convertToFormat(QImage::Format_RGB32);
     state.tileSheetPng = std::move(png);
     state.projectRoot = root;
+    state.sheetPicture = picture;
     return picture;
 }
 
@@ -76,6 +77,8 @@ void splitTileSheet(MapEditorState& state, int columns, int rows)
     const QSize sheet = loadedSheetSize(state, QStringLiteral("разбейте его"));
     requireSplitCounts(columns, rows);
 
+    state.splitColumns = columns;
+    state.splitRows = rows;
     state.tileCount = columns * rows;
     state.tileWidth = tileExtent(sheet.width(), columns);
     state.tileHeight = tileExtent(sheet.height(), rows);

@@ -53,8 +53,8 @@ QImage loadTileSheet(MapEditorState& state, const QString& pngPath);
 // there is none. `action` completes the sentence: what the author wanted to do.
 QSize loadedSheetSize(const MapEditorState& state, const QString& action);
 
-// Cuts the loaded sheet into columns × rows tiles: tileCount, tileWidth, tileHeight, tile
-// rectangles 1 to tileCount (later entries keep an earlier split's), and the palette cells,
+// Cuts the loaded sheet into columns × rows tiles: the counts, tileCount, tileWidth, tileHeight,
+// tile rectangles 1 to tileCount (later entries keep an earlier split's), and the palette cells,
 // where every cell that shows no tile holds 0. The map is not touched. Raises an error and
 // changes nothing while no sheet is loaded.
 void splitTileSheet(MapEditorState& state, int columns, int rows);
