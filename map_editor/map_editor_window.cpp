@@ -201,15 +201,10 @@ void TForm1::TabSheet2Show()
 void TForm1::redrawMap()
 {
     const MapEditorState& state = mapEditorState();
-    const QImage& sheet = sheetPicture();
-    const int columns = std::min(ui->DrawGrid2->columnCount(), kTableSize);
-    const int rows = std::min(ui->DrawGrid2->rowCount(), kTableSize);
-    for (int column = 0; column < columns; ++column)
-        for (int row = 0; row < rows; ++row) {
-            const int tile = state.mapCells[column][row];
-            if (redrawnOnMap(tile))
-                paintTile(ui->DrawGrid2, column, row, sheet, tile);
-        }
+    ui->DrawGrid2->paintCells(sheetPicture(), tileSourceRects(state),
+                              state.mapCells.columnByColumn(), kTableSize,
+                              std::min(ui->DrawGrid2->columnCount(), kTableSize),
+                              std::min(ui->DrawGrid2->rowCount(), kTableSize));
 }
 
 void TForm1::paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile)

@@ -404,21 +404,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KitError, toggleMapCell(state, 501, 0));
     }
 
-    void redrawnOnMap_data()
+    // The map's redraw paints every cell from these rectangles: every tile of the split,
+    // the 400th included, and nothing for an empty cell.
+    void tileSourceRects_data()
     {
         QTest::addColumn<int>("value");
-        QTest::addColumn<bool>("painted");
-        QTest::newRow("empty") << 0 << false;
-        QTest::newRow("1") << 1 << true;
-        QTest::newRow("99") << 99 << true;
-        QTest::newRow("100") << 100 << false;
-        QTest::newRow("400") << 400 << false;
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("empty") << 0 << QRect();
+        QTest::newRow("1") << 1 << QRect(0, 0, 8, 6);
+        QTest::newRow("99") << 99 << QRect(144, 24, 8, 6);
+        QTest::newRow("100") << 100 << QRect(152, 24, 8, 6);
+        QTest::newRow("400") << 400 << QRect(152, 114, 8, 6);
+        QTest::newRow("beyond the split") << 401 << QRect();
     }
-    void redrawnOnMap()
+    void tileSourceRects()
     {
         QFETCH(int, value);
-        QFETCH(bool, painted);
-        QCOMPARE(::redrawnOnMap(value), painted);
+        QFETCH(QRect, rect);
+        MapEditorState state;
+        state.tileSheet = QImage(160, 120, QImage::Format_RGB32);
+        splitTileSheet(state, 20, 20);
+        const std::vector<QRect> rects = ::tileSourceRects(state);
+        QCOMPARE(rects.size(), std::size_t(kTableSize));
+        QCOMPARE(rects[value], rect);
+        QCOMPARE(rects[value], tileSourceRect(state, value));
     }
 
     void geometry_data()

@@ -4,6 +4,7 @@
 #include "support/offscreen_screen.h"
 #include "support/temp_project.h"
 #include "support/window_controls.h"
+#include "support/window_hand.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
 
@@ -59,6 +60,17 @@ QRgb pictureColour(const PictureBox* box)
 void clickCell(DrawGrid* grid, int column, int row)
 {
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(column, row).center());
+}
+
+// The pixels of the area that are not the colour, counted.
+int pixelsOtherThan(const QImage& image, const QRect& area, QRgb colour)
+{
+    int others = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            others += (image.pixel(x, y) & 0xffffff) != (colour & 0xffffff);
+    return others;
 }
 
 } // namespace
@@ -245,6 +257,87 @@ private slots:
         QCOMPARE(cellColour(map, 4, 2), tileColour(3));
         QCOMPARE(cellColour(map, 1, 1), tileColour(3));
         QCOMPARE(cellColour(map, 0, 0), kWhite);
+    }
+
+    // The map grid shows only its cells: "определить" paints nothing, so after it shrinks the
+    // grid nothing of the removed columns and rows shows beside or below it, and the cells a
+    // grown grid gains stay empty until the composition tab's next show paints them.
+    void resizedMapGridShowsOnlyItsCells()
+    {
+        WindowHand hand(form.get());
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        hand.click("BitBtn1"); // 5 × 5 tiles of 32 × 32
+        hand.showTab("TabSheet2");
+        hand.type("SpinEdit3", QStringLiteral("160"));
+        hand.type("SpinEdit4", QStringLiteral("96"));
+        hand.click("BitBtn3");
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(5, 3));
+        hand.clickCell("DrawGrid3", 0, 2); // tile 3
+        const QList<QPoint> painted = {{4, 2}, {1, 1}, {4, 0}, {0, 2}};
+        for (const QPoint cell : painted)
+            hand.clickCell("DrawGrid2", cell.x(), cell.y());
+        QImage shown = hand.shown("DrawGrid2");
+        for (const QPoint cell : painted)
+            QCOMPARE(pixelsOtherThan(shown, map->cellRect(cell.x(), cell.y()), tileColour(3)), 0);
+
+        hand.type("SpinEdit3", QStringLiteral("64"));
+        hand.type("SpinEdit4", QStringLiteral("64"));
+        hand.click("BitBtn3");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(2, 2));
+        shown = hand.shown("DrawGrid2");
+        const QRect twoByTwo(0, 0, 2 * 33, 2 * 33);
+        QCOMPARE(pixelsOtherThan(
+                     shown, QRect(twoByTwo.right() + 1, 0, shown.width(), shown.height()), kWhite),
+                 0);
+        QCOMPARE(pixelsOtherThan(
+                     shown, QRect(0, twoByTwo.bottom() + 1, shown.width(), shown.height()), kWhite),
+                 0);
+        QCOMPARE(pixelsOtherThan(shown, map->cellRect(1, 1), tileColour(3)), 0);
+
+        hand.type("SpinEdit3", QStringLiteral("160"));
+        hand.type("SpinEdit4", QStringLiteral("96"));
+        hand.click("BitBtn3");
+        shown = hand.shown("DrawGrid2");
+        for (const QPoint cell : {QPoint(4, 2), QPoint(4, 0), QPoint(0, 2)})
+            QCOMPARE(pixelsOtherThan(shown, map->cellRect(cell.x(), cell.y()), kWhite), 0);
+        QCOMPARE(pixelsOtherThan(shown, map->cellRect(1, 1), tileColour(3)), 0);
+
+        hand.showTab("TabSheet1");
+        hand.showTab("TabSheet2");
+        shown = hand.shown("DrawGrid2");
+        for (const QPoint cell : painted)
+            QCOMPARE(pixelsOtherThan(shown, map->cellRect(cell.x(), cell.y()), tileColour(3)), 0);
+    }
+
+    // The composition tab's show draws every tile number of the split, the 400th included.
+    void tabShowRedrawsEveryTileNumber()
+    {
+        WindowHand hand(form.get());
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 20, 20))),
+                 QStringList());
+        hand.type("SpinEdit1", QStringLiteral("20"));
+        hand.type("SpinEdit2", QStringLiteral("20"));
+        hand.click("BitBtn1"); // 400 tiles of 8 × 8
+        hand.showTab("TabSheet2");
+        hand.type("SpinEdit3", QStringLiteral("32"));
+        hand.type("SpinEdit4", QStringLiteral("16"));
+        hand.click("BitBtn3");
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(4, 2));
+        // The palettes reach tiles 1 to 75 only; the higher numbers stand in the map as a map
+        // of this split made elsewhere leaves them.
+        const QList<int> tiles = {1, 75, 99, 100, 101, 250, 399, 400};
+        for (int i = 0; i < tiles.size(); ++i)
+            mapEditorState().mapCells[i % 4][i / 4] = tiles[i];
+
+        hand.showTab("TabSheet1");
+        hand.showTab("TabSheet2");
+        const QImage shown = hand.shown("DrawGrid2");
+        for (int i = 0; i < tiles.size(); ++i)
+            QVERIFY2(pixelsOtherThan(shown, map->cellRect(i % 4, i / 4), tileColour(tiles[i])) == 0,
+                     qPrintable(QStringLiteral("tile %1").arg(tiles[i])));
     }
 
     void statusBarTellsWhenTilesDoNotCoverTheSheet()
