@@ -45,8 +45,11 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    designMapCell_ = QSize(ui->DrawGrid2->cellWidth(), ui->DrawGrid2->cellHeight());
+    designCanvasSize_ = ui->Image3->size();
     connectHandlers();
     FormCreate();
+    showWorkFromState();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -88,6 +91,52 @@ void TForm1::FormCreate()
     ui->PageControl1->setGeometry(geometry.pageControl);
     ui->DrawGrid2->setGeometry(geometry.mapGrid);
     mapGridSize_ = geometry.mapGrid.size();
+}
+
+void TForm1::showWorkFromState()
+{
+    const MapEditorState& state = mapEditorState();
+    if (state.sheetPicture)
+        ui->Image1->setPicture(*state.sheetPicture);
+    else
+        ui->Image1->clearPicture();
+    ui->Image1->update();
+    ui->SpinEdit1->setValue(state.splitColumns);
+    ui->SpinEdit2->setValue(state.splitRows);
+    ui->SpinEdit3->setValue(state.requestedFieldWidth);
+    ui->SpinEdit4->setValue(state.requestedFieldHeight);
+
+    const QSize mapCell =
+        state.tileCount > 0 ? QSize(state.tileWidth, state.tileHeight) : designMapCell_;
+    ui->DrawGrid2->setCellWidth(mapCell.width());
+    ui->DrawGrid2->setCellHeight(mapCell.height());
+    if (const std::optional<FieldSize> size = definedFieldSize(state)) {
+        showFieldSize(*size);
+    } else {
+        ui->Label6->clear();
+        ui->Label8->clear();
+        ui->DrawGrid2->setColumnCount(state.mapColumns);
+        ui->DrawGrid2->setRowCount(state.mapRows);
+        markupCanvasSize_ = QSize();
+        ui->Image3->resize(designCanvasSize_);
+    }
+
+    for (PictureBox* preview : {ui->Image2, ui->Image4}) {
+        preview->clearPicture();
+        paintPreview(preview, state.selectedTile);
+    }
+    for (DrawGrid* grid : {ui->DrawGrid1, ui->DrawGrid3, ui->DrawGrid2})
+        grid->clearSurface();
+    // A window not yet on screen paints its tab when it shows.
+    if (!isVisible())
+        return;
+    const QWidget* inFront = ui->PageControl1->currentWidget();
+    if (inFront == ui->TabSheet1)
+        TabSheet1Show();
+    else if (inFront == ui->TabSheet2)
+        TabSheet2Show();
+    else if (inFront == ui->TabSheet3)
+        TabSheet3Show();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -179,6 +228,11 @@ void TForm1::BitBtn3Click()
         defineFieldSize(mapEditorState(), spinValue(ui->SpinEdit1, ui->SpinEdit1->minimum()),
                         spinValue(ui->SpinEdit2, ui->SpinEdit2->minimum()), mapGridSize_,
                         QSize(spinValue(ui->SpinEdit3, 0), spinValue(ui->SpinEdit4, 0)));
+    showFieldSize(size);
+}
+
+void TForm1::showFieldSize(const FieldSize& size)
+{
     ui->Label6->setText(maxFieldText(size));
     ui->Label8->setText(realFieldText(size));
     ui->DrawGrid2->setColumnCount(size.gridColumns);
@@ -293,6 +347,7 @@ void TForm1::BitBtn7Click()
 
 void TForm1::BitBtn6Click()
 {
-    generateLevelCode(ui->Edit1->text(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount(),
-                      mapEditorState());
+    // The map's size is the state's, as "определить" left it: the grid shows the same.
+    MapEditorState& state = mapEditorState();
+    generateLevelCode(ui->Edit1->text(), state.mapColumns, state.mapRows, state);
 }

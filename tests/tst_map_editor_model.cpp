@@ -376,6 +376,31 @@ private slots:
         QCOMPARE(state.fieldHeight, 896.0);
     }
 
+    // What a reopened map editor shows of the field size: the same as the command gave.
+    void fieldSizeAsDefinedInTheState_data()
+    {
+        QTest::addColumn<QSize>("request");
+        QTest::newRow("cut to the maximum") << QSize(1200, 1000);
+        QTest::newRow("start values") << QSize(0, 0);
+        QTest::newRow("negative") << QSize(-100, 64);
+    }
+    void fieldSizeAsDefinedInTheState()
+    {
+        QFETCH(QSize, request);
+        MapEditorState state = stateWithSheet(QSize(160, 160));
+        QVERIFY(!definedFieldSize(state));
+        const FieldSize defined = defineFieldSize(state, 5, 5, QSize(1170, 944), request);
+        const std::optional<FieldSize> kept = definedFieldSize(state);
+        QVERIFY(kept);
+        QCOMPARE(maxFieldText(*kept), maxFieldText(defined));
+        QCOMPARE(realFieldText(*kept), realFieldText(defined));
+        QCOMPARE(QSize(kept->gridColumns, kept->gridRows),
+                 QSize(defined.gridColumns, defined.gridRows));
+        QCOMPARE(kept->canvas, defined.canvas);
+        QCOMPARE(QSize(state.mapColumns, state.mapRows),
+                 QSize(defined.gridColumns, defined.gridRows));
+    }
+
     void pickToggleAndClear()
     {
         MapEditorState state = stateWithSheet(QSize(160, 160));

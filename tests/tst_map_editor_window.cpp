@@ -376,10 +376,10 @@ private slots:
         QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image2")), tileColour(75));
     }
 
-    void reopenedWindowStartsBlankAndKeepsTheState()
+    void reopenedWindowShowsTheWorkAsItWasLeft()
     {
-        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
-                 QStringList());
+        const QImage sheet = tiledSheet({160, 160}, 5, 5);
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), sheet)), QStringList());
         QCOMPARE(split(5, 5), QStringList());
         showTab(1);
         QCOMPARE(defineField(160, 96), QStringList());
@@ -395,27 +395,63 @@ private slots:
         QCOMPARE(state.mapCells[2][1], 4);
         QCOMPARE(state.selectedTile, 4);
         QCOMPARE(state.projectRoot, project() + QStringLiteral("/"));
-        QCOMPARE(state.tileWidth, 32);
-        QCOMPARE(state.tileCount, 25);
-        DrawGrid* map = grid("DrawGrid2");
-        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(1, 1));
-        QCOMPARE(QSize(map->cellWidth(), map->cellHeight()), QSize(10, 10));
+        QCOMPARE(controlOf<QTabWidget>(form.get(), "PageControl1")->currentIndex(), 0);
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "Image1")->picture(), sheet));
         QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit1")->value(), 5);
         QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit2")->value(), 5);
-        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit3")->value(), 0);
-        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit4")->value(), 0);
-        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QString());
-        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QString());
-        QCOMPARE(controlOf<QTabWidget>(form.get(), "PageControl1")->currentIndex(), 0);
-        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image1")), kWhite);
-        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 0), kWhite);
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit3")->value(), 160);
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit4")->value(), 96);
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QStringLiteral("1116x899"));
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QStringLiteral("160x96"));
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(5, 3));
+        QCOMPARE(QSize(map->cellWidth(), map->cellHeight()), QSize(32, 32));
+        QCOMPARE(form->markupCanvasSize(), QSize(160, 96));
+        QCOMPARE(controlOf<PictureBox>(form.get(), "Image3")->size(), QSize(160, 96));
+        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 3), tileColour(4));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image2")), tileColour(4));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image4")), tileColour(4));
 
-        // The same sheet again: the palettes show its tiles at the next tab show, no split.
-        QCOMPARE(load(project() + QStringLiteral("/res/tiles.png")), QStringList());
         showTab(1);
         QCOMPARE(cellColour(grid("DrawGrid3"), 0, 3), tileColour(4));
-        showTab(0);
-        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 3), tileColour(4));
+        QCOMPARE(cellColour(map, 2, 1), tileColour(4));
+        QCOMPARE(cellColour(map, 1, 1), kWhite);
+    }
+
+    // Shown again on a window on screen, the work of another state replaces what the window
+    // showed, and the tab in front is painted from it at once.
+    void workFromAnotherStateReplacesWhatTheWindowShows()
+    {
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        QCOMPARE(split(5, 5), QStringList());
+        showTab(1);
+        QCOMPARE(defineField(160, 96), QStringList());
+        clickCell(grid("DrawGrid3"), 0, 3); // tile 4
+        clickCell(grid("DrawGrid2"), 2, 1);
+
+        MapEditorState& state = mapEditorState();
+        state.mapCells[2][1] = 0;
+        state.mapCells[4][2] = 7;
+        form->showWorkFromState();
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(cellColour(map, 2, 1), kWhite);
+        QCOMPARE(cellColour(map, 4, 2), tileColour(7));
+
+        state = MapEditorState();
+        form->showWorkFromState();
+        QVERIFY(!controlOf<PictureBox>(form.get(), "Image1")->hasPicture() ||
+                pictureColour(controlOf<PictureBox>(form.get(), "Image1")) == kWhite);
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(1, 1));
+        QCOMPARE(QSize(map->cellWidth(), map->cellHeight()), QSize(10, 10));
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit3")->value(), 0);
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QString());
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QString());
+        QCOMPARE(form->markupCanvasSize(), QSize());
+        QCOMPARE(controlOf<PictureBox>(form.get(), "Image3")->size(), QSize(617, 473));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image4")), kWhite);
+        QCOMPARE(cellColour(map, 0, 0), kWhite);
+        QCOMPARE(cellColour(grid("DrawGrid3"), 0, 3), kWhite);
     }
 
     void geometryFollowsTheScreen()
