@@ -105,6 +105,7 @@ void TForm1::showWorkFromState()
     ui->SpinEdit2->setValue(state.splitRows);
     ui->SpinEdit3->setValue(state.requestedFieldWidth);
     ui->SpinEdit4->setValue(state.requestedFieldHeight);
+    showLevelFolder();
 
     const QSize mapCell =
         state.tileCount > 0 ? QSize(state.tileWidth, state.tileHeight) : designMapCell_;
@@ -158,6 +159,7 @@ void TForm1::BitBtn4Click()
         return;
     ui->Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
     ui->Image1->update();
+    showLevelFolder();
 }
 
 void TForm1::BitBtn1Click()
@@ -349,5 +351,16 @@ void TForm1::BitBtn6Click()
 {
     // The map's size is the state's, as "определить" left it: the grid shows the same.
     MapEditorState& state = mapEditorState();
-    generateLevelCode(ui->Edit1->text(), state.mapColumns, state.mapRows, state);
+    ui->StatusBar1->clearMessage(); // a failed run tells nothing of an earlier one's files
+    const LevelFiles files =
+        generateLevelCode(ui->Edit1->text(), state.mapColumns, state.mapRows, state);
+    ui->StatusBar1->showMessage(writtenFilesText(files));
+}
+
+// The src folder that the generator writes into, on the generator tab, at its whole length.
+void TForm1::showLevelFolder()
+{
+    ui->Label13->setText(levelFolderText(mapEditorState().projectRoot));
+    ui->Label13->resize(std::max(ui->Label13->width(), ui->Label13->sizeHint().width()),
+                        ui->Label13->height());
 }

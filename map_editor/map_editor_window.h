@@ -78,6 +78,7 @@ private:
     void paintPreview(PictureBox* preview, int tile);
     void redrawMap();
     void showFieldSize(const FieldSize& size);
+    void showLevelFolder();
     MarkupMode markupMode() const;
     void showOnCanvas(const MarkupDrawing& drawing);
 

@@ -454,6 +454,59 @@ private slots:
         QCOMPARE(cellColour(grid("DrawGrid3"), 0, 3), kWhite);
     }
 
+    // The generator tab tells where the level's files go, following the loaded sheet, and a
+    // run that succeeds tells in the status bar which two files it wrote.
+    void generatorTellsWhereTheFilesGo()
+    {
+        WindowHand hand(form.get());
+        auto* folder = controlOf<QLabel>(form.get(), "Label13");
+        QStatusBar* bar = controlOf<QStatusBar>(form.get(), "StatusBar1");
+        hand.showTab("TabSheet4");
+        QCOMPARE(folder->text(), QStringLiteral("Папка для файлов уровня станет известна, когда "
+                                                "на вкладке «загрузка» будет загружен лист "
+                                                "тайлов."));
+        QVERIFY(folder->width() >= folder->sizeHint().width());
+
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        const QString src = project() + QStringLiteral("/src/");
+        QCOMPARE(folder->text(), QStringLiteral("Файлы уровня будут записаны в папку ") + src);
+        QVERIFY(folder->width() >= folder->sizeHint().width());
+
+        hand.click("BitBtn1");
+        hand.showTab("TabSheet4");
+        hand.click("BitBtn6");
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Код уровня записан: %1Etap0.java и "
+                                                       "%1Ogetap0.java")
+                                            .arg(src));
+        QVERIFY(QFile::exists(src + QStringLiteral("Etap0.java")));
+        QVERIFY(QFile::exists(src + QStringLiteral("Ogetap0.java")));
+
+        // A run that fails leaves no word of the files of the one before.
+        QVERIFY(QDir(src).removeRecursively());
+        {
+            ModalAnswers answers;
+            hand.click("BitBtn6");
+            QCOMPARE(answers.messages().size(), 1);
+        }
+        QCOMPARE(bar->currentMessage(), QString());
+
+        // A sheet of another project: the tab tells its src folder, also when opened again.
+        QTemporaryDir other;
+        for (const char* sub : {"res", "bmp"})
+            QVERIFY(QDir(other.path()).mkdir(QString::fromLatin1(sub)));
+        const QString otherSheet = other.path() + QStringLiteral("/res/more.png");
+        QVERIFY(tiledSheet({40, 40}, 2, 2).save(otherSheet, "PNG"));
+        QCOMPARE(load(otherSheet), QStringList());
+        const QString otherText =
+            QStringLiteral("Файлы уровня будут записаны в папку %1/src/").arg(other.path());
+        QCOMPARE(folder->text(), otherText);
+        form->close();
+        form.reset();
+        openWindow();
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label13")->text(), otherText);
+    }
+
     void geometryFollowsTheScreen()
     {
         QVERIFY(form->isMaximized());
