@@ -1,5 +1,6 @@
 // The composition tab's redraw: both palettes and every cell of the largest map the grid
-// allows, beside one blit of an image as large as that map grid.
+// allows, its cells holding tiles spread over all 400 of the split, beside one blit of an
+// image as large as that map grid.
 #include "bench/qt_benchmark_main.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/tile_sheet.h"
@@ -40,7 +41,7 @@ void BM_CompositionTabRedraw(benchmark::State& run)
     splitTileSheet(state, kSplit, kSplit);
     for (int column = 0; column < kMaxMapCells; ++column)
         for (int row = 0; row < kMaxMapCells; ++row)
-            state.mapCells[column][row] = 1 + (column * 7 + row) % 99; // every cell is painted
+            state.mapCells[column][row] = 1 + (column * 7 + row * 13) % 400; // tiles 1 to 400
 
     TForm1 form;
     form.findChild<PictureBox*>(QStringLiteral("Image1"))->setPicture(benchSheet());

@@ -45,8 +45,11 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    designMapCell_ = QSize(ui->DrawGrid2->cellWidth(), ui->DrawGrid2->cellHeight());
+    designCanvasSize_ = ui->Image3->size();
     connectHandlers();
     FormCreate();
+    showWorkFromState();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -90,6 +93,53 @@ void TForm1::FormCreate()
     mapGridSize_ = geometry.mapGrid.size();
 }
 
+void TForm1::showWorkFromState()
+{
+    const MapEditorState& state = mapEditorState();
+    if (state.sheetPicture)
+        ui->Image1->setPicture(*state.sheetPicture);
+    else
+        ui->Image1->clearPicture();
+    ui->Image1->update();
+    ui->SpinEdit1->setValue(state.splitColumns);
+    ui->SpinEdit2->setValue(state.splitRows);
+    ui->SpinEdit3->setValue(state.requestedFieldWidth);
+    ui->SpinEdit4->setValue(state.requestedFieldHeight);
+    showLevelFolder();
+
+    const QSize mapCell =
+        state.tileCount > 0 ? QSize(state.tileWidth, state.tileHeight) : designMapCell_;
+    ui->DrawGrid2->setCellWidth(mapCell.width());
+    ui->DrawGrid2->setCellHeight(mapCell.height());
+    if (const std::optional<FieldSize> size = definedFieldSize(state)) {
+        showFieldSize(*size);
+    } else {
+        ui->Label6->clear();
+        ui->Label8->clear();
+        ui->DrawGrid2->setColumnCount(state.mapColumns);
+        ui->DrawGrid2->setRowCount(state.mapRows);
+        markupCanvasSize_ = QSize();
+        ui->Image3->resize(designCanvasSize_);
+    }
+
+    for (PictureBox* preview : {ui->Image2, ui->Image4}) {
+        preview->clearPicture();
+        paintPreview(preview, state.selectedTile);
+    }
+    for (DrawGrid* grid : {ui->DrawGrid1, ui->DrawGrid3, ui->DrawGrid2})
+        grid->clearSurface();
+    // A window not yet on screen paints its tab when it shows.
+    if (!isVisible())
+        return;
+    const QWidget* inFront = ui->PageControl1->currentWidget();
+    if (inFront == ui->TabSheet1)
+        TabSheet1Show();
+    else if (inFront == ui->TabSheet2)
+        TabSheet2Show();
+    else if (inFront == ui->TabSheet3)
+        TabSheet3Show();
+}
+
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     KitWindow::resizeEvent(event);
@@ -109,6 +159,7 @@ void TForm1::BitBtn4Click()
         return;
     ui->Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
     ui->Image1->update();
+    showLevelFolder();
 }
 
 void TForm1::BitBtn1Click()
@@ -179,6 +230,11 @@ void TForm1::BitBtn3Click()
         defineFieldSize(mapEditorState(), spinValue(ui->SpinEdit1, ui->SpinEdit1->minimum()),
                         spinValue(ui->SpinEdit2, ui->SpinEdit2->minimum()), mapGridSize_,
                         QSize(spinValue(ui->SpinEdit3, 0), spinValue(ui->SpinEdit4, 0)));
+    showFieldSize(size);
+}
+
+void TForm1::showFieldSize(const FieldSize& size)
+{
     ui->Label6->setText(maxFieldText(size));
     ui->Label8->setText(realFieldText(size));
     ui->DrawGrid2->setColumnCount(size.gridColumns);
@@ -201,15 +257,10 @@ void TForm1::TabSheet2Show()
 void TForm1::redrawMap()
 {
     const MapEditorState& state = mapEditorState();
-    const QImage& sheet = sheetPicture();
-    const int columns = std::min(ui->DrawGrid2->columnCount(), kTableSize);
-    const int rows = std::min(ui->DrawGrid2->rowCount(), kTableSize);
-    for (int column = 0; column < columns; ++column)
-        for (int row = 0; row < rows; ++row) {
-            const int tile = state.mapCells[column][row];
-            if (redrawnOnMap(tile))
-                paintTile(ui->DrawGrid2, column, row, sheet, tile);
-        }
+    ui->DrawGrid2->paintCells(sheetPicture(), tileSourceRects(state),
+                              state.mapCells.columnByColumn(), kTableSize,
+                              std::min(ui->DrawGrid2->columnCount(), kTableSize),
+                              std::min(ui->DrawGrid2->rowCount(), kTableSize));
 }
 
 void TForm1::paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile)
@@ -298,6 +349,18 @@ void TForm1::BitBtn7Click()
 
 void TForm1::BitBtn6Click()
 {
-    generateLevelCode(ui->Edit1->text(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount(),
-                      mapEditorState());
+    // The map's size is the state's, as "определить" left it: the grid shows the same.
+    MapEditorState& state = mapEditorState();
+    ui->StatusBar1->clearMessage(); // a failed run tells nothing of an earlier one's files
+    const LevelFiles files =
+        generateLevelCode(ui->Edit1->text(), state.mapColumns, state.mapRows, state);
+    ui->StatusBar1->showMessage(writtenFilesText(files));
+}
+
+// The src folder that the generator writes into, on the generator tab, at its whole length.
+void TForm1::showLevelFolder()
+{
+    ui->Label13->setText(levelFolderText(mapEditorState().projectRoot));
+    ui->Label13->resize(std::max(ui->Label13->width(), ui->Label13->sizeHint().width()),
+                        ui->Label13->height());
 }

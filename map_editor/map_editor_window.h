@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/markup_painter.h"
 #include "ui/kit_window.h"
@@ -28,6 +29,13 @@ public:
 
     // Creation: the geometry from the screen's size and the canvas labels' font size.
     void FormCreate();
+
+    // Shows the work held in the map editor's state as it was left: the sheet picture, the
+    // split counts, the field size asked for with its labels, the map grid's counts and cell
+    // size, the markup canvas's size and the picked tile's previews; a window on screen also
+    // paints its tab in front again (palettes, map or canvas). A new window runs it at
+    // creation.
+    void showWorkFromState();
 
     void BitBtn4Click();                           // "загрузить": load a tile sheet
     void BitBtn1Click();                           // "разбить": split it into tiles
@@ -69,6 +77,8 @@ private:
     void paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile);
     void paintPreview(PictureBox* preview, int tile);
     void redrawMap();
+    void showFieldSize(const FieldSize& size);
+    void showLevelFolder();
     MarkupMode markupMode() const;
     void showOnCanvas(const MarkupDrawing& drawing);
 
@@ -76,6 +86,10 @@ private:
     QFileDialog* OpenDialog1 = nullptr;
     QSize mapGridSize_;
     QSize markupCanvasSize_;
+    // The design's map grid cells and canvas, which a state without a split or a field size
+    // leaves as they are.
+    QSize designMapCell_;
+    QSize designCanvasSize_;
     MarkupPainter markupPainter_;
 };
 

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
 class DrawGridTest : public QObject
 {
@@ -339,6 +341,149 @@ private slots:
 
         grid.setCellWidth(4); // the pixels stay where they are
         QVERIFY(samePixels(grid.surface().copy(0, 0, 10, 8), sheet));
+    }
+
+    // Painting a map of cells at once gives the pixels that painting them one by one gives:
+    // stretched alike, cut off alike at the widget's edges, and parts whose source lies
+    // outside the source image left as they were.
+    void paintCellsAsPaintCellOneByOne_data()
+    {
+        QTest::addColumn<QSize>("cell");
+        QTest::addColumn<QSize>("widget");
+        QTest::addColumn<int>("format");
+        QTest::newRow("1 × 3 cells") << QSize(1, 3) << QSize(40, 50) << int(QImage::Format_RGB32);
+        QTest::newRow("2 × 2 cells") << QSize(2, 2) << QSize(40, 30) << int(QImage::Format_RGB32);
+        QTest::newRow("3 × 1 cells") << QSize(3, 1) << QSize(50, 20) << int(QImage::Format_RGB32);
+        QTest::newRow("4 × 4 cells") << QSize(4, 4) << QSize(60, 50) << int(QImage::Format_RGB32);
+        QTest::newRow("7 × 5 cells, cut off at both edges")
+            << QSize(7, 5) << QSize(61, 40) << int(QImage::Format_RGB32);
+        QTest::newRow("cells larger than their tiles")
+            << QSize(15, 13) << QSize(200, 150) << int(QImage::Format_RGB32);
+        QTest::newRow("a source of another pixel format")
+            << QSize(6, 6) << QSize(80, 70) << int(QImage::Format_RGB888);
+    }
+
+    void paintCellsAsPaintCellOneByOne()
+    {
+        QFETCH(QSize, cell);
+        QFETCH(QSize, widget);
+        QFETCH(int, format);
+        const QImage sheet = makeTestSheet(QSize(37, 29)).convertToFormat(QImage::Format(format));
+        // A 5 × 4 split of a sheet that does not divide evenly, so the last column and row of
+        // tiles reach past its edges, and rectangles beside it, across its corner and empty.
+        std::vector<QRect> rects = {QRect()};
+        for (int tile = 0; tile < 20; ++tile)
+            rects.push_back(QRect(tile % 5 * 8, tile / 5 * 8, 8, 8));
+        rects.insert(rects.end(), {QRect(-3, 2, 6, 5), QRect(30, 25, 12, 9), QRect(40, 0, 5, 5),
+                                   QRect(2, 2, 0, 4)});
+        // More cells than the grid has, in a table whose columns are longer than the rows asked
+        // for; numbers below 0 and past the rectangles too.
+        const int columns = 12, rows = 9, stride = 11;
+        std::vector<std::int32_t> numbers(std::size_t(columns) * stride);
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                numbers[std::size_t(c) * stride + r] = (c * 7 + r * 3) % int(rects.size() + 2) - 1;
+
+        const QImage background = makeTestSheet(QSize(3, 3)).mirrored(true, false);
+        const auto paintedGrid = [&] {
+            auto grid = std::make_unique<DrawGrid>();
+            grid->resize(widget);
+            grid->setCellWidth(cell.width());
+            grid->setCellHeight(cell.height());
+            grid->setColumnCount(10);
+            grid->setRowCount(8);
+            for (int c = 0; c < 10; ++c)
+                for (int r = 0; r < 8; ++r)
+                    grid->paintCell(c, r, background, background.rect());
+            return grid;
+        };
+
+        const auto oneByOne = paintedGrid();
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) {
+                const int n = numbers[std::size_t(c) * stride + r];
+                if (n >= 0 && n < int(rects.size()))
+                    oneByOne->paintCell(c, r, sheet, rects[n]);
+            }
+        const auto atOnce = paintedGrid();
+        atOnce->paintCells(sheet, rects, numbers, stride, columns, rows);
+
+        QVERIFY(samePixels(atOnce->surface(), oneByOne->surface()));
+        QVERIFY(!samePixels(atOnce->surface(), paintedGrid()->surface()));
+    }
+
+    void paintCellsWithTooFewNumbersPaintsNothing()
+    {
+        const QImage sheet = makeTestSheet(QSize(10, 8));
+        const std::vector<QRect> rects = {QRect(), sheet.rect()};
+        const std::vector<std::int32_t> numbers(5, 1); // 2 columns of 3 rows need 6
+        DrawGrid grid;
+        grid.resize(60, 40);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.paintCells(sheet, rects, numbers, 3, 2, 3);
+        QImage white(grid.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(samePixels(grid.surface(), white));
+    }
+
+    // Beyond the last column and row the grid shows nothing: what a larger grid showed there
+    // is emptied, so cells that the grid gains again are empty until painted.
+    void nothingShowsBeyondTheCells_data()
+    {
+        QTest::addColumn<QSize>("smallerCounts");
+        QTest::addColumn<QSize>("smallerCell");
+        QTest::newRow("fewer columns") << QSize(2, 4) << QSize(10, 8);
+        QTest::newRow("fewer rows") << QSize(4, 1) << QSize(10, 8);
+        QTest::newRow("fewer of both") << QSize(1, 1) << QSize(10, 8);
+        QTest::newRow("narrower cells") << QSize(4, 4) << QSize(4, 8);
+        QTest::newRow("lower cells") << QSize(4, 4) << QSize(10, 3);
+    }
+
+    void nothingShowsBeyondTheCells()
+    {
+        QFETCH(QSize, smallerCounts);
+        QFETCH(QSize, smallerCell);
+        const QImage sheet = makeTestSheet(QSize(10, 8));
+        DrawGrid grid;
+        grid.resize(70, 50);
+        grid.setColumnCount(4);
+        grid.setRowCount(4);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                grid.paintCell(c, r, sheet, sheet.rect());
+
+        grid.setColumnCount(smallerCounts.width());
+        grid.setRowCount(smallerCounts.height());
+        grid.setCellWidth(smallerCell.width());
+        grid.setCellHeight(smallerCell.height());
+        const QRect cells(0, 0, smallerCounts.width() * (smallerCell.width() + 1),
+                          smallerCounts.height() * (smallerCell.height() + 1));
+        QImage shown = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage outside = shown;
+        QPainter(&outside).fillRect(cells, Qt::white);
+        QImage white(grid.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(samePixels(outside, white));
+        QVERIFY(samePixels(
+            shown.copy(0, 0, std::min(10, smallerCell.width()), std::min(8, smallerCell.height())),
+            sheet.copy(0, 0, std::min(10, smallerCell.width()),
+                       std::min(8, smallerCell.height()))));
+
+        grid.setColumnCount(4);
+        grid.setRowCount(4);
+        grid.setCellWidth(10);
+        grid.setCellHeight(8);
+        shown = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(samePixels(shown.copy(grid.cellRect(0, 0)), sheet));
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (!grid.cellRect(c, r).intersects(cells))
+                    QCOMPARE(pixelAt(shown, grid.cellRect(c, r).center()), QColor(Qt::white));
     }
 
     void setCurrentCellRunsNothing()

@@ -4,19 +4,26 @@
 #include "app/launcher_window.h"
 #include "app/spare_window.h"
 #include "app/startup.h"
+#include "core/map_editor/map_editor_state.h"
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
 #include "support/modal_answers.h"
+#include "support/temp_project.h"
+#include "support/window_hand.h"
+#include "widgets/draw_grid.h"
+#include "widgets/picture_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -33,6 +40,55 @@ QWidget* windowVariable(const QString& name)
     if (name == "Form5")
         return Form5;
     return Form6;
+}
+
+// What the map editor shows of the work, to compare one opening with the next.
+struct MapEditorView
+{
+    QStringList numbers; // the four spin edits and the two size labels
+    QImage sheet;
+    QImage palette;
+    QImage map;
+    QSize mapCounts;
+    QSize mapCell;
+    QSize canvas;
+    QByteArray levelClass;
+    QByteArray obstacleClass;
+};
+
+// Opens the map editor with the launcher's "Создать карту", runs the author's work in it,
+// presses "сгенерировать код", looks at what the editor shows and closes it.
+MapEditorView workInMapEditor(ModalAnswers& answers, const QString& src,
+                              const std::function<void(QWidget*, WindowHand&)>& work)
+{
+    MapEditorView view;
+    answers.onWindow([&](QWidget* editor) {
+        WindowHand hand(editor);
+        work(editor, hand);
+        hand.showTab("TabSheet4");
+        hand.click("BitBtn6");
+        view.levelClass = readAll(src + QStringLiteral("/Etap0.java"));
+        view.obstacleClass = readAll(src + QStringLiteral("/Ogetap0.java"));
+        hand.showTab("TabSheet1");
+        for (const char* spin : {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"})
+            view.numbers << editor->findChild<QSpinBox*>(QString::fromLatin1(spin))->text();
+        for (const char* label : {"Label6", "Label8"})
+            view.numbers << editor->findChild<QLabel*>(QString::fromLatin1(label))->text();
+        view.sheet = editor->findChild<PictureBox*>(QStringLiteral("Image1"))->picture();
+        view.palette = hand.shown("DrawGrid1");
+        hand.showTab("TabSheet2");
+        view.map = hand.shown("DrawGrid2");
+        auto* map = editor->findChild<DrawGrid*>(QStringLiteral("DrawGrid2"));
+        view.mapCounts = QSize(map->columnCount(), map->rowCount());
+        view.mapCell = QSize(map->cellWidth(), map->cellHeight());
+        view.canvas = editor->findChild<PictureBox*>(QStringLiteral("Image3"))->size();
+        editor->close();
+    });
+    QTest::mouseClick(Form4->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1")),
+                      Qt::LeftButton);
+    if (!answers.waitUntilAnswered())
+        qWarning("the map editor's work was not done");
+    return view;
 }
 
 } // namespace
@@ -181,6 +237,62 @@ private slots:
         QVERIFY(startupInstance);
         QVERIFY(!startupInstance->isVisible());
         QVERIFY(answers.messages().isEmpty());
+    }
+
+    // A new author's road: paint a 6 × 3 map with an obstacle, generate, close the map
+    // editor, open it again and generate at once: the same two files, and the editor shows the
+    // work as it was left.
+    void reopenedMapEditorShowsTheWorkAndWritesTheSameLevel()
+    {
+        mapEditorState() = MapEditorState();
+        TempProject project;
+        const QString sheetPath = project.writePng(QStringLiteral("tiles.png"), QSize(160, 160));
+        StartupWindows windows;
+        Form4->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form4));
+        ModalAnswers answers;
+
+        const MapEditorView first =
+            workInMapEditor(answers, project.src(), [&](QWidget* editor, WindowHand& hand) {
+                answers.chooseFile(sheetPath);
+                hand.click("BitBtn4");
+                hand.click("BitBtn1"); // 5 × 5 tiles of 32 × 32
+                hand.showTab("TabSheet2");
+                hand.type("SpinEdit3", QStringLiteral("192"));
+                hand.type("SpinEdit4", QStringLiteral("96"));
+                hand.click("BitBtn3");
+                hand.clickCell("DrawGrid3", 0, 1); // tile 2
+                for (const QPoint cell : {QPoint(0, 0), QPoint(5, 0), QPoint(2, 1), QPoint(5, 2)})
+                    hand.clickCell("DrawGrid2", cell.x(), cell.y());
+                hand.clickCell("DrawGrid3", 1, 3); // tile 19
+                hand.clickCell("DrawGrid2", 3, 2);
+                hand.showTab("TabSheet3");
+                hand.click("SpeedButton1");
+                auto* canvas = editor->findChild<PictureBox*>(QStringLiteral("Image3"));
+                QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(40, 10));
+                QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(90, 60));
+            });
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY2(first.levelClass.contains("new TiledLayer(6,3,imet[1],32,32);"),
+                 first.levelClass.constData());
+        QVERIFY(first.obstacleClass.contains("ogr[1][1]=40;ogr[1][2]=10;"));
+        const QImage sheet = makeTestSheet(QSize(160, 160));
+        QVERIFY(samePixels(first.map.copy(5 * 33, 2 * 33, 32, 32), sheet.copy(32, 0, 32, 32)));
+        QVERIFY(samePixels(first.map.copy(3 * 33, 2 * 33, 32, 32), sheet.copy(96, 96, 32, 32)));
+
+        const MapEditorView second =
+            workInMapEditor(answers, project.src(), [](QWidget*, WindowHand&) {});
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(second.levelClass, first.levelClass);
+        QCOMPARE(second.obstacleClass, first.obstacleClass);
+        QVERIFY(samePixels(second.map, first.map));
+        QCOMPARE(second.mapCounts, QSize(6, 3));
+        QCOMPARE(second.mapCell, QSize(32, 32));
+        QCOMPARE(second.numbers, first.numbers);
+        QCOMPARE(second.numbers.mid(0, 4), QStringList({"5", "5", "192", "96"}));
+        QVERIFY(samePixels(second.sheet, sheet));
+        QVERIFY(samePixels(second.palette, first.palette));
+        QCOMPARE(second.canvas, QSize(192, 96));
     }
 
     void disabledButtonsDoNothing()

@@ -324,6 +324,24 @@ private slots:
         QCOMPARE(state.codeBuffer, expectedBuffer);
     }
 
+    // A run tells which two files it wrote; the texts name them and the folder in full.
+    void runTellsTheFilesItWrote()
+    {
+        TempProject project;
+        Scene given = scene("map_3x2");
+        given.state->projectRoot = project.path() + "/";
+        const LevelFiles written = generateLevelCode(kLevel, 3, 2, *given.state);
+        QCOMPARE(written.levelClass, project.src() + "/Etap0.java");
+        QCOMPARE(written.obstacleClass, project.src() + "/Ogetap0.java");
+        QVERIFY(QFile::exists(written.levelClass) && QFile::exists(written.obstacleClass));
+        QCOMPARE(writtenFilesText(written),
+                 QStringLiteral("Код уровня записан: %1/Etap0.java и %1/Ogetap0.java")
+                     .arg(project.src()));
+        QCOMPARE(levelFolderText(given.state->projectRoot),
+                 QStringLiteral("Файлы уровня будут записаны в папку %1/").arg(project.src()));
+        QVERIFY(levelFolderText(QString()).contains(QStringLiteral("лист тайлов")));
+    }
+
     void runningTwiceLeavesOtherFilesAlone()
     {
         TempProject project;

@@ -376,6 +376,31 @@ private slots:
         QCOMPARE(state.fieldHeight, 896.0);
     }
 
+    // What a reopened map editor shows of the field size: the same as the command gave.
+    void fieldSizeAsDefinedInTheState_data()
+    {
+        QTest::addColumn<QSize>("request");
+        QTest::newRow("cut to the maximum") << QSize(1200, 1000);
+        QTest::newRow("start values") << QSize(0, 0);
+        QTest::newRow("negative") << QSize(-100, 64);
+    }
+    void fieldSizeAsDefinedInTheState()
+    {
+        QFETCH(QSize, request);
+        MapEditorState state = stateWithSheet(QSize(160, 160));
+        QVERIFY(!definedFieldSize(state));
+        const FieldSize defined = defineFieldSize(state, 5, 5, QSize(1170, 944), request);
+        const std::optional<FieldSize> kept = definedFieldSize(state);
+        QVERIFY(kept);
+        QCOMPARE(maxFieldText(*kept), maxFieldText(defined));
+        QCOMPARE(realFieldText(*kept), realFieldText(defined));
+        QCOMPARE(QSize(kept->gridColumns, kept->gridRows),
+                 QSize(defined.gridColumns, defined.gridRows));
+        QCOMPARE(kept->canvas, defined.canvas);
+        QCOMPARE(QSize(state.mapColumns, state.mapRows),
+                 QSize(defined.gridColumns, defined.gridRows));
+    }
+
     void pickToggleAndClear()
     {
         MapEditorState state = stateWithSheet(QSize(160, 160));
@@ -404,21 +429,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KitError, toggleMapCell(state, 501, 0));
     }
 
-    void redrawnOnMap_data()
+    // The map's redraw paints every cell from these rectangles: every tile of the split,
+    // the 400th included, and nothing for an empty cell.
+    void tileSourceRects_data()
     {
         QTest::addColumn<int>("value");
-        QTest::addColumn<bool>("painted");
-        QTest::newRow("empty") << 0 << false;
-        QTest::newRow("1") << 1 << true;
-        QTest::newRow("99") << 99 << true;
-        QTest::newRow("100") << 100 << false;
-        QTest::newRow("400") << 400 << false;
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("empty") << 0 << QRect();
+        QTest::newRow("1") << 1 << QRect(0, 0, 8, 6);
+        QTest::newRow("99") << 99 << QRect(144, 24, 8, 6);
+        QTest::newRow("100") << 100 << QRect(152, 24, 8, 6);
+        QTest::newRow("400") << 400 << QRect(152, 114, 8, 6);
+        QTest::newRow("beyond the split") << 401 << QRect();
     }
-    void redrawnOnMap()
+    void tileSourceRects()
     {
         QFETCH(int, value);
-        QFETCH(bool, painted);
-        QCOMPARE(::redrawnOnMap(value), painted);
+        QFETCH(QRect, rect);
+        MapEditorState state;
+        state.tileSheet = QImage(160, 120, QImage::Format_RGB32);
+        splitTileSheet(state, 20, 20);
+        const std::vector<QRect> rects = ::tileSourceRects(state);
+        QCOMPARE(rects.size(), std::size_t(kTableSize));
+        QCOMPARE(rects[value], rect);
+        QCOMPARE(rects[value], tileSourceRect(state, value));
     }
 
     void geometry_data()

@@ -4,6 +4,7 @@
 #include "support/offscreen_screen.h"
 #include "support/temp_project.h"
 #include "support/window_controls.h"
+#include "support/window_hand.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
 
@@ -59,6 +60,17 @@ QRgb pictureColour(const PictureBox* box)
 void clickCell(DrawGrid* grid, int column, int row)
 {
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(column, row).center());
+}
+
+// The pixels of the area that are not the colour, counted.
+int pixelsOtherThan(const QImage& image, const QRect& area, QRgb colour)
+{
+    int others = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            others += (image.pixel(x, y) & 0xffffff) != (colour & 0xffffff);
+    return others;
 }
 
 } // namespace
@@ -247,6 +259,87 @@ private slots:
         QCOMPARE(cellColour(map, 0, 0), kWhite);
     }
 
+    // The map grid shows only its cells: "определить" paints nothing, so after it shrinks the
+    // grid nothing of the removed columns and rows shows beside or below it, and the cells a
+    // grown grid gains stay empty until the composition tab's next show paints them.
+    void resizedMapGridShowsOnlyItsCells()
+    {
+        WindowHand hand(form.get());
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        hand.click("BitBtn1"); // 5 × 5 tiles of 32 × 32
+        hand.showTab("TabSheet2");
+        hand.type("SpinEdit3", QStringLiteral("160"));
+        hand.type("SpinEdit4", QStringLiteral("96"));
+        hand.click("BitBtn3");
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(5, 3));
+        hand.clickCell("DrawGrid3", 0, 2); // tile 3
+        const QList<QPoint> painted = {{4, 2}, {1, 1}, {4, 0}, {0, 2}};
+        for (const QPoint cell : painted)
+            hand.clickCell("DrawGrid2", cell.x(), cell.y());
+        QImage shown = hand.shown("DrawGrid2");
+        for (const QPoint cell : painted)
+            QCOMPARE(pixelsOtherThan(shown, map->cellRect(cell.x(), cell.y()), tileColour(3)), 0);
+
+        hand.type("SpinEdit3", QStringLiteral("64"));
+        hand.type("SpinEdit4", QStringLiteral("64"));
+        hand.click("BitBtn3");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(2, 2));
+        shown = hand.shown("DrawGrid2");
+        const QRect twoByTwo(0, 0, 2 * 33, 2 * 33);
+        QCOMPARE(pixelsOtherThan(
+                     shown, QRect(twoByTwo.right() + 1, 0, shown.width(), shown.height()), kWhite),
+                 0);
+        QCOMPARE(pixelsOtherThan(
+                     shown, QRect(0, twoByTwo.bottom() + 1, shown.width(), shown.height()), kWhite),
+                 0);
+        QCOMPARE(pixelsOtherThan(shown, map->cellRect(1, 1), tileColour(3)), 0);
+
+        hand.type("SpinEdit3", QStringLiteral("160"));
+        hand.type("SpinEdit4", QStringLiteral("96"));
+        hand.click("BitBtn3");
+        shown = hand.shown("DrawGrid2");
+        for (const QPoint cell : {QPoint(4, 2), QPoint(4, 0), QPoint(0, 2)})
+            QCOMPARE(pixelsOtherThan(shown, map->cellRect(cell.x(), cell.y()), kWhite), 0);
+        QCOMPARE(pixelsOtherThan(shown, map->cellRect(1, 1), tileColour(3)), 0);
+
+        hand.showTab("TabSheet1");
+        hand.showTab("TabSheet2");
+        shown = hand.shown("DrawGrid2");
+        for (const QPoint cell : painted)
+            QCOMPARE(pixelsOtherThan(shown, map->cellRect(cell.x(), cell.y()), tileColour(3)), 0);
+    }
+
+    // The composition tab's show draws every tile number of the split, the 400th included.
+    void tabShowRedrawsEveryTileNumber()
+    {
+        WindowHand hand(form.get());
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 20, 20))),
+                 QStringList());
+        hand.type("SpinEdit1", QStringLiteral("20"));
+        hand.type("SpinEdit2", QStringLiteral("20"));
+        hand.click("BitBtn1"); // 400 tiles of 8 × 8
+        hand.showTab("TabSheet2");
+        hand.type("SpinEdit3", QStringLiteral("32"));
+        hand.type("SpinEdit4", QStringLiteral("16"));
+        hand.click("BitBtn3");
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(4, 2));
+        // The palettes reach tiles 1 to 75 only; the higher numbers stand in the map as a map
+        // of this split made elsewhere leaves them.
+        const QList<int> tiles = {1, 75, 99, 100, 101, 250, 399, 400};
+        for (int i = 0; i < tiles.size(); ++i)
+            mapEditorState().mapCells[i % 4][i / 4] = tiles[i];
+
+        hand.showTab("TabSheet1");
+        hand.showTab("TabSheet2");
+        const QImage shown = hand.shown("DrawGrid2");
+        for (int i = 0; i < tiles.size(); ++i)
+            QVERIFY2(pixelsOtherThan(shown, map->cellRect(i % 4, i / 4), tileColour(tiles[i])) == 0,
+                     qPrintable(QStringLiteral("tile %1").arg(tiles[i])));
+    }
+
     void statusBarTellsWhenTilesDoNotCoverTheSheet()
     {
         QStatusBar* bar = controlOf<QStatusBar>(form.get(), "StatusBar1");
@@ -283,10 +376,10 @@ private slots:
         QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image2")), tileColour(75));
     }
 
-    void reopenedWindowStartsBlankAndKeepsTheState()
+    void reopenedWindowShowsTheWorkAsItWasLeft()
     {
-        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
-                 QStringList());
+        const QImage sheet = tiledSheet({160, 160}, 5, 5);
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), sheet)), QStringList());
         QCOMPARE(split(5, 5), QStringList());
         showTab(1);
         QCOMPARE(defineField(160, 96), QStringList());
@@ -302,27 +395,116 @@ private slots:
         QCOMPARE(state.mapCells[2][1], 4);
         QCOMPARE(state.selectedTile, 4);
         QCOMPARE(state.projectRoot, project() + QStringLiteral("/"));
-        QCOMPARE(state.tileWidth, 32);
-        QCOMPARE(state.tileCount, 25);
-        DrawGrid* map = grid("DrawGrid2");
-        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(1, 1));
-        QCOMPARE(QSize(map->cellWidth(), map->cellHeight()), QSize(10, 10));
+        QCOMPARE(controlOf<QTabWidget>(form.get(), "PageControl1")->currentIndex(), 0);
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "Image1")->picture(), sheet));
         QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit1")->value(), 5);
         QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit2")->value(), 5);
-        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit3")->value(), 0);
-        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit4")->value(), 0);
-        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QString());
-        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QString());
-        QCOMPARE(controlOf<QTabWidget>(form.get(), "PageControl1")->currentIndex(), 0);
-        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image1")), kWhite);
-        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 0), kWhite);
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit3")->value(), 160);
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit4")->value(), 96);
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QStringLiteral("1116x899"));
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QStringLiteral("160x96"));
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(5, 3));
+        QCOMPARE(QSize(map->cellWidth(), map->cellHeight()), QSize(32, 32));
+        QCOMPARE(form->markupCanvasSize(), QSize(160, 96));
+        QCOMPARE(controlOf<PictureBox>(form.get(), "Image3")->size(), QSize(160, 96));
+        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 3), tileColour(4));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image2")), tileColour(4));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image4")), tileColour(4));
 
-        // The same sheet again: the palettes show its tiles at the next tab show, no split.
-        QCOMPARE(load(project() + QStringLiteral("/res/tiles.png")), QStringList());
         showTab(1);
         QCOMPARE(cellColour(grid("DrawGrid3"), 0, 3), tileColour(4));
-        showTab(0);
-        QCOMPARE(cellColour(grid("DrawGrid1"), 0, 3), tileColour(4));
+        QCOMPARE(cellColour(map, 2, 1), tileColour(4));
+        QCOMPARE(cellColour(map, 1, 1), kWhite);
+    }
+
+    // Shown again on a window on screen, the work of another state replaces what the window
+    // showed, and the tab in front is painted from it at once.
+    void workFromAnotherStateReplacesWhatTheWindowShows()
+    {
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        QCOMPARE(split(5, 5), QStringList());
+        showTab(1);
+        QCOMPARE(defineField(160, 96), QStringList());
+        clickCell(grid("DrawGrid3"), 0, 3); // tile 4
+        clickCell(grid("DrawGrid2"), 2, 1);
+
+        MapEditorState& state = mapEditorState();
+        state.mapCells[2][1] = 0;
+        state.mapCells[4][2] = 7;
+        form->showWorkFromState();
+        DrawGrid* map = grid("DrawGrid2");
+        QCOMPARE(cellColour(map, 2, 1), kWhite);
+        QCOMPARE(cellColour(map, 4, 2), tileColour(7));
+
+        state = MapEditorState();
+        form->showWorkFromState();
+        QVERIFY(!controlOf<PictureBox>(form.get(), "Image1")->hasPicture() ||
+                pictureColour(controlOf<PictureBox>(form.get(), "Image1")) == kWhite);
+        QCOMPARE(QSize(map->columnCount(), map->rowCount()), QSize(1, 1));
+        QCOMPARE(QSize(map->cellWidth(), map->cellHeight()), QSize(10, 10));
+        QCOMPARE(controlOf<QSpinBox>(form.get(), "SpinEdit3")->value(), 0);
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label6")->text(), QString());
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QString());
+        QCOMPARE(form->markupCanvasSize(), QSize());
+        QCOMPARE(controlOf<PictureBox>(form.get(), "Image3")->size(), QSize(617, 473));
+        QCOMPARE(pictureColour(controlOf<PictureBox>(form.get(), "Image4")), kWhite);
+        QCOMPARE(cellColour(map, 0, 0), kWhite);
+        QCOMPARE(cellColour(grid("DrawGrid3"), 0, 3), kWhite);
+    }
+
+    // The generator tab tells where the level's files go, following the loaded sheet, and a
+    // run that succeeds tells in the status bar which two files it wrote.
+    void generatorTellsWhereTheFilesGo()
+    {
+        WindowHand hand(form.get());
+        auto* folder = controlOf<QLabel>(form.get(), "Label13");
+        QStatusBar* bar = controlOf<QStatusBar>(form.get(), "StatusBar1");
+        hand.showTab("TabSheet4");
+        QCOMPARE(folder->text(), QStringLiteral("Папка для файлов уровня станет известна, когда "
+                                                "на вкладке «загрузка» будет загружен лист "
+                                                "тайлов."));
+        QVERIFY(folder->width() >= folder->sizeHint().width());
+
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        const QString src = project() + QStringLiteral("/src/");
+        QCOMPARE(folder->text(), QStringLiteral("Файлы уровня будут записаны в папку ") + src);
+        QVERIFY(folder->width() >= folder->sizeHint().width());
+
+        hand.click("BitBtn1");
+        hand.showTab("TabSheet4");
+        hand.click("BitBtn6");
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Код уровня записан: %1Etap0.java и "
+                                                       "%1Ogetap0.java")
+                                            .arg(src));
+        QVERIFY(QFile::exists(src + QStringLiteral("Etap0.java")));
+        QVERIFY(QFile::exists(src + QStringLiteral("Ogetap0.java")));
+
+        // A run that fails leaves no word of the files of the one before.
+        QVERIFY(QDir(src).removeRecursively());
+        {
+            ModalAnswers answers;
+            hand.click("BitBtn6");
+            QCOMPARE(answers.messages().size(), 1);
+        }
+        QCOMPARE(bar->currentMessage(), QString());
+
+        // A sheet of another project: the tab tells its src folder, also when opened again.
+        QTemporaryDir other;
+        for (const char* sub : {"res", "bmp"})
+            QVERIFY(QDir(other.path()).mkdir(QString::fromLatin1(sub)));
+        const QString otherSheet = other.path() + QStringLiteral("/res/more.png");
+        QVERIFY(tiledSheet({40, 40}, 2, 2).save(otherSheet, "PNG"));
+        QCOMPARE(load(otherSheet), QStringList());
+        const QString otherText =
+            QStringLiteral("Файлы уровня будут записаны в папку %1/src/").arg(other.path());
+        QCOMPARE(folder->text(), otherText);
+        form->close();
+        form.reset();
+        openWindow();
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label13")->text(), otherText);
     }
 
     void geometryFollowsTheScreen()

@@ -28,6 +28,7 @@ private slots:
         QTest::newRow("tile sheet start") << tileSheetStartFolder() << native("project1/res/");
         QTest::newRow("tile sheet copy")
             << tileSheetCopyPath(root) << native("/games/p1/bmp/qwer.bmp");
+        QTest::newRow("level source folder") << levelSourceFolder(root) << native("/games/p1/src/");
         QTest::newRow("level class")
             << levelClassPath(root, "Etap0") << native("/games/p1/src/Etap0.java");
         QTest::newRow("obstacle class")

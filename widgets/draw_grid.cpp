@@ -28,7 +28,113 @@ int sourceIndex(int target, int targetLength, int sourceStart, int sourceLength)
     return sourceStart + int((2LL * target + 1) * sourceLength / (2LL * targetLength));
 }
 
+// For each pixel along one side of a cell, the source pixel it shows, and the run of them that
+// lies inside the source: the mapping only grows, so that run is one piece.
+struct SideSamples
+{
+    std::vector<int> source; // for the covered pixels only
+    int first = 0;           // the first covered pixel of the cell's side
+};
+
+SideSamples sideSamples(int cellLength, int sourceStart, int sourceLength, int sourceExtent)
+{
+    SideSamples side;
+    for (int target = 0; target < cellLength; ++target) {
+        const int index = sourceIndex(target, cellLength, sourceStart, sourceLength);
+        if (index < 0) {
+            side.first = target + 1;
+            continue;
+        }
+        if (index >= sourceExtent)
+            break;
+        side.source.push_back(index);
+    }
+    return side;
+}
+
+// The cells of a side that reach onto an extent of the surface, and those that lie wholly on it.
+int cellsReaching(int extent, int step)
+{
+    return (extent + step - 1) / step;
+}
+
+int wholeCellsWithin(int extent, int cell, int step)
+{
+    return extent < cell ? 0 : (extent - cell) / step + 1;
+}
+
+// Copies the tiles of one row of cells, each w × h pixels, a line of the surface at a time:
+// tiles[c], where not null, into the cell whose top-left pixel is at firstLine + c · (w + 1).
+// The cells are narrow, so a line of one is copied in a plain loop, not by a call; the
+// narrowest get a loop whose length the compiler knows.
+template <int FixedWidth>
+void copyLinesOfWidth(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsizetype surfaceLine,
+                      int width, int height)
+{
+    if constexpr (FixedWidth > 0)
+        width = FixedWidth;
+    const int step = width + 1;
+    const int count = int(tiles.size());
+    QRgb* line = firstLine;
+    for (int y = 0; y < height; ++y, line += surfaceLine) {
+        const qsizetype tileLine = qsizetype(y) * width;
+        QRgb* out = line;
+        for (int c = 0; c < count; ++c, out += step) {
+            if (const QRgb* in = tiles[c])
+                for (int x = 0; x < width; ++x)
+                    out[x] = in[tileLine + x];
+        }
+    }
+}
+
+void copyCellLines(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsizetype surfaceLine,
+                   QSize cell)
+{
+    const int w = cell.width();
+    const int h = cell.height();
+    switch (w) {
+    case 1:
+        return copyLinesOfWidth<1>(tiles, firstLine, surfaceLine, w, h);
+    case 2:
+        return copyLinesOfWidth<2>(tiles, firstLine, surfaceLine, w, h);
+    case 3:
+        return copyLinesOfWidth<3>(tiles, firstLine, surfaceLine, w, h);
+    case 4:
+        return copyLinesOfWidth<4>(tiles, firstLine, surfaceLine, w, h);
+    default:
+        return copyLinesOfWidth<0>(tiles, firstLine, surfaceLine, w, h);
+    }
+}
+
 } // namespace
+
+// A source rectangle as a cell of the grid shows it, stretched to the cell's size nearest pixel
+// by nearest pixel, for the part of the cell it covers: pixels whose source lies outside the
+// source image keep what the cell showed.
+struct DrawGrid::StretchedTile
+{
+    QRect covered; // in the cell; empty when the tile draws nothing
+    std::vector<QRgb> pixels;
+
+    StretchedTile() = default;
+    StretchedTile(const QImage& opaque, const QRect& sourceRect, QSize cell)
+    {
+        if (sourceRect.isEmpty() || cell.isEmpty() || opaque.isNull())
+            return;
+        const SideSamples across =
+            sideSamples(cell.width(), sourceRect.left(), sourceRect.width(), opaque.width());
+        const SideSamples down =
+            sideSamples(cell.height(), sourceRect.top(), sourceRect.height(), opaque.height());
+        covered =
+            QRect(across.first, down.first, int(across.source.size()), int(down.source.size()));
+        pixels.reserve(std::size_t(covered.width()) * covered.height());
+        for (const int sourceRow : down.source) {
+            const auto* in = reinterpret_cast<const QRgb*>(opaque.constScanLine(sourceRow));
+            for (const int sourceColumn : across.source)
+                pixels.push_back(in[sourceColumn] | 0xff000000u);
+        }
+    }
+};
 
 DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), surface_(whiteImage(size()))
 {
@@ -49,6 +155,7 @@ void DrawGrid::setColumnCount(int count)
 {
     columnCount_ = std::max(1, count);
     current_.rx() = std::min(current_.x(), columnCount_ - 1);
+    emptyBeyondTheCells();
     update();
 }
 
@@ -56,6 +163,7 @@ void DrawGrid::setRowCount(int count)
 {
     rowCount_ = std::max(1, count);
     current_.ry() = std::min(current_.y(), rowCount_ - 1);
+    emptyBeyondTheCells();
     update();
 }
 
@@ -71,12 +179,14 @@ int DrawGrid::cellHeight() const
 void DrawGrid::setCellWidth(int width)
 {
     cellWidth_ = std::max(0, width);
+    emptyBeyondTheCells();
     update();
 }
 
 void DrawGrid::setCellHeight(int height)
 {
     cellHeight_ = std::max(0, height);
+    emptyBeyondTheCells();
     update();
 }
 
@@ -111,33 +221,102 @@ void DrawGrid::paintCell(int column, int row, const QImage& source, const QRect&
 {
     fitSurfaceToWidget();
     const QRect target = cellRect(column, row);
-    const QRect visible = target & surface_.rect();
-    if (sourceRect.isEmpty() || source.isNull() || visible.isEmpty())
+    if (sourceRect.isEmpty() || source.isNull() || (target & surface_.rect()).isEmpty())
         return;
+    const StretchedTile tile(opaqueSource(source), sourceRect, target.size());
+    const QRect changed = copyIntoSurface(tile, target.topLeft());
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void DrawGrid::paintCells(const QImage& source, std::span<const QRect> sourceRects,
+                          std::span<const std::int32_t> numbers, int stride, int columns, int rows)
+{
+    fitSurfaceToWidget();
+    if (source.isNull() || cellWidth_ == 0 || cellHeight_ == 0)
+        return;
+    // Only the cells that reach onto the surface.
+    const int columnStep = cellWidth_ + 1;
+    const int rowStep = cellHeight_ + 1;
+    columns = std::min({columns, columnCount_, cellsReaching(surface_.width(), columnStep)});
+    rows = std::min({rows, rowCount_, cellsReaching(surface_.height(), rowStep)});
+    if (columns <= 0 || rows <= 0 || stride < 0 ||
+        std::size_t(columns - 1) * std::size_t(stride) + std::size_t(rows) > numbers.size())
+        return;
+    // Cells that lie wholly on the surface take the short way; those cut off at its edge the
+    // one paintCell takes.
+    const int wholeColumns =
+        std::min(columns, wholeCellsWithin(surface_.width(), cellWidth_, columnStep));
+    const int wholeRows = std::min(rows, wholeCellsWithin(surface_.height(), cellHeight_, rowStep));
+
+    // Each tile is stretched when a cell first shows it. The pixels of one that covers the
+    // whole cell are kept at hand by number, for the cells that lie wholly on the surface.
     const QImage& pixels = opaqueSource(source);
+    const QSize cell(cellWidth_, cellHeight_);
+    const std::uint32_t tileCount = std::uint32_t(sourceRects.size());
+    std::vector<StretchedTile> tiles(tileCount);
+    // Two marks that no tile's pixels can be: not stretched yet, and covers part of the cell.
+    static const QRgb marks[2] = {};
+    const QRgb* const notStretched = &marks[0];
+    const QRgb* const coversPart = &marks[1];
+    std::vector<const QRgb*> wholeTiles(tileCount, notStretched); // or null: draws nothing
+    const auto stretch = [&](std::uint32_t n) {
+        tiles[n] = StretchedTile(pixels, sourceRects[n], cell);
+        if (tiles[n].covered.isEmpty())
+            wholeTiles[n] = nullptr;
+        else if (tiles[n].covered == QRect(QPoint(0, 0), cell))
+            wholeTiles[n] = tiles[n].pixels.data();
+        else
+            wholeTiles[n] = coversPart;
+        return wholeTiles[n];
+    };
 
-    std::vector<int> sourceColumns(visible.width());
-    for (int x = visible.left(); x <= visible.right(); ++x)
-        sourceColumns[x - visible.left()] =
-            sourceIndex(x - target.left(), target.width(), sourceRect.left(), sourceRect.width());
-
-    const int sourceWidth = pixels.width();
-    uchar* surfaceBits = surface_.bits();
-    const qsizetype surfaceLine = surface_.bytesPerLine();
-    for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        const int sourceRow =
-            sourceIndex(y - target.top(), target.height(), sourceRect.top(), sourceRect.height());
-        if (sourceRow < 0 || sourceRow >= pixels.height())
-            continue;
-        const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(sourceRow));
-        auto* out = reinterpret_cast<QRgb*>(surfaceBits + y * surfaceLine) + visible.left();
-        for (int i = 0; i < visible.width(); ++i) {
-            const int sourceColumn = sourceColumns[i];
-            if (sourceColumn >= 0 && sourceColumn < sourceWidth)
-                out[i] = in[sourceColumn] | 0xff000000u;
+    // A cell that lies wholly on the surface and whose tile covers all of it, as most do, is
+    // written a line of the surface at a time, left to right along its row of cells; any other
+    // the way paintCell writes it.
+    QRgb* const origin = reinterpret_cast<QRgb*>(surface_.bits());
+    const qsizetype surfaceLine = surface_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::vector<const QRgb*> rowTiles(columns, nullptr); // whole tiles' pixels, or null
+    for (int row = 0; row < rows; ++row) {
+        const int fastColumns = row < wholeRows ? wholeColumns : 0;
+        for (int column = 0; column < columns; ++column) {
+            const std::uint32_t n = std::uint32_t(numbers[std::size_t(column) * stride + row]);
+            const QRgb* tile = n < tileCount ? wholeTiles[n] : nullptr;
+            if (tile == notStretched)
+                tile = stretch(n);
+            if (tile && (tile == coversPart || column >= fastColumns)) {
+                copyIntoSurface(tiles[n], QPoint(column * columnStep, row * rowStep));
+                tile = nullptr;
+            }
+            rowTiles[column] = tile;
         }
+        copyCellLines(rowTiles, origin + qsizetype(row) * rowStep * surfaceLine, surfaceLine, cell);
     }
-    update(visible);
+    update(QRect(0, 0, columns * columnStep, rows * rowStep));
+}
+
+// Copies the tile's covered pixels into the cell whose top-left corner is at `at`, as far as
+// the surface reaches, and returns the surface's rectangle that changed.
+QRect DrawGrid::copyIntoSurface(const StretchedTile& tile, QPoint at)
+{
+    const QRect place = tile.covered.translated(at);
+    const QRect visible = place & surface_.rect();
+    if (visible.isEmpty())
+        return {};
+    const int tileWidth = tile.covered.width();
+    const int width = visible.width();
+    const QRgb* in = tile.pixels.data() + qsizetype(visible.top() - place.top()) * tileWidth +
+                     (visible.left() - place.left());
+    const qsizetype surfaceLine = surface_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* out =
+        reinterpret_cast<QRgb*>(surface_.bits()) + visible.top() * surfaceLine + visible.left();
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        for (int x = 0; x < width; ++x)
+            out[x] = in[x];
+        in += tileWidth;
+        out += surfaceLine;
+    }
+    return visible;
 }
 
 const QImage& DrawGrid::surface() const
@@ -271,6 +450,23 @@ void DrawGrid::selectCell(QPoint cell)
 {
     if (selectHandlerAllows(selectCellHandler_, cell) && contains(cell))
         current_ = cell;
+}
+
+void DrawGrid::emptyBeyondTheCells()
+{
+    fitSurfaceToWidget();
+    if (surface_.isNull())
+        return;
+    const int cellsRight = columnCount_ * (cellWidth_ + 1);
+    const int cellsBottom = rowCount_ * (cellHeight_ + 1);
+    QPainter painter(&surface_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (cellsRight < surface_.width())
+        painter.fillRect(QRect(cellsRight, 0, surface_.width() - cellsRight, surface_.height()),
+                         Qt::white);
+    if (cellsBottom < surface_.height())
+        painter.fillRect(QRect(0, cellsBottom, surface_.width(), surface_.height() - cellsBottom),
+                         Qt::white);
 }
 
 void DrawGrid::emptySurfaceIfShownAgain()

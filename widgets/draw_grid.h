@@ -2,14 +2,18 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 // A grid of equal cells, w × h pixels each, separated by 1-pixel lines: cell (c, r) lies at
 // c·(w + 1), r·(h + 1). It draws nothing of its own in the cells: they are white and show
 // only what handlers paint into the grid's surface. The surface is emptied whenever the grid
 // is shown again after being hidden (the editors repaint at tab show); a window minimised and
-// restored keeps it.
+// restored keeps it. Beyond the last column and row the grid is white: fewer columns or rows,
+// or smaller cells, empty what falls outside, so cells that the grid gains later are empty
+// until painted.
 //
 // Selecting: a left press without Shift on a cell (also on the current one) and every keyboard
 // move of the current cell (arrows, Home, End, Page Up, Page Down) run the select handler once
@@ -49,6 +53,12 @@ public:
     // as a plain blit does). An empty sourceRect draws nothing; parts of sourceRect outside
     // the source leave the cell's pixels as they were.
     void paintCell(int column, int row, const QImage& source, const QRect& sourceRect);
+    // Paints the cells of columns 0 to columns − 1 and rows 0 to rows − 1 from one source, as
+    // paintCell would one by one: cell (c, r) takes sourceRects[numbers[c · stride + r]], and a
+    // number outside sourceRects paints nothing. Each source rectangle is stretched once, however
+    // many cells show it. Paints nothing when numbers does not hold every cell asked for.
+    void paintCells(const QImage& source, std::span<const QRect> sourceRects,
+                    std::span<const std::int32_t> numbers, int stride, int columns, int rows);
     // What the handlers painted, at the widget's size; cells never painted are white.
     const QImage& surface() const;
     void clearSurface();
@@ -69,7 +79,10 @@ private:
     bool contains(QPoint cell) const;
     void selectCell(QPoint cell);
     void emptySurfaceIfShownAgain();
+    void emptyBeyondTheCells();
     const QImage& opaqueSource(const QImage& source);
+    struct StretchedTile;
+    QRect copyIntoSurface(const StretchedTile& tile, QPoint at);
     // A widget not shown yet gets no resize events: the surface follows its size on use.
     void fitSurfaceToWidget() const;
 

@@ -38,6 +38,12 @@ FieldSide fieldSide(int sheetExtent, int splitCount, int gridExtent, int request
     return side;
 }
 
+// The markup canvas takes the field's size; a negative field gives it no room.
+QSize canvasSizeOf(double fieldWidth, double fieldHeight)
+{
+    return QSize(std::max(0, roundHalfEven(fieldWidth)), std::max(0, roundHalfEven(fieldHeight)));
+}
+
 void requireCells(double cell, int sheetExtent, int splitCount, const QString& side,
                   const QString& countName)
 {
@@ -77,8 +83,7 @@ FieldSize computeFieldSize(const FieldSizeRequest& request)
     size.height = down.size;
     size.gridColumns = across.count;
     size.gridRows = down.count;
-    size.canvas =
-        QSize(std::max(0, roundHalfEven(across.size)), std::max(0, roundHalfEven(down.size)));
+    size.canvas = canvasSizeOf(across.size, down.size);
     return size;
 }
 
@@ -108,5 +113,22 @@ FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize ma
     state.requestedFieldHeight = requested.height();
     state.mapColumns = size.gridColumns;
     state.mapRows = size.gridRows;
+    return size;
+}
+
+std::optional<FieldSize> definedFieldSize(const MapEditorState& state)
+{
+    if (state.cellWidth == 0 || state.cellHeight == 0)
+        return std::nullopt;
+    FieldSize size;
+    size.cellWidth = state.cellWidth;
+    size.cellHeight = state.cellHeight;
+    size.maxWidth = state.fieldMaxWidth;
+    size.maxHeight = state.fieldMaxHeight;
+    size.width = state.fieldWidth;
+    size.height = state.fieldHeight;
+    size.gridColumns = state.mapColumns;
+    size.gridRows = state.mapRows;
+    size.canvas = canvasSizeOf(state.fieldWidth, state.fieldHeight);
     return size;
 }

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <optional>
 
 // The map grid never has more columns or rows than the cell tables hold.
 inline constexpr int kMaxMapCells = kTableSize;
@@ -49,3 +50,7 @@ QString realFieldText(const FieldSize& size);
 // returns them.
 FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize mapGrid,
                           QSize requested);
+
+// The field size as the last "определить" left it in the state; none before the first one
+// (only it sets a cell size, and never to 0).
+std::optional<FieldSize> definedFieldSize(const MapEditorState& state);

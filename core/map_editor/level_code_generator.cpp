@@ -3,18 +3,24 @@
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
 
-void generateLevelCode(const QString& levelName, int columns, int rows, MapEditorState& state)
+LevelFiles levelFiles(const QString& projectRoot, const QString& levelName)
+{
+    return {levelClassPath(projectRoot, levelName), obstacleClassPath(projectRoot, levelName)};
+}
+
+LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, MapEditorState& state)
 {
     requireMapWithinTables(columns, rows);
     requireObstacleCountWithinTable(state.obstacleCount);
 
+    const LevelFiles paths = levelFiles(state.projectRoot, levelName);
     FileGroupWriter files;
-    files.open(levelClassPath(state.projectRoot, levelName));
+    files.open(paths.levelClass);
     // From here until the obstacle assignments are collected codeBuffer holds the map value
     // text. Nothing reads it in between, so it is filled only when a failure ends the run there.
     try {
         files.write(levelClassText(levelName, columns, rows, state));
-        files.open(obstacleClassPath(state.projectRoot, levelName));
+        files.open(paths.obstacleClass);
     } catch (...) {
         state.codeBuffer = mapValueText(state, columns, rows);
         throw;
@@ -24,4 +30,19 @@ void generateLevelCode(const QString& levelName, int columns, int rows, MapEdito
     files.write(obstacleClassText(state));
 
     files.commit();
+    return paths;
+}
+
+QString writtenFilesText(const LevelFiles& files)
+{
+    return QStringLiteral("Код уровня записан: %1 и %2").arg(files.levelClass, files.obstacleClass);
+}
+
+QString levelFolderText(const QString& projectRoot)
+{
+    if (projectRoot.isEmpty())
+        return QStringLiteral("Папка для файлов уровня станет известна, когда на вкладке "
+                              "«загрузка» будет загружен лист тайлов.");
+    return QStringLiteral("Файлы уровня будут записаны в папку %1")
+        .arg(levelSourceFolder(projectRoot));
 }

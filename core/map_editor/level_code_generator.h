@@ -10,4 +10,21 @@
 // raises its FileError and both files that stood there before stay as they were. The obstacle
 // class file is not opened when the level class file fails. codeBuffer holds the map value
 // text while the level class is written and the obstacle assignment text from then on.
-void generateLevelCode(const QString& levelName, int columns, int rows, MapEditorState& state);
+// The level's two files, as the generator names them under projectRoot.
+struct LevelFiles
+{
+    QString levelClass;
+    QString obstacleClass;
+};
+LevelFiles levelFiles(const QString& projectRoot, const QString& levelName);
+
+// Writes the two files and returns their paths.
+LevelFiles generateLevelCode(const QString& levelName, int columns, int rows,
+                             MapEditorState& state);
+
+// What the map editor tells after a run: the two files written, with their full paths.
+QString writtenFilesText(const LevelFiles& files);
+
+// Where the generator writes, as the generator tab tells it: the project's src folder, or,
+// while no tile sheet has given a project folder, that loading one will.
+QString levelFolderText(const QString& projectRoot);

@@ -14,11 +14,6 @@ void requireCell(int column, int row)
 
 } // namespace
 
-bool redrawnOnMap(int tileNumber)
-{
-    return tileNumber > 0 && tileNumber < kFirstUnpaintedTile;
-}
-
 int pickPaletteTile(MapEditorState& state, int column, int row)
 {
     requireCell(column, row);

@@ -2,12 +2,6 @@
 
 #include "core/map_editor/map_editor_state.h"
 
-// Map cells holding 100 or more are not painted when the map is drawn again.
-inline constexpr int kFirstUnpaintedTile = 100;
-
-// True when the map redraw paints this cell value: a tile number from 1 to 99.
-bool redrawnOnMap(int tileNumber);
-
 // The palette pick: the tile number recorded in the palette cell becomes the selected tile.
 int pickPaletteTile(MapEditorState& state, int column, int row);
 

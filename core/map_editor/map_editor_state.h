@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Four signed pixel values. A point is kept in Left and Top with Right and Bottom 0. Marked
@@ -42,6 +43,9 @@ public:
     {
         return &cells_[std::size_t(column) * kTableSize];
     }
+
+    // Every cell, column after column: cell [column][row] at column · kTableSize + row.
+    std::span<const std::int32_t> columnByColumn() const { return cells_; }
 
     friend bool operator==(const CellGrid&, const CellGrid&) = default;
 

@@ -48,6 +48,14 @@ QRect tileSourceRect(const MapEditorState& state, int tile)
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+std::vector<QRect> tileSourceRects(const MapEditorState& state)
+{
+    std::vector<QRect> rects(kTableSize);
+    for (int tile = 0; tile < kTableSize; ++tile)
+        rects[tile] = tileSourceRect(state, tile);
+    return rects;
+}
+
 QImage loadTileSheet(MapEditorState& state, const QString& pngPath)
 {
     QImage png = readPng(pngPath);

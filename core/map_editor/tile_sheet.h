@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <vector>
 
 // A palette shows tiles in 5 columns of 15 cells, 15 × 15 pixels each, filled down each column:
 // tile k sits in column (k − 1) div 15, row (k − 1) mod 15. Tiles past 75 fall in columns the
@@ -42,6 +43,9 @@ Rect tileRect(int tile, int columns, int tileWidth, int tileHeight);
 // The sheet's rectangle of a tile number as recorded in the state; tile 0, and any number
 // outside the table, is the empty rectangle.
 QRect tileSourceRect(const MapEditorState& state, int tile);
+
+// tileSourceRect of every tile number the table holds, the tile number being the index.
+std::vector<QRect> tileSourceRects(const MapEditorState& state);
 
 // Loads the tile sheet PNG at pngPath, all or nothing: reads it, derives the project folder
 // from its path, writes the BMP copy into that folder's bmp folder and reads the copy back.

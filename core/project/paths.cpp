@@ -36,16 +36,20 @@ QString tileSheetCopyPath(const QString& projectRoot)
     return projectRoot + QStringLiteral("bmp") + pathSeparator() + QStringLiteral("qwer.bmp");
 }
 
+QString levelSourceFolder(const QString& projectRoot)
+{
+    return projectRoot + QStringLiteral("src") + pathSeparator();
+}
+
 QString levelClassPath(const QString& projectRoot, const QString& levelName)
 {
-    return projectRoot + QStringLiteral("src") + pathSeparator() + levelName +
-           QStringLiteral(".java");
+    return levelSourceFolder(projectRoot) + levelName + QStringLiteral(".java");
 }
 
 QString obstacleClassPath(const QString& projectRoot, const QString& levelName)
 {
-    return projectRoot + QStringLiteral("src") + pathSeparator() + QStringLiteral("Og") +
-           levelName.toLower() + QStringLiteral(".java");
+    return levelSourceFolder(projectRoot) + QStringLiteral("Og") + levelName.toLower() +
+           QStringLiteral(".java");
 }
 
 QString spriteStartFolder(const QString& projectFolder)

@@ -12,6 +12,7 @@ QString pathSeparator();
 // Map editor: paths under projectRoot, which ends in a separator (or is empty).
 QString tileSheetStartFolder();                        // "project1/res/", relative
 QString tileSheetCopyPath(const QString& projectRoot); // projectRoot + "bmp/qwer.bmp"
+QString levelSourceFolder(const QString& projectRoot); // projectRoot + "src/"
 QString levelClassPath(const QString& projectRoot, const QString& levelName);
 QString obstacleClassPath(const QString& projectRoot, const QString& levelName);
 

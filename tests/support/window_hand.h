@@ -1,0 +1,62 @@
+#pragma once
+
+// A user's hand on a window's controls, found by their names: mouse clicks where the control
+// is, numbers typed with the focus in the field, tabs brought to the front by their tab.
+
+#include "support/window_controls.h"
+#include "widgets/draw_grid.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+class WindowHand
+{
+public:
+    explicit WindowHand(QWidget* window) : window_(window) {}
+
+    void click(const char* button)
+    {
+        QTest::mouseClick(controlOf<QAbstractButton>(window_, button), Qt::LeftButton);
+    }
+
+    // Clicks into the box, selects what it holds and types the text over it.
+    void type(const char* spinEdit, const QString& text)
+    {
+        auto* field = controlOf<QSpinBox>(window_, spinEdit)->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+
+    void clickCell(const char* grid, int column, int row)
+    {
+        auto* cells = controlOf<DrawGrid>(window_, grid);
+        QTest::mouseClick(cells, Qt::LeftButton, {}, cells->cellRect(column, row).center());
+    }
+
+    // Clicks the tab of the page in the window's page control.
+    void showTab(const char* page)
+    {
+        auto* tabs = controlOf<QTabWidget>(window_, "PageControl1");
+        const int index = tabs->indexOf(controlOf<QWidget>(window_, page));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(index).center());
+    }
+
+    // The control as it shows on screen, in 32-bit pixels.
+    QImage shown(const char* control) const
+    {
+        return controlOf<QWidget>(window_, control)
+            ->grab()
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    QWidget* window_;
+};
