@@ -4,6 +4,7 @@
 #include "support/file_size_limit.h"
 #include "support/golden.h"
 #include "support/temp_project.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,32 @@ private slots:
         QCOMPARE(obstacleAssignmentText(*obstacle.state),
                  QString("ogr[1][1]=10;ogr[1][2]=20;ogr[1][3]=50;ogr[1][4]=60;bx=100;by=80;"));
         QCOMPARE(obstacleAssignmentText(MapEditorState{}), QString("bx=0;by=0;"));
+    }
+
+    // An obstacle class file that its user may write but not read is replaced all the same.
+    void unreadableObstacleClassIsReplaced()
+    {
+        if (const std::optional<QString> failure = rerunAsNobody()) {
+            QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+            return;
+        }
+        TempProject project;
+        const QString obstacleClass = project.src() + "/Ogetap0.java";
+        QVERIFY(writeAll(project.src() + "/Etap0.java", "old level class"));
+        QVERIFY(writeAll(obstacleClass, "old obstacle class"));
+        QVERIFY(QFile::setPermissions(obstacleClass, QFile::WriteOwner));
+        Scene given = scene("one_obstacle");
+        given.state->projectRoot = project.path() + "/";
+
+        const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *given.state); });
+        QVERIFY2(!error, error ? qPrintable(error->text()) : "");
+        QVERIFY(QFile::setPermissions(obstacleClass, QFile::ReadOwner | QFile::WriteOwner));
+        const auto written = folderContents(project.src());
+        QCOMPARE(written.keys(), QStringList({"Etap0.java", "Ogetap0.java"}));
+        QCOMPARE(written["Etap0.java"],
+                 expectedFile("one_obstacle", "Etap0.java", written["Etap0.java"]));
+        QCOMPARE(written["Ogetap0.java"],
+                 expectedFile("one_obstacle", "Ogetap0.java", written["Ogetap0.java"]));
     }
 
     void emptyRootWritesIntoCurrentFolder()

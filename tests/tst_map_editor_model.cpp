@@ -284,6 +284,26 @@ private slots:
             QVERIFY(!QFile::exists(copy));
     }
 
+    // A sheet in the file system's root leaves the project folder empty, so the copy's path is
+    // relative to the working folder: the message names the copy by its full path.
+    void copyBesideTheWorkingFolderIsNamedInFull()
+    {
+        TempProject project(false);
+        QVERIFY(makeTestSheet(QSize(8, 8)).save(project.path() + QStringLiteral("/tiles.png")));
+        MapEditorState state;
+        QString message, copy;
+        {
+            WorkingFolder inProject(project.path());
+            QVERIFY(inProject.entered());
+            copy = QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/bmp/qwer.bmp"));
+            message = errorOf([&] { loadTileSheet(state, QStringLiteral("tiles.png")); });
+        }
+        QCOMPARE(message,
+                 QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(copy));
+        QVERIFY(!state.tileSheet);
+        QCOMPARE(state.projectRoot, QString());
+    }
+
     void fieldSize_data()
     {
         QTest::addColumn<QSize>("sheet");

@@ -76,5 +76,5 @@ void enterFolder(const QString& folder)
 #endif
     std::filesystem::current_path(native, error);
     if (error)
-        throw FileError(fileErrorCode(error.value()));
+        throw FileError::fromErrno(error.value());
 }
