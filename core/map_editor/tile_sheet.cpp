@@ -3,6 +3,7 @@
 #include "core/kit_error.h"
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
+#include "core/russian_plural.h"
 
 #include <cmath>
 
@@ -31,6 +32,19 @@ void requireSplitCounts(int columns, int rows)
     if (columns < 1 || columns > kMaxSplitCount || rows < 1 || rows > kMaxSplitCount)
         throw KitError(QStringLiteral("Кол-во в ширину и в высоту должно быть от 1 до %1.")
                            .arg(kMaxSplitCount));
+}
+
+void requireWholePixelTiles(QSize sheet, int columns, int rows)
+{
+    if (sheet.width() >= columns && sheet.height() >= rows)
+        return;
+    throw KitError(QStringLiteral("Лист %1 × %2 пикс. нельзя разбить на %3 в ширину и на %4 в "
+                                  "высоту: тайлы вышли бы меньше пикселя. Кол-во в ширину должно "
+                                  "быть не больше ширины листа, кол-во в высоту — не больше его "
+                                  "высоты.")
+                       .arg(sheet.width())
+                       .arg(sheet.height())
+                       .arg(countedNoun(columns, partNoun()), countedNoun(rows, partNoun())));
 }
 
 Rect tileRect(int tile, int columns, int tileWidth, int tileHeight)
@@ -76,6 +90,7 @@ void splitTileSheet(MapEditorState& state, int columns, int rows)
 {
     const QSize sheet = loadedSheetSize(state, QStringLiteral("разбейте его"));
     requireSplitCounts(columns, rows);
+    requireWholePixelTiles(sheet, columns, rows);
 
     state.splitColumns = columns;
     state.splitRows = rows;

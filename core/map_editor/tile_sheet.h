@@ -36,6 +36,10 @@ int tileExtent(int sheetExtent, int count);
 // Raises an error unless both counts lie in 1 to kMaxSplitCount.
 void requireSplitCounts(int columns, int rows);
 
+// Raises an error naming the sheet's size and both counts when the sheet is narrower than its
+// column count or lower than its row count: a tile would get no whole pixel.
+void requireWholePixelTiles(QSize sheet, int columns, int rows);
+
 // Tile k's rectangle in a split of the given column count and tile size.
 Rect tileRect(int tile, int columns, int tileWidth, int tileHeight);
 
@@ -56,7 +60,7 @@ QSize loadedSheetSize(const MapEditorState& state, const QString& action);
 // Cuts the loaded sheet into columns × rows tiles: the counts, tileCount, tileWidth, tileHeight,
 // tile rectangles 1 to tileCount (later entries keep an earlier split's), and the palette cells,
 // where every cell that shows no tile holds 0. The map is not touched. Raises an error and
-// changes nothing while no sheet is loaded.
+// changes nothing while no sheet is loaded or when the sheet is too small for the counts.
 void splitTileSheet(MapEditorState& state, int columns, int rows);
 
 // Records tiles 1 to tileCount in their palette cells.
