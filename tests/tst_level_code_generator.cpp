@@ -110,6 +110,8 @@ void fillMap(MapEditorState& state, int columns, int rows)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Rect)
+
 class LevelCodeGeneratorTest : public QObject
 {
     Q_OBJECT
@@ -151,6 +153,36 @@ private slots:
         QCOMPARE(obstacleAssignmentText(*obstacle.state),
                  QString("ogr[1][1]=10;ogr[1][2]=20;ogr[1][3]=50;ogr[1][4]=60;bx=100;by=80;"));
         QCOMPARE(obstacleAssignmentText(MapEditorState{}), QString("bx=0;by=0;"));
+    }
+
+    // The game's collision test takes Left < Right and Top < Bottom for granted, so every
+    // obstacle is written with its corners ordered, however it was dragged; the state keeps it
+    // as dragged.
+    void obstacleCornersAreWrittenOrdered_data()
+    {
+        QTest::addColumn<Rect>("dragged");
+        QTest::addColumn<QString>("written");
+        const QString plain = "ogr[1][1]=10;ogr[1][2]=20;ogr[1][3]=50;ogr[1][4]=60;";
+        QTest::newRow("down and right") << Rect{10, 20, 50, 60} << plain;
+        QTest::newRow("up and left") << Rect{50, 60, 10, 20} << plain;
+        QTest::newRow("up and right") << Rect{10, 60, 50, 20} << plain;
+        QTest::newRow("down and left") << Rect{50, 20, 10, 60} << plain;
+        QTest::newRow("negative, up and left")
+            << Rect{30, -2, -15, -7} << "ogr[1][1]=-15;ogr[1][2]=-7;ogr[1][3]=30;ogr[1][4]=-2;";
+        QTest::newRow("no extent")
+            << Rect{5, 9, 5, 9} << "ogr[1][1]=5;ogr[1][2]=9;ogr[1][3]=5;ogr[1][4]=9;";
+    }
+    void obstacleCornersAreWrittenOrdered()
+    {
+        QFETCH(Rect, dragged);
+        QFETCH(QString, written);
+        MapEditorState state;
+        state.obstacleCount = 1;
+        state.obstacleRects[1] = dragged;
+        state.entryPoint = {7, 8, 0, 0};
+        QCOMPARE(obstacleAssignmentText(state), written + "bx=7;by=8;");
+        QCOMPARE(linesOf(obstacleClassText(state))[2], written.toLatin1() + "bx=7;by=8;\r");
+        QCOMPARE(state.obstacleRects[1], dragged);
     }
 
     // An obstacle class file that its user may write but not read is replaced all the same.

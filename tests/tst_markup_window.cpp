@@ -259,10 +259,11 @@ private slots:
             const QByteArray written = readAll(project.src() + "/" + file);
             QCOMPARE(written, goldenFile(QString("map_editor_road/") + file, written));
         }
-        // Obstacle 1 blocks every way at 20, -10 from the hero; the one dragged up and left
-        // never blocks.
+        // Obstacle 1 blocks every way at 20, -10 from the hero, and so does the one dragged up
+        // and left at 70, 15; nothing blocks at 70, 40.
         const std::vector<ProvProbe> probes = {
             {20, -10, 0, 0, false, false, false, false, false},
+            {70, 15, 0, 0, false, false, false, false, false},
             {70, 40, 0, 0, true, true, true, true, true},
         };
         QCOMPARE(checkGeneratedLevel(project.path() + "/", "Etap0", 3, 2, mapEditorState(), probes),

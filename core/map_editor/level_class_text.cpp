@@ -33,8 +33,12 @@ QByteArray obstacleAssignmentBytes(const MapEditorState& state)
     QByteArray out;
     out.reserve(qsizetype(state.obstacleCount) * 80 + 32);
     for (int i = 1; i <= state.obstacleCount; ++i) {
+        // The game's collision test takes Left ≤ Right and Top ≤ Bottom for granted, while
+        // obstacles are kept as dragged: the corners are ordered here, in the text only.
         const Rect& obstacle = state.obstacleRects[i];
-        const std::int32_t sides[] = {obstacle.left, obstacle.top, obstacle.right, obstacle.bottom};
+        const std::int32_t sides[] = {
+            std::min(obstacle.left, obstacle.right), std::min(obstacle.top, obstacle.bottom),
+            std::max(obstacle.left, obstacle.right), std::max(obstacle.top, obstacle.bottom)};
         for (int side = 1; side <= 4; ++side) {
             out.append("ogr[");
             appendNumber(out, i);

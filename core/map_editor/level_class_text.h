@@ -15,7 +15,8 @@
 // "1,2,0,4,0,7," for a 3 × 2 map.
 QString mapValueText(const MapEditorState& state, int columns, int rows);
 
-// For each obstacle i "ogr[i][1]=L;ogr[i][2]=T;ogr[i][3]=R;ogr[i][4]=B;", then once
+// For each obstacle i "ogr[i][1]=L;ogr[i][2]=T;ogr[i][3]=R;ogr[i][4]=B;" with its corners
+// ordered (the smaller x as L, the smaller y as T), however it was dragged; then once
 // "bx=X;by=Y;" for the entry point.
 QString obstacleAssignmentText(const MapEditorState& state);
 
