@@ -79,6 +79,7 @@ private slots:
         QFETCH(int, tileHeight);
         QFETCH(int, obstacles);
         auto state = std::make_unique<MapEditorState>();
+        state->tileSheet = QImage(20 * tileWidth, 20 * tileHeight, QImage::Format_RGB32);
         state->tileWidth = tileWidth;
         state->tileHeight = tileHeight;
         fillMap(*state, columns, rows);

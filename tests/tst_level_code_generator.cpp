@@ -26,16 +26,19 @@ struct Scene
     int rows = 1;
 };
 
-// The scenes whose files are kept in tests/data/golden/level_code/<name>.
+// The scenes whose files are kept in tests/data/golden/level_code/<name>, each from a sheet
+// split into tiles of 16 × 12. ("start" holds the texts of the state at program start, which
+// the command refuses to write.)
 Scene scene(const QString& name)
 {
     Scene scene;
     MapEditorState& state = *scene.state;
+    state.tileSheet = makeTestSheet(QSize(80, 60));
+    state.tileWidth = 16;
+    state.tileHeight = 12;
     if (name == "map_3x2") {
         scene.columns = 3;
         scene.rows = 2;
-        state.tileWidth = 16;
-        state.tileHeight = 12;
         const int top[] = {1, 2, 0}, bottom[] = {4, 0, 7};
         for (int column = 0; column < 3; ++column) {
             state.mapCells[column][0] = top[column];
@@ -100,6 +103,17 @@ std::optional<FileError> fileErrorOf(const std::function<void()>& action)
     return std::nullopt;
 }
 
+// The text of the KitError a call raises, or "<no error>".
+QString errorTextOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const KitError& error) {
+        return error.text();
+    }
+    return QStringLiteral("<no error>");
+}
+
 // A map whose cells differ from their neighbours, 0 and 400 included.
 void fillMap(MapEditorState& state, int columns, int rows)
 {
@@ -120,7 +134,6 @@ private slots:
     void writesExpectedFiles_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("program start") << "start";
         QTest::newRow("3 x 2 map") << "map_3x2";
         QTest::newRow("one obstacle and entry point") << "one_obstacle";
         QTest::newRow("dragged back, negative corners") << "dragged_back_and_negative";
@@ -143,6 +156,16 @@ private slots:
         QCOMPARE(obstacleFile, expectedFile(name, "Ogetap0.java", obstacleFile));
         QCOMPARE(given.state->codeBuffer.toLatin1() + "\r", linesOf(obstacleFile)[2]);
         QCOMPARE(QDir(project.src()).count(), 4u); // ".", "..", both files
+    }
+
+    // At program start nothing is loaded, split, painted or marked.
+    void textsOfTheStartState()
+    {
+        const MapEditorState start;
+        const QByteArray levelClass = levelClassText(kLevel, 1, 1, start);
+        const QByteArray obstacleClass = obstacleClassText(start);
+        QCOMPARE(levelClass, expectedFile("start", "Etap0.java", levelClass));
+        QCOMPARE(obstacleClass, expectedFile("start", "Ogetap0.java", obstacleClass));
     }
 
     void valueTexts()
@@ -185,6 +208,70 @@ private slots:
         QCOMPARE(state.obstacleRects[1], dragged);
     }
 
+    // A level with no sheet loaded, or before any split (a tile size of 0), cannot run: the
+    // game's tiled layer refuses tiles of 0 pixels. The command refuses it, writes nothing and
+    // leaves codeBuffer as it was.
+    void refusesWithoutSheetOrTiles_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("tileWidth");
+        QTest::addColumn<int>("tileHeight");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("no sheet") << false << 16 << 16 << "Сначала загрузите его";
+        QTest::newRow("not split") << true << 0 << 0 << "Сначала разбейте его";
+        QTest::newRow("no tile width") << true << 0 << 16 << "Сначала разбейте его";
+        QTest::newRow("no tile height") << true << 16 << 0 << "Сначала разбейте его";
+    }
+    void refusesWithoutSheetOrTiles()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(int, tileWidth);
+        QFETCH(int, tileHeight);
+        QFETCH(QString, advice);
+        TempProject project;
+        QVERIFY(writeAll(project.src() + "/Etap0.java", "old level class"));
+        const auto before = folderContents(project.src());
+        Scene given = scene("one_obstacle");
+        if (!loaded)
+            given.state->tileSheet.reset();
+        given.state->tileWidth = tileWidth;
+        given.state->tileHeight = tileHeight;
+        given.state->projectRoot = project.path() + "/";
+        given.state->codeBuffer = "before";
+
+        const QString message = errorTextOf([&] { generateLevelCode(kLevel, 2, 2, *given.state); });
+        QVERIFY2(message.contains(advice), qPrintable(message));
+        QCOMPARE(folderContents(project.src()), before);
+        QCOMPARE(given.state->codeBuffer, QString("before"));
+    }
+
+    // The generated sources are Windows-1251 text; a system without that encoder gets a refusal
+    // naming it rather than an empty class name.
+    void encoderIsRequired_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("encoded"); // empty: refused
+        QTest::newRow("windows-1251")
+            << QByteArray(kSourceEncoding) << QByteArray("\xd3\xf0\xee\xe2\xe5\xed\xfc");
+        QTest::newRow("none such") << QByteArray("no-such-encoding") << QByteArray();
+    }
+    void encoderIsRequired()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, encoded);
+        const QString message = errorTextOf([&] { requireEncoder(encoding.constData()); });
+        QByteArray bytes;
+        const QString encodeMessage =
+            errorTextOf([&] { bytes = encodedText("Уровень", encoding.constData()); });
+        if (encoded.isEmpty()) {
+            QVERIFY2(message.contains(QString::fromLatin1(encoding)), qPrintable(message));
+            QCOMPARE(encodeMessage, message);
+        } else {
+            QCOMPARE(message, QString("<no error>"));
+            QCOMPARE(bytes, encoded);
+        }
+    }
+
     // An obstacle class file that its user may write but not read is replaced all the same.
     void unreadableObstacleClassIsReplaced()
     {
@@ -216,14 +303,14 @@ private slots:
         TempProject project;
         const QString saved = QDir::currentPath();
         QVERIFY(QDir::setCurrent(project.path()));
-        Scene start = scene("start");
-        const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *start.state); });
+        Scene given = scene("one_obstacle");
+        const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *given.state); });
         QVERIFY(QDir::setCurrent(saved));
         QVERIFY(!error);
         const QByteArray levelFile = readAll(project.src() + "/Etap0.java");
         const QByteArray obstacleFile = readAll(project.src() + "/Ogetap0.java");
-        QCOMPARE(levelFile, expectedFile("start", "Etap0.java", levelFile));
-        QCOMPARE(obstacleFile, expectedFile("start", "Ogetap0.java", obstacleFile));
+        QCOMPARE(levelFile, expectedFile("one_obstacle", "Etap0.java", levelFile));
+        QCOMPARE(obstacleFile, expectedFile("one_obstacle", "Ogetap0.java", obstacleFile));
     }
 
     void obstacleTableHasARowForEachObstacle_data()
@@ -363,6 +450,8 @@ private slots:
         const auto before = folderContents(project.src());
 
         MapEditorState state;
+        state.tileSheet = makeTestSheet(QSize(64, 64));
+        state.tileWidth = state.tileHeight = 16;
         state.projectRoot = project.path() + "/";
         state.codeBuffer = "before";
         fillMap(state, columns, 80);

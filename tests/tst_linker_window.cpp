@@ -319,6 +319,7 @@ private slots:
         // The map editor's generator writes the pair into the project; the linker lists it.
         MapEditorState level;
         level.projectRoot = project->path() + QLatin1Char('/');
+        level.tileSheet = QImage(64, 64, QImage::Format_RGB32);
         level.tileWidth = level.tileHeight = 16;
         generateLevelCode(QStringLiteral("Etap0"), 2, 2, level);
         QVERIFY(QFile::exists(project->src() + QStringLiteral("/Etap0.java")));

@@ -11,6 +11,7 @@
 #include "widgets/picture_box.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,24 @@ private slots:
             for (int x = 198; x <= 202; ++x)
                 circle += isBlack(picture.pixel(x, y));
         QVERIFY(circle > 0);
+    }
+
+    // Before a sheet is loaded and split the level could not start: "сгенерировать код" says
+    // so and writes nothing, not even into the working folder that an empty project folder
+    // leaves it.
+    void generatingBeforeASplitIsRefused()
+    {
+        TempProject project;
+        WorkingFolder inProject(project.path());
+        QVERIFY(inProject.entered());
+        const auto window = openMapEditor();
+        clickTab(window.get(), "TabSheet4");
+        ModalAnswers answers;
+        click(window.get(), "BitBtn6");
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains("Сначала загрузите его"),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(QDir(project.src()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The author's road: a tile sheet from the project's res, split, a 3 × 2 map of 32-pixel

@@ -24,7 +24,7 @@ void appendNumber(QByteArray& out, std::int32_t value)
 
 QByteArray windows1251(const QString& text)
 {
-    return QStringEncoder("windows-1251").encode(text);
+    return encodedText(text, kSourceEncoding);
 }
 
 QByteArray obstacleAssignmentBytes(const MapEditorState& state)
@@ -70,6 +70,20 @@ void appendMapLine(QByteArray& line, const MapEditorState& state, int columns, i
 }
 
 } // namespace
+
+void requireEncoder(const char* encoding)
+{
+    if (!QStringEncoder(encoding).isValid())
+        throw KitError(QStringLiteral("Кодировка %1 недоступна в этой системе: без неё имя класса "
+                                      "не записать. Код не сгенерирован.")
+                           .arg(QString::fromLatin1(encoding)));
+}
+
+QByteArray encodedText(const QString& text, const char* encoding)
+{
+    requireEncoder(encoding);
+    return QStringEncoder(encoding).encode(text);
+}
 
 void requireMapWithinTables(int columns, int rows)
 {

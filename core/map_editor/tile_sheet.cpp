@@ -86,6 +86,18 @@ QSize loadedSheetSize(const MapEditorState& state, const QString& action)
     return state.tileSheet->size();
 }
 
+void requireSplitSheet(const MapEditorState& state, const QString& action)
+{
+    loadedSheetSize(state, action);
+    if (state.tileWidth <= 0 || state.tileHeight <= 0)
+        throw KitError(QStringLiteral("Лист тайлов не разбит: размер тайла %1 × %2. Сначала "
+                                      "разбейте его кнопкой «разбить» на вкладке «загрузка», "
+                                      "затем %3.")
+                           .arg(state.tileWidth)
+                           .arg(state.tileHeight)
+                           .arg(action));
+}
+
 void splitTileSheet(MapEditorState& state, int columns, int rows)
 {
     const QSize sheet = loadedSheetSize(state, QStringLiteral("разбейте его"));

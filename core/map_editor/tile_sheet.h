@@ -57,6 +57,10 @@ QImage loadTileSheet(MapEditorState& state, const QString& pngPath);
 // there is none. `action` completes the sentence: what the author wanted to do.
 QSize loadedSheetSize(const MapEditorState& state, const QString& action);
 
+// Raises an error telling the author to load and split a sheet first while none is loaded or
+// it has not been split (a tile size of 0). `action` completes the sentence, as above.
+void requireSplitSheet(const MapEditorState& state, const QString& action);
+
 // Cuts the loaded sheet into columns × rows tiles: the counts, tileCount, tileWidth, tileHeight,
 // tile rectangles 1 to tileCount (later entries keep an earlier split's), and the palette cells,
 // where every cell that shows no tile holds 0. The map is not touched. Raises an error and
