@@ -22,10 +22,10 @@ std::optional<QImage> loadSprite(EngineEditorState& state, const QString& projec
     if (!chosenPath)
         return std::nullopt;
 
-    const QImage png = readPng(*chosenPath);
     const QString name = spriteNameOf(*chosenPath);
-    const QImage bitmap = spriteBitmapOf(png);
     const QString copyPath = spriteCopyPath(projectFolder, name);
+    const QImage png = readPng(*chosenPath);
+    const QImage bitmap = spriteBitmapOf(png);
     writeBmp(bitmap, copyPath);
     const QImage shown = readBmp(copyPath);
 

@@ -14,6 +14,7 @@ QImage spriteBitmapOf(const QImage& png);
 // writes its BMP copy into the project's bmp folder under the sprite's bare name, reads the
 // copy back and returns it for the tab's image area. A cancel changes nothing and returns
 // nothing. A failure raises a KitError naming the file and leaves the state as it was; no
-// copy is written unless the PNG was read.
+// copy is written unless the PNG was read. With no project folder chosen the load is refused
+// before anything is read.
 std::optional<QImage> loadSprite(EngineEditorState& state, const QString& projectFolder,
                                  const std::optional<QString>& chosenPath);
