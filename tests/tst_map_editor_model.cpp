@@ -243,7 +243,9 @@ private slots:
         const QString sheet = project.writePng(QStringLiteral("tiles.png"), QSize(40, 30));
         MapEditorState state;
         const QImage picture = loadTileSheet(state, sheet);
-        QCOMPARE(state.projectRoot, project.path() + QDir::separator());
+        // The path comes as a file dialog gives it, with "/" on every host; the project folder
+        // is in the host's own separators.
+        QCOMPARE(state.projectRoot, QDir::toNativeSeparators(project.path()) + QDir::separator());
         const QString copy = project.bmp() + QStringLiteral("/qwer.bmp");
         QVERIFY(samePixels(QImage(copy, "BMP"), makeTestSheet(QSize(40, 30))));
         QVERIFY(samePixels(picture, makeTestSheet(QSize(40, 30))));
@@ -312,7 +314,8 @@ private slots:
 
         const QString message = errorOf([&] { loadTileSheet(state, png); });
         limit.reset();
-        QVERIFY2(message.contains(named == "png" ? png : copy), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(named == "png" ? png : copy)),
+                 qPrintable(message));
         QVERIFY(Snapshot(state) == before);
         if (fault == "read-only copy")
             QCOMPARE(readAll(copy), QByteArray("old copy"));

@@ -5,6 +5,7 @@
 #include "core/project/project_files.h"
 #include "core/russian_plural.h"
 
+#include <QDir>
 #include <cmath>
 
 PaletteCell paletteCellOf(int tile)
@@ -62,8 +63,10 @@ QRect tileSourceRect(const MapEditorState& state, int tile)
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-QImage loadTileSheet(MapEditorState& state, const QString& pngPath)
+QImage loadTileSheet(MapEditorState& state, const QString& chosenPath)
 {
+    // Qt's dialogs answer with "/" on every host; the project folder is cut at the host's own.
+    const QString pngPath = QDir::toNativeSeparators(chosenPath);
     QImage png = readPng(pngPath);
     const QString root = projectRootOf(pngPath);
     const QString copyPath = tileSheetCopyPath(root);

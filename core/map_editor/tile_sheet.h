@@ -47,11 +47,12 @@ Rect tileRect(int tile, int columns, int tileWidth, int tileHeight);
 // outside the table, is the empty rectangle.
 QRect tileSourceRect(const MapEditorState& state, int tile);
 
-// Loads the tile sheet PNG at pngPath, all or nothing: reads it, derives the project folder
-// from its path, writes the BMP copy into that folder's bmp folder and reads the copy back.
-// Only then are the sheet and projectRoot replaced; the copy as read back is returned, the
-// picture that every tile is painted from. Any failure raises its error and changes nothing.
-QImage loadTileSheet(MapEditorState& state, const QString& pngPath);
+// Loads the tile sheet PNG chosen in a file dialog, all or nothing: reads it, derives the
+// project folder from its path (taken in the host's own separators), writes the BMP copy into
+// that folder's bmp folder and reads the copy back. Only then are the sheet and projectRoot
+// replaced; the copy as read back is returned, the picture that every tile is painted from.
+// Any failure raises its error and changes nothing.
+QImage loadTileSheet(MapEditorState& state, const QString& chosenPath);
 
 // The loaded sheet's size; raises an error telling the author to load a sheet first when
 // there is none. `action` completes the sentence: what the author wanted to do.
