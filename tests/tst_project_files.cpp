@@ -241,6 +241,40 @@ private slots:
         QCOMPARE(entriesOf(project.src()), QStringList({"A.java", "B.java"}));
     }
 
+    // A file that is a link is replaced through it, as the save writes the file it names: the
+    // link stays, and its file gets the new bytes, or its old ones back when the partner cannot
+    // go in place. Nothing is left beside either.
+    void linkedFileIsReplacedThroughTheLink_data()
+    {
+        QTest::addColumn<bool>("partnerBlocked");
+        QTest::newRow("both go in place") << false;
+        QTest::newRow("partner blocked") << true;
+    }
+    void linkedFileIsReplacedThroughTheLink()
+    {
+        QFETCH(bool, partnerBlocked);
+        TempProject project;
+        const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
+        const QString linked = project.res() + "/B.java";
+        QVERIFY(writeAll(linked, "old b"));
+        QVERIFY(QFile::link(linked, b));
+
+        FileGroupWriter writer;
+        writer.open(a);
+        writer.write("new a");
+        writer.open(b);
+        writer.write("new b");
+        if (partnerBlocked)
+            QVERIFY(QDir(project.src()).mkdir("A.java"));
+        const auto error = fileErrorOf([&] { writer.commit(); });
+
+        QCOMPARE(bool(error), partnerBlocked);
+        QCOMPARE(QFileInfo(b).symLinkTarget(), linked);
+        QCOMPARE(readAll(linked), partnerBlocked ? QByteArray("old b") : QByteArray("new b"));
+        QCOMPARE(entriesOf(project.src()), QStringList({"A.java", "B.java"}));
+        QCOMPARE(entriesOf(project.res()), QStringList("B.java"));
+    }
+
     void pngReadFailuresNameTheFile_data()
     {
         QTest::addColumn<QString>("name");
