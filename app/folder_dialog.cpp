@@ -15,7 +15,7 @@ TForm2::TForm2() : ui(std::make_unique<Ui::TForm2>())
     ui->setupUi(this);
     fitLabelsToText(this);
     move(-4, -4); // a design gives a window its size only
-    ui->DirectoryListBox1->setCurrentFolder(QDir::currentPath());
+    ui->DirectoryListBox1->setCurrentFolder(workingFolder());
     connectGuarded(ui->DirectoryListBox1, &DirectoryListBox::openRequested, this,
                    &TForm2::DirectoryListBox1Open);
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);

@@ -28,6 +28,7 @@ struct Fixture
         if (!dir.isValid() || !QDir(dir.path()).mkdir(QStringLiteral("src")))
             std::abort();
         state->projectRoot = dir.path() + QDir::separator();
+        state->tileSheet = QImage(320, 320, QImage::Format_RGB32);
         state->tileWidth = 16;
         state->tileHeight = 16;
         for (int column = 0; column < kSide; ++column)

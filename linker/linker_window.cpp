@@ -95,8 +95,9 @@ void TForm3::FormCreate()
 
 void TForm3::BitBtn1Click()
 {
+    const QStringList entries = listSourceEntries(linkerState(), projectFolder());
     ui->ListBox1->clear();
-    ui->ListBox1->addItems(listSourceEntries(linkerState(), projectFolder()));
+    ui->ListBox1->addItems(entries);
 }
 
 void TForm3::SpeedButton2Click()

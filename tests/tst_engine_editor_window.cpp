@@ -401,26 +401,42 @@ private slots:
                            makeTestSheet(QSize(30, 20))));
     }
 
-    // With no project folder chosen, the paths start at the root: the dialog starts in
-    // "/res" and the copy goes to "/bmp/". Nothing is written there while the root has no
-    // bmp folder.
-    void emptyProjectFolderBuildsFromTheRoot()
+    // With no project folder chosen a sprite load has no folder to work in: it says so, and no
+    // dialog opens, nothing is written and nothing changes.
+    void emptyProjectFolderIsRefused_data()
     {
-        if (QFileInfo::exists("/bmp"))
-            QSKIP("this machine has a /bmp folder, which the load must not write into");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("hero") << "hero";
+        QTest::newRow("enemies") << "enemies";
+        QTest::newRow("cursor") << "cursor";
+    }
+    void emptyProjectFolderIsRefused()
+    {
+        QFETCH(QString, tab);
+        const SpriteTab sprite = spriteTab(tab);
+        QCOMPARE(load(sprite, project->writePng("hero.png", QSize(8, 8))).messages, QStringList());
+        const EngineEditorState before = engineEditorState();
+        const QImage shown = controlOf<PictureBox>(form.get(), sprite.imageArea)->picture();
+        QVERIFY(QFile::remove(project->bmp() + "/hero.bmp"));
         launcher->setProjectFolderText(QString());
-        const QString png = project->writePng("hero.png", QSize(8, 8));
+        const bool rootHadBmp = QFileInfo::exists("/bmp/hero.bmp");
 
-        const LoadSeen seen = load(kHeroTab, png);
+        showTab(sprite.index);
+        ModalAnswers answers;
+        answers.chooseFile(project->res() + "/hero.png");
+        QTest::mouseClick(controlOf<QPushButton>(form.get(), sprite.button), Qt::LeftButton);
 
-        // Without a "/res" folder the dialog starts where the platform chooses.
-        if (QFileInfo::exists("/res"))
-            QCOMPARE(seen.dialogFolders, QStringList("/res"));
-        QCOMPARE(seen.messages.size(), 1);
-        QVERIFY2(seen.messages.first().startsWith("Cannot create file \"/bmp/hero.bmp\""),
-                 qPrintable(seen.messages.first()));
-        QVERIFY(!controlOf<PictureBox>(form.get(), "Image1")->hasPicture());
-        QVERIFY(!QFileInfo::exists("/bmp/hero.bmp"));
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains("Папка проекта не выбрана") &&
+                     answers.messages().first().contains("«Настройки»"),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(answers.fileDialogFolders(), QStringList()); // no dialog opened
+        QVERIFY(controlOf<PictureBox>(form.get(), sprite.imageArea)->picture() == shown);
+        QCOMPARE(engineEditorState().spriteName, before.spriteName);
+        QCOMPARE(engineEditorState().bitmapFolder, before.bitmapFolder);
+        QVERIFY(engineEditorState().spriteBitmap == before.spriteBitmap);
+        QCOMPARE(filesIn(project->bmp()), QStringList());
+        QCOMPARE(QFileInfo::exists("/bmp/hero.bmp"), rootHadBmp);
     }
 
     // Cancelling the dialog ends the load with no message and no change, even where the

@@ -231,6 +231,38 @@ private slots:
         QCOMPARE(field(), QDir::toNativeSeparators(at("p/A")));
     }
 
+    // A folder opened through a link stays the folder as the author opened it: the next
+    // opening starts in the link, not in its target, unless the working directory has been
+    // changed otherwise since.
+    void aFolderOpenedThroughALinkStaysTheLink_data()
+    {
+        QTest::addColumn<QString>("changedSince");
+        QTest::addColumn<QString>("nextStart");
+        QTest::newRow("unchanged") << ""
+                                   << "p/link";
+        QTest::newRow("changed since") << "p/b"
+                                       << "p/b";
+    }
+    void aFolderOpenedThroughALinkStaysTheLink()
+    {
+        QFETCH(QString, changedSince);
+        QFETCH(QString, nextStart);
+        QVERIFY(QFile::link(at("q"), at("p/link")));
+        openDialog([&](QWidget* dialog) {
+            doubleClick(folderList(dialog), at("p/link"));
+            QCOMPARE(folderList(dialog)->currentFolder(), at("p/link"));
+            dialog->close();
+        });
+        QCOMPARE(QDir::current().canonicalPath(), QDir(at("q")).canonicalPath());
+        if (!changedSince.isEmpty())
+            QVERIFY(QDir::setCurrent(at(changedSince)));
+        openDialog([&](QWidget* dialog) {
+            QCOMPARE(folderList(dialog)->currentFolder(), at(nextStart));
+            pressClose(dialog);
+        });
+        QCOMPARE(field(), QDir::toNativeSeparators(at(nextStart)));
+    }
+
     void aHighlightedFolderIsNotWritten()
     {
         openDialog([&](QWidget* dialog) {

@@ -20,8 +20,8 @@ void fillMap(MapEditorState& state, int columns, int rows)
     state.mapCells[columns - 1][rows - 1] = 400;
 }
 
-// Obstacle 1 is the rectangle the probes test; obstacle 2 was dragged upwards, so it blocks
-// nothing; the others lie far away.
+// Obstacle 1 is the rectangle the probes test; obstacle 2 was dragged upwards and blocks all the
+// same; the others lie far away.
 void placeObstacles(MapEditorState& state, int count)
 {
     state.obstacleCount = count;
@@ -43,7 +43,7 @@ const std::vector<ProvProbe> kProbes = {
     probe(160, 140, 10, 10, false, false, false, false), // the same point, offset by kx, ky
     probe(90, 130, 0, 0, true, false, true, true),       // just left of it: moving right blocked
     probe(1000, 1000, 0, 0, true, true, true, true),     // far away: nothing blocked
-    probe(350, 270, 0, 0, true, true, true, true),       // inside the upward-dragged one
+    probe(350, 240, 0, 0, false, false, false, false),   // inside the upward-dragged one
 };
 
 QByteArray lineFour(const QByteArray& levelClass)
@@ -79,6 +79,7 @@ private slots:
         QFETCH(int, tileHeight);
         QFETCH(int, obstacles);
         auto state = std::make_unique<MapEditorState>();
+        state->tileSheet = QImage(20 * tileWidth, 20 * tileHeight, QImage::Format_RGB32);
         state->tileWidth = tileWidth;
         state->tileHeight = tileHeight;
         fillMap(*state, columns, rows);

@@ -4,6 +4,7 @@
 #include "support/file_size_limit.h"
 #include "support/golden.h"
 #include "support/temp_project.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,16 +26,19 @@ struct Scene
     int rows = 1;
 };
 
-// The scenes whose files are kept in tests/data/golden/level_code/<name>.
+// The scenes whose files are kept in tests/data/golden/level_code/<name>, each from a sheet
+// split into tiles of 16 × 12. ("start" holds the texts of the state at program start, which
+// the command refuses to write.)
 Scene scene(const QString& name)
 {
     Scene scene;
     MapEditorState& state = *scene.state;
+    state.tileSheet = makeTestSheet(QSize(80, 60));
+    state.tileWidth = 16;
+    state.tileHeight = 12;
     if (name == "map_3x2") {
         scene.columns = 3;
         scene.rows = 2;
-        state.tileWidth = 16;
-        state.tileHeight = 12;
         const int top[] = {1, 2, 0}, bottom[] = {4, 0, 7};
         for (int column = 0; column < 3; ++column) {
             state.mapCells[column][0] = top[column];
@@ -99,6 +103,17 @@ std::optional<FileError> fileErrorOf(const std::function<void()>& action)
     return std::nullopt;
 }
 
+// The text of the KitError a call raises, or "<no error>".
+QString errorTextOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const KitError& error) {
+        return error.text();
+    }
+    return QStringLiteral("<no error>");
+}
+
 // A map whose cells differ from their neighbours, 0 and 400 included.
 void fillMap(MapEditorState& state, int columns, int rows)
 {
@@ -109,6 +124,8 @@ void fillMap(MapEditorState& state, int columns, int rows)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Rect)
+
 class LevelCodeGeneratorTest : public QObject
 {
     Q_OBJECT
@@ -117,7 +134,6 @@ private slots:
     void writesExpectedFiles_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("program start") << "start";
         QTest::newRow("3 x 2 map") << "map_3x2";
         QTest::newRow("one obstacle and entry point") << "one_obstacle";
         QTest::newRow("dragged back, negative corners") << "dragged_back_and_negative";
@@ -142,6 +158,16 @@ private slots:
         QCOMPARE(QDir(project.src()).count(), 4u); // ".", "..", both files
     }
 
+    // At program start nothing is loaded, split, painted or marked.
+    void textsOfTheStartState()
+    {
+        const MapEditorState start;
+        const QByteArray levelClass = levelClassText(kLevel, 1, 1, start);
+        const QByteArray obstacleClass = obstacleClassText(start);
+        QCOMPARE(levelClass, expectedFile("start", "Etap0.java", levelClass));
+        QCOMPARE(obstacleClass, expectedFile("start", "Ogetap0.java", obstacleClass));
+    }
+
     void valueTexts()
     {
         Scene map = scene("map_3x2");
@@ -152,19 +178,139 @@ private slots:
         QCOMPARE(obstacleAssignmentText(MapEditorState{}), QString("bx=0;by=0;"));
     }
 
+    // The game's collision test takes Left < Right and Top < Bottom for granted, so every
+    // obstacle is written with its corners ordered, however it was dragged; the state keeps it
+    // as dragged.
+    void obstacleCornersAreWrittenOrdered_data()
+    {
+        QTest::addColumn<Rect>("dragged");
+        QTest::addColumn<QString>("written");
+        const QString plain = "ogr[1][1]=10;ogr[1][2]=20;ogr[1][3]=50;ogr[1][4]=60;";
+        QTest::newRow("down and right") << Rect{10, 20, 50, 60} << plain;
+        QTest::newRow("up and left") << Rect{50, 60, 10, 20} << plain;
+        QTest::newRow("up and right") << Rect{10, 60, 50, 20} << plain;
+        QTest::newRow("down and left") << Rect{50, 20, 10, 60} << plain;
+        QTest::newRow("negative, up and left")
+            << Rect{30, -2, -15, -7} << "ogr[1][1]=-15;ogr[1][2]=-7;ogr[1][3]=30;ogr[1][4]=-2;";
+        QTest::newRow("no extent")
+            << Rect{5, 9, 5, 9} << "ogr[1][1]=5;ogr[1][2]=9;ogr[1][3]=5;ogr[1][4]=9;";
+    }
+    void obstacleCornersAreWrittenOrdered()
+    {
+        QFETCH(Rect, dragged);
+        QFETCH(QString, written);
+        MapEditorState state;
+        state.obstacleCount = 1;
+        state.obstacleRects[1] = dragged;
+        state.entryPoint = {7, 8, 0, 0};
+        QCOMPARE(obstacleAssignmentText(state), written + "bx=7;by=8;");
+        QCOMPARE(linesOf(obstacleClassText(state))[2], written.toLatin1() + "bx=7;by=8;\r");
+        QCOMPARE(state.obstacleRects[1], dragged);
+    }
+
+    // A level with no sheet loaded, or before any split (a tile size of 0), cannot run: the
+    // game's tiled layer refuses tiles of 0 pixels. The command refuses it, writes nothing and
+    // leaves codeBuffer as it was.
+    void refusesWithoutSheetOrTiles_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("tileWidth");
+        QTest::addColumn<int>("tileHeight");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("no sheet") << false << 16 << 16 << "Сначала загрузите его";
+        QTest::newRow("not split") << true << 0 << 0 << "Сначала разбейте его";
+        QTest::newRow("no tile width") << true << 0 << 16 << "Сначала разбейте его";
+        QTest::newRow("no tile height") << true << 16 << 0 << "Сначала разбейте его";
+    }
+    void refusesWithoutSheetOrTiles()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(int, tileWidth);
+        QFETCH(int, tileHeight);
+        QFETCH(QString, advice);
+        TempProject project;
+        QVERIFY(writeAll(project.src() + "/Etap0.java", "old level class"));
+        const auto before = folderContents(project.src());
+        Scene given = scene("one_obstacle");
+        if (!loaded)
+            given.state->tileSheet.reset();
+        given.state->tileWidth = tileWidth;
+        given.state->tileHeight = tileHeight;
+        given.state->projectRoot = project.path() + "/";
+        given.state->codeBuffer = "before";
+
+        const QString message = errorTextOf([&] { generateLevelCode(kLevel, 2, 2, *given.state); });
+        QVERIFY2(message.contains(advice), qPrintable(message));
+        QCOMPARE(folderContents(project.src()), before);
+        QCOMPARE(given.state->codeBuffer, QString("before"));
+    }
+
+    // The generated sources are Windows-1251 text; a system without that encoder gets a refusal
+    // naming it rather than an empty class name.
+    void encoderIsRequired_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("encoded"); // empty: refused
+        QTest::newRow("windows-1251")
+            << QByteArray(kSourceEncoding) << QByteArray("\xd3\xf0\xee\xe2\xe5\xed\xfc");
+        QTest::newRow("none such") << QByteArray("no-such-encoding") << QByteArray();
+    }
+    void encoderIsRequired()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, encoded);
+        const QString message = errorTextOf([&] { requireEncoder(encoding.constData()); });
+        QByteArray bytes;
+        const QString encodeMessage =
+            errorTextOf([&] { bytes = encodedText("Уровень", encoding.constData()); });
+        if (encoded.isEmpty()) {
+            QVERIFY2(message.contains(QString::fromLatin1(encoding)), qPrintable(message));
+            QCOMPARE(encodeMessage, message);
+        } else {
+            QCOMPARE(message, QString("<no error>"));
+            QCOMPARE(bytes, encoded);
+        }
+    }
+
+    // An obstacle class file that its user may write but not read is replaced all the same.
+    void unreadableObstacleClassIsReplaced()
+    {
+        if (const std::optional<QString> failure = rerunAsNobody()) {
+            QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+            return;
+        }
+        TempProject project;
+        const QString obstacleClass = project.src() + "/Ogetap0.java";
+        QVERIFY(writeAll(project.src() + "/Etap0.java", "old level class"));
+        QVERIFY(writeAll(obstacleClass, "old obstacle class"));
+        QVERIFY(QFile::setPermissions(obstacleClass, QFile::WriteOwner));
+        Scene given = scene("one_obstacle");
+        given.state->projectRoot = project.path() + "/";
+
+        const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *given.state); });
+        QVERIFY2(!error, error ? qPrintable(error->text()) : "");
+        QVERIFY(QFile::setPermissions(obstacleClass, QFile::ReadOwner | QFile::WriteOwner));
+        const auto written = folderContents(project.src());
+        QCOMPARE(written.keys(), QStringList({"Etap0.java", "Ogetap0.java"}));
+        QCOMPARE(written["Etap0.java"],
+                 expectedFile("one_obstacle", "Etap0.java", written["Etap0.java"]));
+        QCOMPARE(written["Ogetap0.java"],
+                 expectedFile("one_obstacle", "Ogetap0.java", written["Ogetap0.java"]));
+    }
+
     void emptyRootWritesIntoCurrentFolder()
     {
         TempProject project;
         const QString saved = QDir::currentPath();
         QVERIFY(QDir::setCurrent(project.path()));
-        Scene start = scene("start");
-        const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *start.state); });
+        Scene given = scene("one_obstacle");
+        const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *given.state); });
         QVERIFY(QDir::setCurrent(saved));
         QVERIFY(!error);
         const QByteArray levelFile = readAll(project.src() + "/Etap0.java");
         const QByteArray obstacleFile = readAll(project.src() + "/Ogetap0.java");
-        QCOMPARE(levelFile, expectedFile("start", "Etap0.java", levelFile));
-        QCOMPARE(obstacleFile, expectedFile("start", "Ogetap0.java", obstacleFile));
+        QCOMPARE(levelFile, expectedFile("one_obstacle", "Etap0.java", levelFile));
+        QCOMPARE(obstacleFile, expectedFile("one_obstacle", "Ogetap0.java", obstacleFile));
     }
 
     void obstacleTableHasARowForEachObstacle_data()
@@ -304,6 +450,8 @@ private slots:
         const auto before = folderContents(project.src());
 
         MapEditorState state;
+        state.tileSheet = makeTestSheet(QSize(64, 64));
+        state.tileWidth = state.tileHeight = 16;
         state.projectRoot = project.path() + "/";
         state.codeBuffer = "before";
         fillMap(state, columns, 80);

@@ -319,6 +319,7 @@ private slots:
         // The map editor's generator writes the pair into the project; the linker lists it.
         MapEditorState level;
         level.projectRoot = project->path() + QLatin1Char('/');
+        level.tileSheet = QImage(64, 64, QImage::Format_RGB32);
         level.tileWidth = level.tileHeight = 16;
         generateLevelCode(QStringLiteral("Etap0"), 2, 2, level);
         QVERIFY(QFile::exists(project->src() + QStringLiteral("/Etap0.java")));
@@ -331,13 +332,10 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::newRow("missing src") << "no src";
         QTest::newRow("folder that is not there") << "missing";
-        QTest::newRow("no launcher") << "";
     }
     void noSourceFolderListsNothing()
     {
         QFETCH(QString, folder);
-        if (folder.isEmpty() && QDir(QStringLiteral("/src")).exists())
-            QSKIP("this machine has a /src folder");
         // A listing that found something first, so that an empty result shows.
         writeSources({"Etap0.java"});
         QCOMPARE(press("BitBtn1"), QStringList());
@@ -348,15 +346,42 @@ private slots:
             projectFolder = project->path();
             QVERIFY(QDir(project->src()).removeRecursively());
             launcher->setProjectFolderText(projectFolder);
-        } else if (folder == QLatin1String("missing")) {
+        } else {
             projectFolder = project->folder(folder);
             launcher->setProjectFolderText(projectFolder);
-        } else {
-            closeLauncher();
         }
         QCOMPARE(press("BitBtn1"), QStringList());
         QCOMPARE(entries(list("ListBox1")), QStringList());
         QCOMPARE(linkerState().sourceMask, projectFolder + QStringLiteral("/src/*"));
+    }
+
+    // With no project folder chosen (none in the field, or no launcher at all) there is no src
+    // to list: the command says so and the list stays as it was.
+    void emptyProjectFolderIsRefused_data()
+    {
+        QTest::addColumn<bool>("launcherOpen");
+        QTest::newRow("empty field") << true;
+        QTest::newRow("no launcher") << false;
+    }
+    void emptyProjectFolderIsRefused()
+    {
+        QFETCH(bool, launcherOpen);
+        writeSources({"Etap0.java"});
+        QCOMPARE(press("BitBtn1"), QStringList());
+        const QString mask = linkerState().sourceMask;
+        if (launcherOpen)
+            launcher->setProjectFolderText(QString());
+        else
+            closeLauncher();
+
+        ModalAnswers answers;
+        QTest::mouseClick(controlOf<QAbstractButton>(form.get(), "BitBtn1"), Qt::LeftButton);
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains("Папка проекта не выбрана") &&
+                     answers.messages().first().contains("«Настройки»"),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(entries(list("ListBox1")), QStringList("Etap0"));
+        QCOMPARE(linkerState().sourceMask, mask);
     }
 
     void listingAgainRebuildsTheFilesOnly()

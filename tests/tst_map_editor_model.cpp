@@ -3,6 +3,7 @@
 #include "core/map_editor/map_composition.h"
 #include "core/map_editor/map_editor_layout.h"
 #include "core/map_editor/tile_sheet.h"
+#include "core/russian_plural.h"
 #include "support/temp_project.h"
 
 #include <QDir>
@@ -97,8 +98,8 @@ private slots:
             << QSize(100, 30) << 3 << 1 << 33 << 30 << 3 << Rect{66, 0, 99, 30};
         QTest::newRow("20 x 20, tile 400")
             << QSize(160, 160) << 20 << 20 << 8 << 8 << 400 << Rect{152, 152, 160, 160};
-        QTest::newRow("narrower than its split")
-            << QSize(3, 40) << 10 << 2 << 0 << 20 << 2 << Rect{0, 0, 0, 20};
+        QTest::newRow("as narrow as its split")
+            << QSize(5, 40) << 5 << 2 << 1 << 20 << 2 << Rect{1, 0, 2, 20};
     }
     void split()
     {
@@ -173,6 +174,41 @@ private slots:
         QVERIFY(Snapshot(state) == before);
     }
 
+    // A sheet narrower than its column count or lower than its row count would give tiles of
+    // no whole pixel: the split is refused with the sheet's size and both counts, and nothing
+    // changes.
+    void splitRefusals_data()
+    {
+        QTest::addColumn<QSize>("sheet");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("counts");
+        QTest::newRow("narrower") << QSize(3, 40) << 10 << 2
+                                  << "3 × 40 пикс. нельзя разбить на 10 частей в ширину и на 2 "
+                                     "части в высоту";
+        QTest::newRow("lower") << QSize(40, 3) << 2 << 11
+                               << "40 × 3 пикс. нельзя разбить на 2 части в ширину и на 11 "
+                                  "частей в высоту";
+        QTest::newRow("both") << QSize(1, 1) << 2 << 3
+                              << "1 × 1 пикс. нельзя разбить на 2 части в ширину и на 3 части в "
+                                 "высоту";
+    }
+    void splitRefusals()
+    {
+        QFETCH(QSize, sheet);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QString, counts);
+        MapEditorState state = stateWithSheet(sheet);
+        splitTileSheet(state, 1, 1);
+        const Snapshot before(state);
+        const QString message = errorOf([&] { splitTileSheet(state, columns, rows); });
+        QVERIFY2(message.contains(counts), qPrintable(message));
+        QVERIFY(Snapshot(state) == before);
+        QCOMPARE(state.splitColumns, 1);
+        QCOMPARE(state.splitRows, 1);
+    }
+
     void splitFitWarning_data()
     {
         QTest::addColumn<QSize>("sheet");
@@ -207,7 +243,9 @@ private slots:
         const QString sheet = project.writePng(QStringLiteral("tiles.png"), QSize(40, 30));
         MapEditorState state;
         const QImage picture = loadTileSheet(state, sheet);
-        QCOMPARE(state.projectRoot, project.path() + QDir::separator());
+        // The path comes as a file dialog gives it, with "/" on every host; the project folder
+        // is in the host's own separators.
+        QCOMPARE(state.projectRoot, QDir::toNativeSeparators(project.path()) + QDir::separator());
         const QString copy = project.bmp() + QStringLiteral("/qwer.bmp");
         QVERIFY(samePixels(QImage(copy, "BMP"), makeTestSheet(QSize(40, 30))));
         QVERIFY(samePixels(picture, makeTestSheet(QSize(40, 30))));
@@ -276,12 +314,33 @@ private slots:
 
         const QString message = errorOf([&] { loadTileSheet(state, png); });
         limit.reset();
-        QVERIFY2(message.contains(named == "png" ? png : copy), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(named == "png" ? png : copy)),
+                 qPrintable(message));
         QVERIFY(Snapshot(state) == before);
         if (fault == "read-only copy")
             QCOMPARE(readAll(copy), QByteArray("old copy"));
         else if (named == "png")
             QVERIFY(!QFile::exists(copy));
+    }
+
+    // A sheet in the file system's root leaves the project folder empty, so the copy's path is
+    // relative to the working folder: the message names the copy by its full path.
+    void copyBesideTheWorkingFolderIsNamedInFull()
+    {
+        TempProject project(false);
+        QVERIFY(makeTestSheet(QSize(8, 8)).save(project.path() + QStringLiteral("/tiles.png")));
+        MapEditorState state;
+        QString message, copy;
+        {
+            WorkingFolder inProject(project.path());
+            QVERIFY(inProject.entered());
+            copy = QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/bmp/qwer.bmp"));
+            message = errorOf([&] { loadTileSheet(state, QStringLiteral("tiles.png")); });
+        }
+        QCOMPARE(message,
+                 QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(copy));
+        QVERIFY(!state.tileSheet);
+        QCOMPARE(state.projectRoot, QString());
     }
 
     void fieldSize_data()
@@ -337,28 +396,67 @@ private slots:
         QCOMPARE(size.canvas, canvas);
     }
 
+    void partCounts_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "1 часть";
+        QTest::newRow("2") << 2 << "2 части";
+        QTest::newRow("4") << 4 << "4 части";
+        QTest::newRow("5") << 5 << "5 частей";
+        QTest::newRow("0") << 0 << "0 частей";
+        QTest::newRow("11") << 11 << "11 частей";
+        QTest::newRow("12") << 12 << "12 частей";
+        QTest::newRow("14") << 14 << "14 частей";
+        QTest::newRow("20") << 20 << "20 частей";
+        QTest::newRow("21") << 21 << "21 часть";
+        QTest::newRow("22") << 22 << "22 части";
+        QTest::newRow("25") << 25 << "25 частей";
+        QTest::newRow("101") << 101 << "101 часть";
+        QTest::newRow("111") << 111 << "111 частей";
+        QTest::newRow("112") << 112 << "112 частей";
+        QTest::newRow("123") << 123 << "123 части";
+        QTest::newRow("-2") << -2 << "-2 части";
+    }
+    void partCounts()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(countedNoun(count, partNoun()), text);
+    }
+
     void fieldSizeRefusals_data()
     {
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QSize>("sheet");
-        QTest::addColumn<QString>("advice");
-        QTest::newRow("no sheet") << false << QSize() << "загрузите";
-        QTest::newRow("narrower than its split") << true << QSize(4, 160) << "кол-во в ширину";
-        QTest::newRow("lower than its split") << true << QSize(160, 3) << "кол-во в высоту";
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("no sheet") << false << QSize() << 5 << QStringList{"загрузите"};
+        QTest::newRow("narrower than its split")
+            << true << QSize(4, 160) << 5
+            << QStringList{"кол-во в ширину", "лист в 4 пикс. нельзя разбить на 5 частей"};
+        QTest::newRow("lower than its split")
+            << true << QSize(160, 3) << 5
+            << QStringList{"кол-во в высоту", "лист в 3 пикс. нельзя разбить на 5 частей"};
+        QTest::newRow("2 columns") << true << QSize(1, 160) << 2 << QStringList{"на 2 части."};
+        QTest::newRow("3 columns") << true << QSize(2, 160) << 3 << QStringList{"на 3 части."};
+        QTest::newRow("11 columns") << true << QSize(10, 160) << 11 << QStringList{"на 11 частей."};
     }
     void fieldSizeRefusals()
     {
         QFETCH(bool, loaded);
         QFETCH(QSize, sheet);
-        QFETCH(QString, advice);
+        QFETCH(int, columns);
+        QFETCH(QStringList, texts);
         MapEditorState state;
         if (loaded)
             state.tileSheet = makeTestSheet(sheet);
         state.cellWidth = 7;
         state.fieldWidth = 70;
         const QString message =
-            errorOf([&] { defineFieldSize(state, 5, 5, QSize(1170, 944), QSize(640, 480)); });
-        QVERIFY2(message.contains(advice), qPrintable(message));
+            errorOf([&] { defineFieldSize(state, columns, 5, QSize(1170, 944), QSize(640, 480)); });
+        for (const QString& text : texts)
+            QVERIFY2(message.contains(text), qPrintable(message));
         QCOMPARE(state.cellWidth, 7.0);
         QCOMPARE(state.fieldWidth, 70.0);
         QCOMPARE(state.fieldMaxWidth, 0.0);

@@ -11,6 +11,7 @@
 #include "widgets/picture_box.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +214,24 @@ private slots:
         QVERIFY(circle > 0);
     }
 
+    // Before a sheet is loaded and split the level could not start: "сгенерировать код" says
+    // so and writes nothing, not even into the working folder that an empty project folder
+    // leaves it.
+    void generatingBeforeASplitIsRefused()
+    {
+        TempProject project;
+        WorkingFolder inProject(project.path());
+        QVERIFY(inProject.entered());
+        const auto window = openMapEditor();
+        clickTab(window.get(), "TabSheet4");
+        ModalAnswers answers;
+        click(window.get(), "BitBtn6");
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains("Сначала загрузите его"),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(QDir(project.src()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     // The author's road: a tile sheet from the project's res, split, a 3 × 2 map of 32-pixel
     // tiles painted, two obstacles dragged and the entry point clicked, then the Java sources.
     void roadFromTileSheetToJavaSources()
@@ -259,10 +278,11 @@ private slots:
             const QByteArray written = readAll(project.src() + "/" + file);
             QCOMPARE(written, goldenFile(QString("map_editor_road/") + file, written));
         }
-        // Obstacle 1 blocks every way at 20, -10 from the hero; the one dragged up and left
-        // never blocks.
+        // Obstacle 1 blocks every way at 20, -10 from the hero, and so does the one dragged up
+        // and left at 70, 15; nothing blocks at 70, 40.
         const std::vector<ProvProbe> probes = {
             {20, -10, 0, 0, false, false, false, false, false},
+            {70, 15, 0, 0, false, false, false, false, false},
             {70, 40, 0, 0, true, true, true, true, true},
         };
         QCOMPARE(checkGeneratedLevel(project.path() + "/", "Etap0", 3, 2, mapEditorState(), probes),

@@ -2,10 +2,15 @@
 #include "core/project/project_files.h"
 #include "support/file_size_limit.h"
 #include "support/temp_project.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,6 +24,29 @@ int codeOf(const std::function<void()>& action)
     return 0;
 }
 
+// The FileError a call raises, or nothing.
+std::optional<FileError> fileErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// The mode's permission bits, as ls shows them in octal.
+unsigned modeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 } // namespace
 
 class ProjectFilesTest : public QObject
@@ -26,24 +54,55 @@ class ProjectFilesTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The errors the table names get its codes and texts; any other failure is "I/O error N"
+    // with the system's own number, also where that number equals a code of the table.
     void errorTexts_data()
     {
         QTest::addColumn<int>("errnoValue");
+        QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("missing folder") << ENOENT << "Invalid filename";
-        QTest::newRow("not a folder") << ENOTDIR << "Invalid filename";
-        QTest::newRow("denied") << EACCES << "File access denied";
-        QTest::newRow("read-only file system") << EROFS << "File access denied";
-        QTest::newRow("too many files") << EMFILE << "Too many open files";
-        QTest::newRow("disk full") << ENOSPC << "Disk full";
-        QTest::newRow("quota") << EDQUOT << "Disk full";
-        QTest::newRow("too large") << EFBIG << "I/O error 27";
+        QTest::newRow("missing folder") << ENOENT << 3 << "Invalid filename";
+        QTest::newRow("not a folder") << ENOTDIR << 3 << "Invalid filename";
+        QTest::newRow("too many files") << EMFILE << 4 << "Too many open files";
+        QTest::newRow("too many files in the system") << ENFILE << 4 << "Too many open files";
+        QTest::newRow("denied") << EACCES << 5 << "File access denied";
+        QTest::newRow("not permitted") << EPERM << 5 << "File access denied";
+        QTest::newRow("read-only file system") << EROFS << 5 << "File access denied";
+        QTest::newRow("a folder in the way") << EISDIR << 5 << "File access denied";
+        QTest::newRow("disk full") << ENOSPC << 101 << "Disk full";
+        QTest::newRow("quota") << EDQUOT << 101 << "Disk full";
+        QTest::newRow("too large") << EFBIG << EFBIG << "I/O error 27";
+        QTest::newRow("input/output error, 5") << EIO << EIO << "I/O error 5";
+        QTest::newRow("interrupted, 4") << EINTR << EINTR << "I/O error 4";
+        QTest::newRow("no such process, 3") << ESRCH << ESRCH << "I/O error 3";
+        QTest::newRow("network down, 100") << ENETDOWN << ENETDOWN << "I/O error 100";
+        QTest::newRow("network unreachable, 101") << ENETUNREACH << ENETUNREACH << "I/O error 101";
+        QTest::newRow("connected, 106") << EISCONN << EISCONN << "I/O error 106";
+        QTest::newRow("failed without a number") << 0 << EIO << "I/O error 5";
     }
     void errorTexts()
     {
         QFETCH(int, errnoValue);
+        QFETCH(int, code);
         QFETCH(QString, text);
-        QCOMPARE(fileErrorText(fileErrorCode(errnoValue)), text);
+        const FileError error = FileError::fromErrno(errnoValue);
+        QCOMPARE(error.text(), text);
+        QCOMPARE(error.code(), code);
+    }
+
+    // Windows reports a folder where a file is to be created as access denied.
+    void outputPathThatIsAFolderIsAccessDenied()
+    {
+        TempProject project;
+        QVERIFY(QDir(project.src()).mkdir("A.java"));
+        const auto error = fileErrorOf([&] {
+            replaceFilesTogether({{project.src() + "/A.java", "x"}});
+        });
+        QVERIFY(error);
+        QCOMPARE(error->code(), 5);
+        QCOMPARE(error->text(), QString("File access denied"));
+        QVERIFY(QFileInfo(project.src() + "/A.java").isDir());
+        QCOMPARE(entriesOf(project.src()), QStringList("A.java"));
     }
 
     void replacesBothFiles()
@@ -136,6 +195,86 @@ private slots:
             left);
     }
 
+    // An earlier version is kept by setting it aside, never by reading it: a file its user may
+    // write but not read is replaced, and comes back, bytes and mode, when its partner cannot go
+    // in place. Nothing is left beside the two either way.
+    void unreadableFileIsReplacedOrPutBack_data()
+    {
+        QTest::addColumn<bool>("partnerBlocked");
+        QTest::newRow("both go in place") << false;
+        QTest::newRow("partner blocked") << true;
+    }
+    void unreadableFileIsReplacedOrPutBack()
+    {
+        if (const std::optional<QString> failure = rerunAsNobody()) {
+            QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+            return;
+        }
+        QFETCH(bool, partnerBlocked);
+        TempProject project;
+        const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
+        QVERIFY(writeAll(b, "old b"));
+        QVERIFY(QFile::setPermissions(b, QFile::WriteOwner));
+        QVERIFY(!QFile(b).open(QIODevice::ReadOnly)); // really unreadable for this user
+
+        FileGroupWriter writer;
+        writer.open(a);
+        writer.write("new a");
+        writer.open(b);
+        writer.write("new b");
+        if (partnerBlocked)
+            QVERIFY(QDir(project.src()).mkdir("A.java"));
+        const auto error = fileErrorOf([&] { writer.commit(); });
+
+        QCOMPARE(modeOf(b), 0200u);
+        QVERIFY(QFile::setPermissions(b, QFile::ReadOwner | QFile::WriteOwner));
+        if (partnerBlocked) {
+            QVERIFY(error);
+            QCOMPARE(error->code(), 5);
+            QCOMPARE(readAll(b), QByteArray("old b"));
+            QVERIFY(QFileInfo(a).isDir());
+        } else {
+            QVERIFY2(!error, error ? qPrintable(error->text()) : "");
+            QCOMPARE(readAll(a), QByteArray("new a"));
+            QCOMPARE(readAll(b), QByteArray("new b"));
+        }
+        QCOMPARE(entriesOf(project.src()), QStringList({"A.java", "B.java"}));
+    }
+
+    // A file that is a link is replaced through it, as the save writes the file it names: the
+    // link stays, and its file gets the new bytes, or its old ones back when the partner cannot
+    // go in place. Nothing is left beside either.
+    void linkedFileIsReplacedThroughTheLink_data()
+    {
+        QTest::addColumn<bool>("partnerBlocked");
+        QTest::newRow("both go in place") << false;
+        QTest::newRow("partner blocked") << true;
+    }
+    void linkedFileIsReplacedThroughTheLink()
+    {
+        QFETCH(bool, partnerBlocked);
+        TempProject project;
+        const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
+        const QString linked = project.res() + "/B.java";
+        QVERIFY(writeAll(linked, "old b"));
+        QVERIFY(QFile::link(linked, b));
+
+        FileGroupWriter writer;
+        writer.open(a);
+        writer.write("new a");
+        writer.open(b);
+        writer.write("new b");
+        if (partnerBlocked)
+            QVERIFY(QDir(project.src()).mkdir("A.java"));
+        const auto error = fileErrorOf([&] { writer.commit(); });
+
+        QCOMPARE(bool(error), partnerBlocked);
+        QCOMPARE(QFileInfo(b).symLinkTarget(), linked);
+        QCOMPARE(readAll(linked), partnerBlocked ? QByteArray("old b") : QByteArray("new b"));
+        QCOMPARE(entriesOf(project.src()), QStringList({"A.java", "B.java"}));
+        QCOMPARE(entriesOf(project.res()), QStringList("B.java"));
+    }
+
     void pngReadFailuresNameTheFile_data()
     {
         QTest::addColumn<QString>("name");
@@ -177,6 +316,27 @@ private slots:
         const QImage sheet = readPng(project.writePng("sheet.png", QSize(40, 30)));
         writeBmp(sheet, project.bmp() + "/qwer.bmp");
         QVERIFY(samePixels(readBmp(project.bmp() + "/qwer.bmp"), sheet));
+    }
+
+    // A copy path relative to the working folder, as a sheet in the file system's root gives
+    // it, is named in full.
+    void cannotCreateNamesTheFullPath()
+    {
+        TempProject project(false);
+        QString message, full;
+        {
+            WorkingFolder inProject(project.path());
+            QVERIFY(inProject.entered());
+            full = QDir::currentPath() + "/bmp/qwer.bmp";
+            try {
+                writeBmp(makeTestSheet(QSize(4, 4)), "bmp/qwer.bmp");
+            } catch (const KitError& error) {
+                message = error.text();
+            }
+        }
+        QCOMPARE(message, QString("Cannot create file \"%1\". No such file or directory")
+                              .arg(QDir::toNativeSeparators(full)));
+        QCOMPARE(entriesOf(project.path()), QStringList());
     }
 
     void bmpCopyWithoutFolder()

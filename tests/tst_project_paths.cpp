@@ -1,5 +1,6 @@
 // Every path the kit builds in a project folder, joined as plain text with the host's
 // separator, and the two name rules.
+#include "core/kit_error.h"
 #include "core/project/paths.h"
 
 #include <QTest>
@@ -41,11 +42,7 @@ private slots:
         QTest::newRow("sprite copy")
             << spriteCopyPath(folder, "hero") << native("/games/p1/bmp/hero.bmp");
         QTest::newRow("listing") << sourceListingPattern(folder) << native("/games/p1/src/*");
-        // An empty project folder starts every path at the root; the root doubles its separator.
-        QTest::newRow("sprite start, empty folder") << spriteStartFolder("") << native("/res");
-        QTest::newRow("sprite copy, empty folder")
-            << spriteCopyPath("", "a") << native("/bmp/a.bmp");
-        QTest::newRow("listing, empty folder") << sourceListingPattern("") << native("/src/*");
+        // The root as the project folder doubles its separator.
         QTest::newRow("sprite start, root folder")
             << spriteStartFolder(native("/")) << native("//res");
     }
@@ -55,6 +52,36 @@ private slots:
         QFETCH(QString, built);
         QFETCH(QString, expected);
         QCOMPARE(built, expected);
+    }
+
+    // No path is built from an empty project folder, which would name the file system's root:
+    // each refuses, telling the author to choose the folder with «Настройки».
+    void emptyProjectFolderGivesNoPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("sprite start") << "sprite start";
+        QTest::newRow("sprite folder") << "sprite folder";
+        QTest::newRow("sprite copy") << "sprite copy";
+        QTest::newRow("source folder") << "source folder";
+        QTest::newRow("listing") << "listing";
+    }
+    void emptyProjectFolderGivesNoPath()
+    {
+        QFETCH(QString, path);
+        const QString empty;
+        QString message;
+        try {
+            const QString built = path == "sprite start"    ? spriteStartFolder(empty)
+                                  : path == "sprite folder" ? spriteBitmapFolder(empty)
+                                  : path == "sprite copy"   ? spriteCopyPath(empty, "hero")
+                                  : path == "source folder" ? sourceFolder(empty)
+                                                            : sourceListingPattern(empty);
+            message = "built " + built;
+        } catch (const KitError& error) {
+            message = error.text();
+        }
+        QCOMPARE(message,
+                 QString("Папка проекта не выбрана. Сначала выберите её кнопкой «Настройки»."));
     }
 
     void projectRoot_data()

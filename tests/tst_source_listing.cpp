@@ -75,18 +75,21 @@ private slots:
         QCOMPARE(sourceEntryNames(project.folder("missing")), QStringList());
     }
 
-    void emptyProjectFolderLooksAtTheRoot()
+    // With no project folder chosen there is no src to list: the listing says so, and the
+    // pattern of the last listing stays.
+    void emptyProjectFolderIsRefused()
     {
-        if (QDir(QStringLiteral("/src")).exists())
-            QSKIP("this machine has a /src folder");
-        // A src beside the current folder must not be taken for the root's.
-        TempProject project;
-        createEntries(project.src(), {"Etap0.java"});
-        const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(project.path()));
-        const QStringList names = sourceEntryNames(QString());
-        QDir::setCurrent(before);
-        QCOMPARE(names, QStringList());
+        LinkerState state;
+        state.sourceMask = QStringLiteral("/earlier/src/*");
+        QString message;
+        try {
+            listSourceEntries(state, QString());
+        } catch (const KitError& error) {
+            message = error.text();
+        }
+        QVERIFY2(message.contains("Папка проекта не выбрана") && message.contains("«Настройки»"),
+                 qPrintable(message));
+        QCOMPARE(state.sourceMask, QStringLiteral("/earlier/src/*"));
     }
 
     void linksAreListedByName()

@@ -146,23 +146,25 @@ private slots:
         QVERIFY(bmpFiles(project).isEmpty());
     }
 
-    void emptyProjectFolderBuildsFromTheRoot()
+    // With no project folder chosen there is no bmp folder to write into: the load says so and
+    // changes nothing.
+    void emptyProjectFolderIsRefused()
     {
-        QCOMPARE(spriteStartFolder(QString()), QString("/res"));
-        QCOMPARE(spriteBitmapFolder(QString()), QString("/bmp/"));
-        QCOMPARE(spriteCopyPath(QString(), "hero"), QString("/bmp/hero.bmp"));
-        if (QFileInfo::exists("/bmp"))
-            QSKIP("this machine has a /bmp folder, which the load must not write into");
         TempProject project;
         const QString png = project.writePng("hero.png", QSize(4, 4));
-        EngineEditorState state;
+        EngineEditorState state = loadedState();
+        const bool rootHadCopy = QFileInfo::exists("/bmp/hero.bmp");
+        QString message;
         try {
             loadSprite(state, QString(), png);
-            QFAIL("no error");
         } catch (const KitError& error) {
-            QVERIFY2(error.text().startsWith("Cannot create file \"/bmp/hero.bmp\""),
-                     qPrintable(error.text()));
+            message = error.text();
         }
+        QVERIFY2(message.contains("Папка проекта не выбрана") && message.contains("«Настройки»"),
+                 qPrintable(message));
+        QVERIFY(sameState(state, loadedState()));
+        QCOMPARE(QFileInfo::exists("/bmp/hero.bmp"), rootHadCopy);
+        QCOMPARE(bmpFiles(project), QStringList());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
 
+#include <QDir>
 #include <QPainter>
 
 QImage spriteBitmapOf(const QImage& png)
@@ -22,10 +23,12 @@ std::optional<QImage> loadSprite(EngineEditorState& state, const QString& projec
     if (!chosenPath)
         return std::nullopt;
 
-    const QImage png = readPng(*chosenPath);
-    const QString name = spriteNameOf(*chosenPath);
-    const QImage bitmap = spriteBitmapOf(png);
+    // Qt's dialogs answer with "/" on every host; the name is cut at the host's own separator.
+    const QString pngPath = QDir::toNativeSeparators(*chosenPath);
+    const QString name = spriteNameOf(pngPath);
     const QString copyPath = spriteCopyPath(projectFolder, name);
+    const QImage png = readPng(pngPath);
+    const QImage bitmap = spriteBitmapOf(png);
     writeBmp(bitmap, copyPath);
     const QImage shown = readBmp(copyPath);
 

@@ -2,6 +2,7 @@
 
 #include "core/kit_error.h"
 #include "core/map_editor/tile_sheet.h"
+#include "core/russian_plural.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +50,11 @@ void requireCells(double cell, int sheetExtent, int splitCount, const QString& s
 {
     if (cell == 0)
         throw KitError(QStringLiteral("Размер клетки по %1 получается равным 0: лист в %2 пикс. "
-                                      "нельзя разбить на %3 частей. Уменьшите «%4» на вкладке "
+                                      "нельзя разбить на %3. Уменьшите «%4» на вкладке "
                                       "«загрузка».")
                            .arg(side)
                            .arg(sheetExtent)
-                           .arg(splitCount)
+                           .arg(countedNoun(splitCount, partNoun()))
                            .arg(countName));
 }
 

@@ -24,7 +24,7 @@ void appendNumber(QByteArray& out, std::int32_t value)
 
 QByteArray windows1251(const QString& text)
 {
-    return QStringEncoder("windows-1251").encode(text);
+    return encodedText(text, kSourceEncoding);
 }
 
 QByteArray obstacleAssignmentBytes(const MapEditorState& state)
@@ -33,8 +33,12 @@ QByteArray obstacleAssignmentBytes(const MapEditorState& state)
     QByteArray out;
     out.reserve(qsizetype(state.obstacleCount) * 80 + 32);
     for (int i = 1; i <= state.obstacleCount; ++i) {
+        // The game's collision test takes Left ≤ Right and Top ≤ Bottom for granted, while
+        // obstacles are kept as dragged: the corners are ordered here, in the text only.
         const Rect& obstacle = state.obstacleRects[i];
-        const std::int32_t sides[] = {obstacle.left, obstacle.top, obstacle.right, obstacle.bottom};
+        const std::int32_t sides[] = {
+            std::min(obstacle.left, obstacle.right), std::min(obstacle.top, obstacle.bottom),
+            std::max(obstacle.left, obstacle.right), std::max(obstacle.top, obstacle.bottom)};
         for (int side = 1; side <= 4; ++side) {
             out.append("ogr[");
             appendNumber(out, i);
@@ -66,6 +70,20 @@ void appendMapLine(QByteArray& line, const MapEditorState& state, int columns, i
 }
 
 } // namespace
+
+void requireEncoder(const char* encoding)
+{
+    if (!QStringEncoder(encoding).isValid())
+        throw KitError(QStringLiteral("Кодировка %1 недоступна в этой системе: без неё имя класса "
+                                      "не записать. Код не сгенерирован.")
+                           .arg(QString::fromLatin1(encoding)));
+}
+
+QByteArray encodedText(const QString& text, const char* encoding)
+{
+    requireEncoder(encoding);
+    return QStringEncoder(encoding).encode(text);
+}
 
 void requireMapWithinTables(int columns, int rows)
 {

@@ -11,11 +11,22 @@
 // every line and an empty last line. Maps outside 1 to 501 columns or rows and obstacle counts
 // outside 0 to 500 are refused with a KitError: the state's tables hold no more.
 
+// The encoding of the generated sources.
+inline constexpr char kSourceEncoding[] = "windows-1251";
+
+// Raises an error naming the encoding when the system offers no encoder for it: without one
+// the class name would be written empty.
+void requireEncoder(const char* encoding);
+
+// The text in the encoding, with the refusal above.
+QByteArray encodedText(const QString& text, const char* encoding);
+
 // The map's values row by row, each row left to right, every value followed by ",":
 // "1,2,0,4,0,7," for a 3 × 2 map.
 QString mapValueText(const MapEditorState& state, int columns, int rows);
 
-// For each obstacle i "ogr[i][1]=L;ogr[i][2]=T;ogr[i][3]=R;ogr[i][4]=B;", then once
+// For each obstacle i "ogr[i][1]=L;ogr[i][2]=T;ogr[i][3]=R;ogr[i][4]=B;" with its corners
+// ordered (the smaller x as L, the smaller y as T), however it was dragged; then once
 // "bx=X;by=Y;" for the entry point.
 QString obstacleAssignmentText(const MapEditorState& state);
 

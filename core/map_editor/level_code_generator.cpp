@@ -1,5 +1,6 @@
 #include "core/map_editor/level_code_generator.h"
 
+#include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
 
@@ -12,6 +13,10 @@ LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, Ma
 {
     requireMapWithinTables(columns, rows);
     requireObstacleCountWithinTable(state.obstacleCount);
+    // The game's tiled layer refuses tiles of 0 pixels: a level from an unsplit sheet could
+    // not start.
+    requireSplitSheet(state, QStringLiteral("сгенерируйте код"));
+    requireEncoder(kSourceEncoding);
 
     const LevelFiles paths = levelFiles(state.projectRoot, levelName);
     FileGroupWriter files;

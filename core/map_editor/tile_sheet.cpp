@@ -3,7 +3,9 @@
 #include "core/kit_error.h"
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
+#include "core/russian_plural.h"
 
+#include <QDir>
 #include <cmath>
 
 PaletteCell paletteCellOf(int tile)
@@ -33,6 +35,19 @@ void requireSplitCounts(int columns, int rows)
                            .arg(kMaxSplitCount));
 }
 
+void requireWholePixelTiles(QSize sheet, int columns, int rows)
+{
+    if (sheet.width() >= columns && sheet.height() >= rows)
+        return;
+    throw KitError(QStringLiteral("Лист %1 × %2 пикс. нельзя разбить на %3 в ширину и на %4 в "
+                                  "высоту: тайлы вышли бы меньше пикселя. Кол-во в ширину должно "
+                                  "быть не больше ширины листа, кол-во в высоту — не больше его "
+                                  "высоты.")
+                       .arg(sheet.width())
+                       .arg(sheet.height())
+                       .arg(countedNoun(columns, partNoun()), countedNoun(rows, partNoun())));
+}
+
 Rect tileRect(int tile, int columns, int tileWidth, int tileHeight)
 {
     const int column = (tile - 1) % columns;
@@ -56,8 +71,10 @@ std::vector<QRect> tileSourceRects(const MapEditorState& state)
     return rects;
 }
 
-QImage loadTileSheet(MapEditorState& state, const QString& pngPath)
+QImage loadTileSheet(MapEditorState& state, const QString& chosenPath)
 {
+    // Qt's dialogs answer with "/" on every host; the project folder is cut at the host's own.
+    const QString pngPath = QDir::toNativeSeparators(chosenPath);
     QImage png = readPng(pngPath);
     const QString root = projectRootOf(pngPath);
     const QString copyPath = tileSheetCopyPath(root);
@@ -80,10 +97,23 @@ QSize loadedSheetSize(const MapEditorState& state, const QString& action)
     return state.tileSheet->size();
 }
 
+void requireSplitSheet(const MapEditorState& state, const QString& action)
+{
+    loadedSheetSize(state, action);
+    if (state.tileWidth <= 0 || state.tileHeight <= 0)
+        throw KitError(QStringLiteral("Лист тайлов не разбит: размер тайла %1 × %2. Сначала "
+                                      "разбейте его кнопкой «разбить» на вкладке «загрузка», "
+                                      "затем %3.")
+                           .arg(state.tileWidth)
+                           .arg(state.tileHeight)
+                           .arg(action));
+}
+
 void splitTileSheet(MapEditorState& state, int columns, int rows)
 {
     const QSize sheet = loadedSheetSize(state, QStringLiteral("разбейте его"));
     requireSplitCounts(columns, rows);
+    requireWholePixelTiles(sheet, columns, rows);
 
     state.splitColumns = columns;
     state.splitRows = rows;

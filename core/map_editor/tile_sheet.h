@@ -37,6 +37,10 @@ int tileExtent(int sheetExtent, int count);
 // Raises an error unless both counts lie in 1 to kMaxSplitCount.
 void requireSplitCounts(int columns, int rows);
 
+// Raises an error naming the sheet's size and both counts when the sheet is narrower than its
+// column count or lower than its row count: a tile would get no whole pixel.
+void requireWholePixelTiles(QSize sheet, int columns, int rows);
+
 // Tile k's rectangle in a split of the given column count and tile size.
 Rect tileRect(int tile, int columns, int tileWidth, int tileHeight);
 
@@ -47,20 +51,25 @@ QRect tileSourceRect(const MapEditorState& state, int tile);
 // tileSourceRect of every tile number the table holds, the tile number being the index.
 std::vector<QRect> tileSourceRects(const MapEditorState& state);
 
-// Loads the tile sheet PNG at pngPath, all or nothing: reads it, derives the project folder
-// from its path, writes the BMP copy into that folder's bmp folder and reads the copy back.
-// Only then are the sheet and projectRoot replaced; the copy as read back is returned, the
-// picture that every tile is painted from. Any failure raises its error and changes nothing.
-QImage loadTileSheet(MapEditorState& state, const QString& pngPath);
+// Loads the tile sheet PNG chosen in a file dialog, all or nothing: reads it, derives the
+// project folder from its path (taken in the host's own separators), writes the BMP copy into
+// that folder's bmp folder and reads the copy back. Only then are the sheet and projectRoot
+// replaced; the copy as read back is returned, the picture that every tile is painted from.
+// Any failure raises its error and changes nothing.
+QImage loadTileSheet(MapEditorState& state, const QString& chosenPath);
 
 // The loaded sheet's size; raises an error telling the author to load a sheet first when
 // there is none. `action` completes the sentence: what the author wanted to do.
 QSize loadedSheetSize(const MapEditorState& state, const QString& action);
 
+// Raises an error telling the author to load and split a sheet first while none is loaded or
+// it has not been split (a tile size of 0). `action` completes the sentence, as above.
+void requireSplitSheet(const MapEditorState& state, const QString& action);
+
 // Cuts the loaded sheet into columns × rows tiles: the counts, tileCount, tileWidth, tileHeight,
 // tile rectangles 1 to tileCount (later entries keep an earlier split's), and the palette cells,
 // where every cell that shows no tile holds 0. The map is not touched. Raises an error and
-// changes nothing while no sheet is loaded.
+// changes nothing while no sheet is loaded or when the sheet is too small for the counts.
 void splitTileSheet(MapEditorState& state, int columns, int rows);
 
 // Records tiles 1 to tileCount in their palette cells.

@@ -2,50 +2,54 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
-FileError::FileError(int code) : KitError(fileErrorText(code)), code_(code) {}
+namespace {
 
-int fileErrorCode(int errnoValue)
+struct TableError
+{
+    int code;
+    QString text;
+};
+
+// The system's table, for the errors it names; none for any other.
+std::optional<TableError> tableErrorOf(int errnoValue)
 {
     switch (errnoValue) {
     case ENOENT:
     case ENOTDIR:
-        return 3;
+        return TableError{3, QStringLiteral("Invalid filename")};
     case EMFILE:
     case ENFILE:
-        return 4;
+        return TableError{4, QStringLiteral("Too many open files")};
     case EACCES:
     case EPERM:
     case EROFS:
-        return 5;
+    case EISDIR: // Windows reports a folder where a file is to be as access denied
+        return TableError{5, QStringLiteral("File access denied")};
     case ENOSPC:
     case EDQUOT:
-        return 101;
+        return TableError{101, QStringLiteral("Disk full")};
     default:
-        return errnoValue;
+        return std::nullopt;
     }
 }
 
-QString fileErrorText(int code)
+} // namespace
+
+FileError::FileError(int code, const QString& text) : KitError(text), code_(code) {}
+
+int failureErrno(int errnoValue)
 {
-    switch (code) {
-    case 2:
-        return QStringLiteral("File not found");
-    case 3:
-        return QStringLiteral("Invalid filename");
-    case 4:
-        return QStringLiteral("Too many open files");
-    case 5:
-        return QStringLiteral("File access denied");
-    case 100:
-        return QStringLiteral("Read beyond end of file");
-    case 101:
-        return QStringLiteral("Disk full");
-    case 106:
-        return QStringLiteral("Invalid numeric input");
-    default:
-        return QStringLiteral("I/O error %1").arg(code);
-    }
+    return errnoValue != 0 ? errnoValue : EIO;
+}
+
+FileError FileError::fromErrno(int errnoValue)
+{
+    const int failure = failureErrno(errnoValue);
+    if (const std::optional<TableError> known = tableErrorOf(failure))
+        return FileError(known->code, known->text);
+    return FileError(failure, QStringLiteral("I/O error %1").arg(failure));
 }
 
 QString systemErrorDescription(int errnoValue)

@@ -11,6 +11,13 @@
 
 namespace {
 
+// The folder last entered with enterFolder, as it was named there.
+QString& lastEnteredFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 bool folderNameLess(const QString& a, const QString& b)
 {
     const int byLetters = QString::compare(a, b, Qt::CaseInsensitive);
@@ -76,5 +83,17 @@ void enterFolder(const QString& folder)
 #endif
     std::filesystem::current_path(native, error);
     if (error)
-        throw FileError(fileErrorCode(error.value()));
+        throw FileError::fromErrno(error.value());
+    lastEnteredFolder() = absoluteFolder(folder);
+}
+
+QString workingFolder()
+{
+    // The system knows the working directory only with its links resolved.
+    const QString entered = lastEnteredFolder();
+    const QString current = QDir::current().canonicalPath();
+    if (!entered.isEmpty() && !current.isEmpty() &&
+        QFileInfo(entered).canonicalFilePath() == current)
+        return entered;
+    return QDir::currentPath();
 }

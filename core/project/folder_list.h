@@ -24,3 +24,8 @@ QString folderPathText(const QString& folder);
 // meanwhile, no longer a folder, no access) raises the file error of the failure and leaves the
 // working directory as it was.
 void enterFolder(const QString& folder);
+
+// The working directory by the path it was entered by: the folder last entered with
+// enterFolder as it was named there, through links, while the working directory is still that
+// folder; otherwise the working directory as the system reports it, links resolved.
+QString workingFolder();

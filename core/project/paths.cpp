@@ -1,5 +1,7 @@
 #include "core/project/paths.h"
 
+#include "core/kit_error.h"
+
 #include <QDir>
 
 namespace {
@@ -52,13 +54,22 @@ QString obstacleClassPath(const QString& projectRoot, const QString& levelName)
            QStringLiteral(".java");
 }
 
+void requireProjectFolder(const QString& projectFolder)
+{
+    if (projectFolder.isEmpty())
+        throw KitError(
+            QStringLiteral("Папка проекта не выбрана. Сначала выберите её кнопкой «Настройки»."));
+}
+
 QString spriteStartFolder(const QString& projectFolder)
 {
+    requireProjectFolder(projectFolder);
     return projectFolder + pathSeparator() + QStringLiteral("res");
 }
 
 QString spriteBitmapFolder(const QString& projectFolder)
 {
+    requireProjectFolder(projectFolder);
     return projectFolder + pathSeparator() + QStringLiteral("bmp") + pathSeparator();
 }
 
@@ -69,6 +80,7 @@ QString spriteCopyPath(const QString& projectFolder, const QString& spriteName)
 
 QString sourceFolder(const QString& projectFolder)
 {
+    requireProjectFolder(projectFolder);
     return projectFolder + pathSeparator() + QStringLiteral("src");
 }
 

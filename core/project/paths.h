@@ -3,8 +3,8 @@
 #include <QString>
 
 // Every path the kit builds in a project folder. Paths are joined as plain text with the
-// host's separator: nothing is normalised, tested or made absolute, so an empty root gives a
-// path from the root ("/res") or relative to the current folder ("src/Etap0.java").
+// host's separator: nothing is normalised, tested or made absolute, so an empty projectRoot
+// gives a path relative to the current folder ("src/Etap0.java").
 
 // The host's path separator as text.
 QString pathSeparator();
@@ -17,12 +17,17 @@ QString levelClassPath(const QString& projectRoot, const QString& levelName);
 QString obstacleClassPath(const QString& projectRoot, const QString& levelName);
 
 // Engine editor and linker: paths under projectFolder, which has no closing separator
-// (except the root's).
+// (except the root's). An empty projectFolder (none chosen yet) gives no path: each raises the
+// refusal of requireProjectFolder, so that no command works in the file system's root.
 QString spriteStartFolder(const QString& projectFolder);  // projectFolder + "/res"
 QString spriteBitmapFolder(const QString& projectFolder); // projectFolder + "/bmp/"
 QString spriteCopyPath(const QString& projectFolder, const QString& spriteName);
 QString sourceListingPattern(const QString& projectFolder); // projectFolder + "/src/*"
 QString sourceFolder(const QString& projectFolder);         // the folder of that pattern
+
+// Raises an error telling the author to choose the project folder with «Настройки» first
+// while projectFolder is empty.
+void requireProjectFolder(const QString& projectFolder);
 
 // The parent of the tile sheet's folder, with its closing separator: "/games/p1/res/a.png"
 // and "/games/p1/pictures/a.png" both give "/games/p1/".

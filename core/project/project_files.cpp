@@ -3,19 +3,16 @@
 #include "core/kit_error.h"
 #include "core/project/file_errors.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <cerrno>
-#include <optional>
+#include <filesystem>
+#include <system_error>
 
 namespace {
-
-// errno as a failed call left it, or EIO when the call failed without setting one.
-int lastErrno()
-{
-    return errno != 0 ? errno : EIO;
-}
 
 KitError readError(const QString& path, const QString& reason)
 {
@@ -66,43 +63,73 @@ QImage readImage(const QString& path, const QByteArray& format, const QString& n
     return image;
 }
 
+// Names the copy by its full path, also where the path built for it is relative to the
+// working folder (as it is for a tile sheet in the file system's root).
 QString cannotCreateText(const QString& path, int errnoValue)
 {
     return QStringLiteral("Cannot create file \"%1\". %2")
-        .arg(path, systemErrorDescription(errnoValue));
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+             systemErrorDescription(failureErrno(errnoValue)));
 }
 
-// A file as it stood before a group replaced it: its bytes, or none when there was no file.
+std::filesystem::path systemPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// The file that saving to the path replaces: a link is followed to the file it names, as the
+// save file does.
+QString replacedFileOf(const QString& path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
+}
+
+// A file's earlier version while its replacement goes in place, renamed aside in its folder:
+// kept without reading it, as the user may be allowed to write the file but not to read it.
 struct EarlierVersion
 {
     QString path;
-    std::optional<QByteArray> bytes;
+    QString aside; // empty when there was no file
 };
 
-EarlierVersion earlierVersionOf(const QString& path)
+EarlierVersion setAside(const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return {path, std::nullopt};
-    QFile file(path);
+    const QString file = replacedFileOf(path);
+    if (!QFileInfo::exists(file))
+        return {file, {}};
+    // A temporary file reserves a fresh name beside the file; the rename then takes its place.
+    QTemporaryFile reserved(file + QStringLiteral(".XXXXXX"));
+    reserved.setAutoRemove(false);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(fileErrorCode(lastErrno()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(fileErrorCode(lastErrno()));
-    return {path, std::move(bytes)};
+    if (!reserved.open())
+        throw FileError::fromErrno(errno);
+    const QString aside = reserved.fileName();
+    reserved.close();
+    std::error_code error;
+    std::filesystem::rename(systemPath(file), systemPath(aside), error);
+    if (error) {
+        QFile::remove(aside);
+        throw FileError::fromErrno(error.value());
+    }
+    return {file, aside};
 }
 
 // As far as the system lets it; the failure that called for it is reported either way.
 void putBack(const EarlierVersion& earlier)
 {
-    if (!earlier.bytes) {
+    if (earlier.aside.isEmpty()) {
         QFile::remove(earlier.path);
         return;
     }
-    QSaveFile out(earlier.path);
-    if (out.open(QIODevice::WriteOnly) && out.write(*earlier.bytes) == earlier.bytes->size())
-        out.commit();
+    std::error_code error;
+    std::filesystem::rename(systemPath(earlier.aside), systemPath(earlier.path), error);
 }
 
 } // namespace
@@ -137,13 +164,13 @@ void writeBmp(const QImage& image, const QString& path)
     QSaveFile out(path);
     errno = 0;
     if (!out.open(QIODevice::WriteOnly))
-        throw KitError(cannotCreateText(path, lastErrno()));
+        throw KitError(cannotCreateText(path, errno));
     errno = 0;
     if (!image.save(&out, "BMP") || !out.flush())
-        throw KitError(cannotCreateText(path, lastErrno()));
+        throw KitError(cannotCreateText(path, errno));
     errno = 0;
     if (!out.commit())
-        throw KitError(cannotCreateText(path, lastErrno()));
+        throw KitError(cannotCreateText(path, errno));
 }
 
 FileGroupWriter::FileGroupWriter() = default;
@@ -154,14 +181,14 @@ FileGroupWriter::~FileGroupWriter() = default;
 void FileGroupWriter::open(const QString& path)
 {
     if (isReadOnlyFile(path))
-        throw FileError(fileErrorCode(EACCES));
+        throw FileError::fromErrno(EACCES);
     if (QFileInfo(path).isDir())
-        throw FileError(fileErrorCode(EISDIR));
+        throw FileError::fromErrno(EISDIR);
 
     auto out = std::make_unique<QSaveFile>(path);
     errno = 0;
     if (!out->open(QIODevice::WriteOnly))
-        throw FileError(fileErrorCode(lastErrno()));
+        throw FileError::fromErrno(errno);
     files_.push_back(std::move(out));
 }
 
@@ -171,31 +198,43 @@ void FileGroupWriter::write(const QByteArray& bytes)
     QSaveFile& out = *files_.back();
     errno = 0;
     if (out.write(bytes) != bytes.size() || !out.flush())
-        throw FileError(fileErrorCode(lastErrno()));
+        throw FileError::fromErrno(errno);
 }
 
 void FileGroupWriter::commit()
 {
     // Putting a file in place can still fail (syncing, closing, renaming). The files go in
-    // place last opened first, and the earlier versions of all but the final one are read
-    // beforehand, so that a failure puts back those already in place. The first file opened
-    // (the largest, for the generator) needs no copy.
+    // place last opened first, and the earlier version of each but the final one is set aside
+    // just before, so that a failure puts back those already in place. The final one, the first
+    // opened (the largest, for the generator), needs none: when it fails its earlier version
+    // still stands.
     std::vector<EarlierVersion> earlier;
-    for (std::size_t i = files_.size(); i-- > 1;)
-        earlier.push_back(earlierVersionOf(files_[i]->fileName()));
-
-    std::size_t inPlace = 0;
-    for (std::size_t i = files_.size(); i-- > 0; ++inPlace) {
+    const auto undo = [&] {
+        files_.clear();
+        for (auto version = earlier.rbegin(); version != earlier.rend(); ++version)
+            putBack(*version);
+    };
+    for (std::size_t i = files_.size(); i-- > 0;) {
+        QSaveFile& file = *files_[i];
+        if (i > 0) {
+            try {
+                earlier.push_back(setAside(file.fileName()));
+            } catch (const FileError&) {
+                undo();
+                throw;
+            }
+        }
         errno = 0;
-        if (!files_[i]->commit()) {
-            const int code = fileErrorCode(lastErrno());
-            files_.clear();
-            for (std::size_t j = 0; j < inPlace; ++j)
-                putBack(earlier[j]);
-            throw FileError(code);
+        if (!file.commit()) {
+            const FileError failure = FileError::fromErrno(errno);
+            undo();
+            throw failure;
         }
     }
     files_.clear();
+    for (const EarlierVersion& version : earlier)
+        if (!version.aside.isEmpty())
+            QFile::remove(version.aside);
 }
 
 void replaceFilesTogether(const std::vector<FileContents>& files)

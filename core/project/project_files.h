@@ -32,7 +32,8 @@ struct FileContents
 // Replaces the files as one: each is written in full beside its old version, in the order
 // given, and only when all are written are they put in place. The first failure raises a
 // FileError with its code; then every old file is left exactly as it was and no partial file
-// remains. An existing file with no write bit is refused with code 5, also for root.
+// remains. Old files are never read: one that its user may write but not read is replaced
+// all the same. An existing file with no write bit is refused with code 5, also for root.
 void replaceFilesTogether(const std::vector<FileContents>& files);
 
 // The same replacement step by step, for a caller with work to do between the files: open a
@@ -52,9 +53,10 @@ public:
     void open(const QString& path);
     // Appends to the file opened last and hands the bytes to the system.
     void write(const QByteArray& bytes);
-    // Puts every written file in place. When one cannot be put in place, the files already
-    // put in place get their earlier versions back (or are removed when there was none) and
-    // the failure is raised.
+    // Puts every written file in place. The earlier versions are renamed aside in their
+    // folders meanwhile, never read, and removed at the end. When one file cannot be put in
+    // place, the files already put in place get their earlier versions back (or are removed
+    // when there was none) and the failure is raised.
     void commit();
 
 private:

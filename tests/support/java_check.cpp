@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -97,9 +98,11 @@ QString writeExpectation(const QString& path, const QString& levelName, int colu
         out << '\n';
     }
     out << "obstacles " << state.obstacleCount << '\n';
+    // The table holds each obstacle with its corners ordered, however it was dragged.
     for (int i = 1; i <= state.obstacleCount; ++i) {
         const Rect& r = state.obstacleRects[i];
-        out << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
+        out << std::min(r.left, r.right) << ' ' << std::min(r.top, r.bottom) << ' '
+            << std::max(r.left, r.right) << ' ' << std::max(r.top, r.bottom) << '\n';
     }
     out << "entry " << state.entryPoint.left << ' ' << state.entryPoint.top << '\n';
     const auto flag = [](bool value) { return value ? "true" : "false"; };

@@ -21,8 +21,9 @@ struct ProvProbe
 
 // Checks the pair that the generator wrote into projectRoot's src folder for the level: the
 // layer has columns × rows cells of the state's tile size, layer cell (i, j) holds
-// state.mapCells[i][j], the obstacle table, ogrkol, bx and by are the state's, and each probe
-// leaves its flags.
+// state.mapCells[i][j], the obstacle table holds the state's obstacles with their corners
+// ordered (Left ≤ Right, Top ≤ Bottom), ogrkol, bx and by are the state's, and each probe leaves
+// its flags.
 QString checkGeneratedLevel(const QString& projectRoot, const QString& levelName, int columns,
                             int rows, const MapEditorState& state,
                             const std::vector<ProvProbe>& probes = {});

@@ -31,6 +31,15 @@ QString TempProject::writePng(const QString& name, QSize size) const
     return file;
 }
 
+WorkingFolder::WorkingFolder(const QString& folder)
+    : saved_(QDir::currentPath()), entered_(QDir::setCurrent(folder))
+{}
+
+WorkingFolder::~WorkingFolder()
+{
+    QDir::setCurrent(saved_);
+}
+
 QImage makeTestSheet(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);

@@ -27,6 +27,24 @@ private:
     QTemporaryDir dir_;
 };
 
+// Makes a folder the process's working directory for one scope; the earlier one comes back at
+// the end of the scope, also when a check ends a test early.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const QString& folder);
+    ~WorkingFolder();
+
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    bool entered() const { return entered_; }
+
+private:
+    QString saved_;
+    bool entered_;
+};
+
 // An opaque picture in which neighbouring pixels differ, so that any shift or scaling of a
 // copy shows in its pixels.
 QImage makeTestSheet(QSize size);
