@@ -1,0 +1,27 @@
+#pragma once
+
+// The names that the kit's map documents give their marks and properties: what the writer writes
+// and the reader looks for.
+namespace tmx {
+inline constexpr char16_t kEntryName[] = u"вх";
+inline constexpr char16_t kExitName[] = u"вых";
+inline constexpr char16_t kGuardPrefix[] = u"ох";
+inline constexpr char kObstacleType[] = "obstacle";
+inline constexpr char kEntryType[] = "entry";
+inline constexpr char kExitType[] = "exit";
+inline constexpr char kGuardType[] = "guard";
+inline constexpr char kPressX[] = "pressX";
+inline constexpr char kPressY[] = "pressY";
+inline constexpr char kReleaseX[] = "releaseX";
+inline constexpr char kReleaseY[] = "releaseY";
+inline constexpr char kSplitColumns[] = "splitColumns";
+inline constexpr char kSplitRows[] = "splitRows";
+inline constexpr char kCellWidth[] = "cellWidth";
+inline constexpr char kCellHeight[] = "cellHeight";
+inline constexpr char kFieldMaxWidth[] = "fieldMaxWidth";
+inline constexpr char kFieldMaxHeight[] = "fieldMaxHeight";
+inline constexpr char kFieldWidth[] = "fieldWidth";
+inline constexpr char kFieldHeight[] = "fieldHeight";
+inline constexpr char kRequestedFieldWidth[] = "requestedFieldWidth";
+inline constexpr char kRequestedFieldHeight[] = "requestedFieldHeight";
+} // namespace tmx

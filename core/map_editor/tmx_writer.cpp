@@ -1,0 +1,223 @@
+#include "core/map_editor/tmx_writer.h"
+
+#include "core/map_editor/tmx_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+namespace {
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// Whole values come out as plain integers ("1116"), anything else in full precision.
+QString number(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+void appendNumber(QString& text, std::int32_t value)
+{
+    char16_t digits[12];
+    char16_t* end = digits + 12;
+    char16_t* at = end;
+    std::uint32_t rest = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
+    do {
+        *--at = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *--at = u'-';
+    text.append(reinterpret_cast<const QChar*>(at), end - at);
+}
+
+// The cells as the common editor writes CSV layers: a row per line, values separated by commas.
+QString csvText(const MapDocument& document)
+{
+    QString text;
+    text.reserve(document.cells.size() * 4 + document.mapRows + 2);
+    text.append(QLatin1Char('\n'));
+    for (int row = 0; row < document.mapRows; ++row) {
+        for (int column = 0; column < document.mapColumns; ++column) {
+            appendNumber(text, document.cell(column, row));
+            if (column + 1 < document.mapColumns || row + 1 < document.mapRows)
+                text.append(QLatin1Char(','));
+        }
+        text.append(QLatin1Char('\n'));
+    }
+    return text;
+}
+
+class Writer
+{
+public:
+    explicit Writer(QByteArray* bytes) : xml_(bytes)
+    {
+        xml_.setAutoFormatting(true);
+        xml_.setAutoFormattingIndent(1);
+    }
+
+    QXmlStreamWriter& xml() { return xml_; }
+
+    void property(const char* name, qint64 value)
+    {
+        xml_.writeEmptyElement(QStringLiteral("property"));
+        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
+        xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("int"));
+        xml_.writeAttribute(QStringLiteral("value"), number(value));
+    }
+
+    void property(const char* name, double value)
+    {
+        xml_.writeEmptyElement(QStringLiteral("property"));
+        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
+        xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("float"));
+        xml_.writeAttribute(QStringLiteral("value"), number(value));
+    }
+
+    // A mark: the ordered rectangle in the object's own attributes, the corners as dragged in
+    // its properties.
+    void rectangleObject(const QString& name, const char* type, const Rect& corners)
+    {
+        startObject(name, type);
+        const qint64 left = std::min(corners.left, corners.right);
+        const qint64 top = std::min(corners.top, corners.bottom);
+        xml_.writeAttribute(QStringLiteral("x"), number(left));
+        xml_.writeAttribute(QStringLiteral("y"), number(top));
+        xml_.writeAttribute(QStringLiteral("width"),
+                            number(qint64(std::max(corners.left, corners.right)) - left));
+        xml_.writeAttribute(QStringLiteral("height"),
+                            number(qint64(std::max(corners.top, corners.bottom)) - top));
+        xml_.writeStartElement(QStringLiteral("properties"));
+        property(tmx::kPressX, qint64(corners.left));
+        property(tmx::kPressY, qint64(corners.top));
+        property(tmx::kReleaseX, qint64(corners.right));
+        property(tmx::kReleaseY, qint64(corners.bottom));
+        xml_.writeEndElement();
+        xml_.writeEndElement();
+    }
+
+    void pointObject(const QString& name, const char* type, const Rect& point)
+    {
+        startObject(name, type);
+        xml_.writeAttribute(QStringLiteral("x"), number(qint64(point.left)));
+        xml_.writeAttribute(QStringLiteral("y"), number(qint64(point.top)));
+        xml_.writeEmptyElement(QStringLiteral("point"));
+        xml_.writeEndElement();
+    }
+
+private:
+    void startObject(const QString& name, const char* type)
+    {
+        xml_.writeStartElement(QStringLiteral("object"));
+        xml_.writeAttribute(QStringLiteral("id"), number(qint64(nextObjectId_++)));
+        xml_.writeAttribute(QStringLiteral("name"), name);
+        xml_.writeAttribute(QStringLiteral("type"), QLatin1String(type));
+    }
+
+    QXmlStreamWriter xml_;
+    int nextObjectId_ = 1;
+};
+
+void writeMapProperties(Writer& out, const MapDocument& document)
+{
+    out.xml().writeStartElement(QStringLiteral("properties"));
+    out.property(tmx::kSplitColumns, qint64(document.splitColumns));
+    out.property(tmx::kSplitRows, qint64(document.splitRows));
+    out.property(tmx::kCellWidth, document.cellWidth);
+    out.property(tmx::kCellHeight, document.cellHeight);
+    out.property(tmx::kFieldMaxWidth, document.fieldMaxWidth);
+    out.property(tmx::kFieldMaxHeight, document.fieldMaxHeight);
+    out.property(tmx::kFieldWidth, document.fieldWidth);
+    out.property(tmx::kFieldHeight, document.fieldHeight);
+    out.property(tmx::kRequestedFieldWidth, qint64(document.requestedFieldWidth));
+    out.property(tmx::kRequestedFieldHeight, qint64(document.requestedFieldHeight));
+    out.xml().writeEndElement();
+}
+
+void writeTileset(QXmlStreamWriter& xml, const MapDocument& document, const QString& documentPath)
+{
+    const QDir documentFolder = QFileInfo(documentPath).absoluteDir();
+    const QString imageSource =
+        QDir::fromNativeSeparators(documentFolder.relativeFilePath(document.sheetPath));
+
+    xml.writeStartElement(QStringLiteral("tileset"));
+    xml.writeAttribute(QStringLiteral("firstgid"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("name"), QFileInfo(document.sheetPath).completeBaseName());
+    xml.writeAttribute(QStringLiteral("tilewidth"), number(qint64(document.tileWidth)));
+    xml.writeAttribute(QStringLiteral("tileheight"), number(qint64(document.tileHeight)));
+    xml.writeAttribute(QStringLiteral("tilecount"), number(qint64(document.tileCount)));
+    xml.writeAttribute(QStringLiteral("columns"), number(qint64(document.splitColumns)));
+    xml.writeEmptyElement(QStringLiteral("image"));
+    xml.writeAttribute(QStringLiteral("source"), imageSource);
+    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.sheetSize.width())));
+    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.sheetSize.height())));
+    xml.writeEndElement();
+}
+
+void writeTileLayer(QXmlStreamWriter& xml, const MapDocument& document)
+{
+    xml.writeStartElement(QStringLiteral("layer"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("карта"));
+    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns)));
+    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows)));
+    xml.writeStartElement(QStringLiteral("data"));
+    xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
+    xml.writeCharacters(csvText(document));
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+void writeMarks(Writer& out, const MapDocument& document)
+{
+    out.xml().writeStartElement(QStringLiteral("objectgroup"));
+    out.xml().writeAttribute(QStringLiteral("id"), QStringLiteral("2"));
+    out.xml().writeAttribute(QStringLiteral("name"), QStringLiteral("разметка"));
+    for (std::size_t i = 0; i < document.obstacles.size(); ++i)
+        out.rectangleObject(number(qint64(i + 1)), tmx::kObstacleType, document.obstacles[i]);
+    out.pointObject(QString::fromUtf16(tmx::kEntryName), tmx::kEntryType, document.entryPoint);
+    if (document.exitRect != Rect{})
+        out.rectangleObject(QString::fromUtf16(tmx::kExitName), tmx::kExitType, document.exitRect);
+    for (std::size_t i = 0; i < document.guardPoints.size(); ++i)
+        out.pointObject(QString::fromUtf16(tmx::kGuardPrefix) + number(qint64(i + 1)),
+                        tmx::kGuardType, document.guardPoints[i]);
+    out.xml().writeEndElement();
+}
+
+} // namespace
+
+QByteArray tmxDocumentBytes(const MapDocument& document, const QString& documentPath)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(document.cells.size()) * 4 + 4096);
+    Writer out(&bytes);
+    QXmlStreamWriter& xml = out.xml();
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("map"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.8"));
+    xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("orthogonal"));
+    xml.writeAttribute(QStringLiteral("renderorder"), QStringLiteral("right-down"));
+    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns)));
+    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows)));
+    xml.writeAttribute(QStringLiteral("tilewidth"), number(qint64(document.tileWidth)));
+    xml.writeAttribute(QStringLiteral("tileheight"), number(qint64(document.tileHeight)));
+    xml.writeAttribute(QStringLiteral("infinite"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("nextlayerid"), QStringLiteral("3"));
+    const std::size_t objects = document.obstacles.size() + 1 +
+                                (document.exitRect != Rect{} ? 1 : 0) + document.guardPoints.size();
+    xml.writeAttribute(QStringLiteral("nextobjectid"), number(qint64(objects + 1)));
+
+    writeMapProperties(out, document);
+    writeTileset(xml, document, documentPath);
+    writeTileLayer(xml, document);
+    writeMarks(out, document);
+
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
