@@ -17,8 +17,8 @@
 
 namespace {
 
-// Real documents to spoil: one the kit saved (CSV) and the same with its layer in each base64
-// form, so that damage reaches the inflaters too.
+// Real documents to spoil: one the kit saved (CSV in a CDATA section), the same with the CSV as
+// plain text, and with its layer in each base64 form, so that damage reaches the inflaters too.
 QList<QByteArray> seedDocuments(const TempProject& project, const QString& path)
 {
     auto state = std::make_unique<MapEditorState>();
@@ -42,13 +42,18 @@ QList<QByteArray> seedDocuments(const TempProject& project, const QString& path)
     saveMapDocument(*state, path);
 
     const QString saved = QString::fromUtf8(readAll(path));
-    const QRegularExpression data(QStringLiteral("<data encoding=\"csv\">[^<]*</data>"));
-    QList<QByteArray> documents{saved.toUtf8()};
+    const QRegularExpression data(QStringLiteral("<data encoding=\"csv\">.*</data>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    QString csvAsText = saved;
+    csvAsText.remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
+    QList<QByteArray> documents{saved.toUtf8(), csvAsText.toUtf8()};
     for (const char* compression : {"", "zlib", "gzip", "zstd"}) {
         const QString attribute =
             *compression ? QStringLiteral(" compression=\"%1\"").arg(QLatin1String(compression))
                          : QString();
         QString changed = saved;
+        if (!changed.contains(data))
+            qFatal("the saved document has no CSV layer");
         changed.replace(data, QStringLiteral("<data encoding=\"base64\"%1>\n   %2\n  </data>")
                                   .arg(attribute, base64Gids(gids, QLatin1String(compression))));
         documents.append(changed.toUtf8());

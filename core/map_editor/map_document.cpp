@@ -63,7 +63,7 @@ int errnoOr(int fallback)
 }
 
 // The document's file, replaced whole or not at all.
-void writeDocumentFile(const QString& path, const QByteArray& bytes)
+void writeDocumentFile(const MapDocument& document, const QString& path)
 {
     auto failure = [&](int errnoValue) {
         return KitError(QStringLiteral("Не удалось сохранить карту %1: %2.")
@@ -78,7 +78,7 @@ void writeDocumentFile(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly))
         throw failure(errnoOr(EIO));
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!writeTmxDocument(document, path, &file) || !file.flush())
         throw failure(errnoOr(EIO));
     errno = 0;
     if (!file.commit())
@@ -166,7 +166,7 @@ void saveMapDocument(MapEditorState& state, const QString& path)
     const QString reason = unsavableReason(document);
     if (!reason.isEmpty())
         throw KitError(QStringLiteral("Карта не сохранена в %1. %2").arg(fileQuoted(path), reason));
-    writeDocumentFile(path, tmxDocumentBytes(document, path));
+    writeDocumentFile(document, path);
     state.documentPath = path;
     state.savedDocument = std::make_shared<const MapDocument>(std::move(document));
 }

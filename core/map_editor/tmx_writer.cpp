@@ -20,10 +20,9 @@ QString number(double value)
     return QString::number(value, 'g', 17);
 }
 
-void appendNumber(QString& text, std::int32_t value)
+// Writes the number's digits ending just before `end`; returns where they start.
+char16_t* digitsBefore(char16_t* end, std::int32_t value)
 {
-    char16_t digits[12];
-    char16_t* end = digits + 12;
     char16_t* at = end;
     std::uint32_t rest = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
     do {
@@ -32,30 +31,38 @@ void appendNumber(QString& text, std::int32_t value)
     } while (rest != 0);
     if (value < 0)
         *--at = u'-';
-    text.append(reinterpret_cast<const QChar*>(at), end - at);
+    return at;
 }
 
 // The cells as the common editor writes CSV layers: a row per line, values separated by commas.
 QString csvText(const MapDocument& document)
 {
-    QString text;
-    text.reserve(document.cells.size() * 4 + document.mapRows + 2);
-    text.append(QLatin1Char('\n'));
+    constexpr std::size_t kLongestValue = 12; // "-2147483648,"
+    QString text(qsizetype(document.cells.size() * kLongestValue + document.mapRows + 2),
+                 Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const start = out;
+    *out++ = u'\n';
     for (int row = 0; row < document.mapRows; ++row) {
         for (int column = 0; column < document.mapColumns; ++column) {
-            appendNumber(text, document.cell(column, row));
+            char16_t digits[kLongestValue];
+            char16_t* const end = digits + kLongestValue;
+            const char16_t* from = digitsBefore(end, document.cell(column, row));
+            while (from != end)
+                *out++ = *from++;
             if (column + 1 < document.mapColumns || row + 1 < document.mapRows)
-                text.append(QLatin1Char(','));
+                *out++ = u',';
         }
-        text.append(QLatin1Char('\n'));
+        *out++ = u'\n';
     }
+    text.truncate(out - start);
     return text;
 }
 
 class Writer
 {
 public:
-    explicit Writer(QByteArray* bytes) : xml_(bytes)
+    explicit Writer(QIODevice* device) : xml_(device)
     {
         xml_.setAutoFormatting(true);
         xml_.setAutoFormattingIndent(1);
@@ -168,7 +175,9 @@ void writeTileLayer(QXmlStreamWriter& xml, const MapDocument& document)
     xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows)));
     xml.writeStartElement(QStringLiteral("data"));
     xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
-    xml.writeCharacters(csvText(document));
+    // Digits, commas and line breaks need no escaping: as a CDATA section the writer passes
+    // them on whole instead of looking at each of a large map's million characters.
+    xml.writeCDATA(csvText(document));
     xml.writeEndElement();
     xml.writeEndElement();
 }
@@ -191,11 +200,9 @@ void writeMarks(Writer& out, const MapDocument& document)
 
 } // namespace
 
-QByteArray tmxDocumentBytes(const MapDocument& document, const QString& documentPath)
+bool writeTmxDocument(const MapDocument& document, const QString& documentPath, QIODevice* device)
 {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(document.cells.size()) * 4 + 4096);
-    Writer out(&bytes);
+    Writer out(device);
     QXmlStreamWriter& xml = out.xml();
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("map"));
@@ -219,5 +226,5 @@ QByteArray tmxDocumentBytes(const MapDocument& document, const QString& document
 
     xml.writeEndElement();
     xml.writeEndDocument();
-    return bytes;
+    return !xml.hasError();
 }
