@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 // The program's command line, run as a process: "generate MAP.tmx" without any display, and
 // "--help".
@@ -23,15 +24,26 @@ struct Run
     QString err;
 };
 
-// Runs the program with the arguments and no display of any kind.
-Run runProgram(const QStringList& arguments)
+// Runs the program with the arguments and no display of any kind, in the working folder when
+// one is given, and as the unprivileged user "nobody" when asked and the tests run as root (a
+// user that is not root is unprivileged already).
+Run runProgram(const QStringList& arguments, const QString& workingFolder = {},
+               bool unprivileged = false)
 {
     QProcess program;
+    if (!workingFolder.isEmpty())
+        program.setWorkingDirectory(workingFolder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QLatin1String(name));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KIT_PROGRAM_PATH), arguments);
+    if (unprivileged && geteuid() == 0)
+        program.start(QStringLiteral("runuser"),
+                      QStringList{QStringLiteral("-u"), QStringLiteral("nobody"),
+                                  QStringLiteral("--"), QStringLiteral(KIT_PROGRAM_PATH)} +
+                          arguments);
+    else
+        program.start(QStringLiteral(KIT_PROGRAM_PATH), arguments);
     Run run;
     if (!program.waitForStarted(10000) || !program.waitForFinished(60000))
         return run;
@@ -117,6 +129,63 @@ private slots:
         generateLevelCode(QStringLiteral("Etap0"), state->mapColumns, state->mapRows, *state);
         QCOMPARE(readAll(level), readAll(window.src() + QStringLiteral("/Etap0.java")));
         QCOMPARE(readAll(obstacles), readAll(window.src() + QStringLiteral("/Ogetap0.java")));
+    }
+
+    // A map named relative to the working folder: the files go to its project all the same,
+    // named in full.
+    void generateTakesAMapRelativeToTheWorkingFolder()
+    {
+        TempProject project;
+        QVERIFY(!writePeerMap(project).isEmpty());
+        const Run run =
+            runProgram({QStringLiteral("generate"), QStringLiteral("map.tmx")}, project.path());
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out, project.src() + QStringLiteral("/Etap0.java\n") + project.src() +
+                              QStringLiteral("/Ogetap0.java\n"));
+    }
+
+    // What the file system refuses an ordinary user (root is refused nothing).
+    void permissionsRefusedToAnOrdinaryUser_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("src not writable") << "src"
+                                          << "File access denied";
+        QTest::newRow("map not readable") << "map"
+                                          << "файл не читается: Permission denied";
+        QTest::newRow("sheet not readable") << "sheet"
+                                            << "/res/tiles.png\" не читается: Permission denied";
+    }
+
+    void permissionsRefusedToAnOrdinaryUser()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        TempProject project;
+        const QString map = writePeerMap(project);
+        QVERIFY(!map.isEmpty());
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+        const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        // Everything may be read by anybody, as a project folder usually can.
+        for (const QString& folder : {project.path(), project.res(), project.src(), project.bmp()})
+            QVERIFY(QFile::setPermissions(folder, open));
+        QVERIFY(QFile::setPermissions(map, readable));
+        QVERIFY(QFile::setPermissions(project.res() + QStringLiteral("/tiles.png"), readable));
+        if (fault == QLatin1String("src"))
+            QVERIFY(QFile::setPermissions(project.src(), open & ~QFileDevice::WriteOwner));
+        if (fault == QLatin1String("map"))
+            QVERIFY(QFile::setPermissions(map, QFileDevice::WriteOwner));
+        if (fault == QLatin1String("sheet"))
+            QVERIFY(QFile::setPermissions(project.res() + QStringLiteral("/tiles.png"),
+                                          QFileDevice::WriteOwner));
+
+        const Run run = runProgram({QStringLiteral("generate"), map}, {}, true);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+        QCOMPARE(filesIn(project.src()), QStringList());
     }
 
     void refusedGenerationWritesNothing_data()

@@ -180,6 +180,20 @@ struct SmallProject
     }
 };
 
+// Entities that expand to ten to the tenth characters if a reader let them.
+QByteArray entityBomb()
+{
+    QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE map [\n <!ENTITY a0 \"xxxxxxxxxx\">\n";
+    for (int i = 1; i < 10; ++i) {
+        bomb += " <!ENTITY a" + QByteArray::number(i) + " \"";
+        for (int copy = 0; copy < 10; ++copy)
+            bomb += "&a" + QByteArray::number(i - 1) + ";";
+        bomb += "\">\n";
+    }
+    return bomb + "]>\n<map orientation=\"orthogonal\" width=\"3\" height=\"2\"><properties>"
+                  "<property name=\"x\" value=\"&a9;\"/></properties></map>\n";
+}
+
 } // namespace
 
 class MapDocumentTest : public QObject
@@ -749,6 +763,8 @@ private slots:
                                            << "файл больше 64 МБ";
         QTest::newRow("other bytes") << "binary"
                                      << "ошибка XML";
+        QTest::newRow("entities that grow without end") << "entities"
+                                                        << "ошибка XML";
     }
 
     void refusesDamagedFiles()
@@ -765,6 +781,8 @@ private slots:
                     writeAll(path, {});
                 else if (damage == QLatin1String("cut"))
                     writeAll(path, whole.left(whole.indexOf("1,2,0")));
+                else if (damage == QLatin1String("entities"))
+                    writeAll(path, entityBomb());
                 else if (damage == QLatin1String("binary"))
                     writeAll(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
                 else if (damage == QLatin1String("huge")) {
@@ -776,6 +794,14 @@ private slots:
                 return path;
             },
             reason);
+    }
+
+    // The sheet is loaded as "загрузить" loads it: without a bmp folder for its copy the map
+    // does not open, and nothing changes.
+    void openingNeedsTheBmpFolderForTheSheetsCopy()
+    {
+        refuseAndKeepTheState([](const SmallProject& small) { return small.write(kSmallMap); },
+                              QStringLiteral("Cannot create file \"%1/bmp/qwer.bmp\""), false);
     }
 
     // A map larger than the map grid on any screen opens whole; the window scrolls it.
@@ -807,7 +833,8 @@ private slots:
 
 private:
     template <typename WriteDocument>
-    void refuseAndKeepTheState(WriteDocument writeDocument, const QString& reason)
+    void refuseAndKeepTheState(WriteDocument writeDocument, const QString& reason,
+                               bool withBmp = true)
     {
         // The state holds other work, opened from another project.
         TempProject other;
@@ -819,7 +846,7 @@ private:
         auto before = freshState();
         *before = *state;
 
-        SmallProject small;
+        SmallProject small(withBmp);
         const QString path = writeDocument(small);
         try {
             openMapDocument(*state, path);

@@ -24,13 +24,14 @@ void drag(MapEditorState& state, MarkupMode mode, Point from, Point to)
     releaseOnCanvas(state, mode, to);
 }
 
-// A sheet of 400 tiles of 16 × 12, a 10 × 10 map painted with tiles up to 400, obstacles
-// dragged every way, the entry point, the exit area and a guard point.
+// A sheet of 400 tiles of 16 × 12 (its file name in Cyrillic, with a blank), a 10 × 10 map painted
+// with tiles up to 400, obstacles dragged every way, the entry point, the exit area and a guard
+// point.
 std::unique_ptr<MapEditorState> madeWork(const TempProject& project)
 {
     auto state = std::make_unique<MapEditorState>();
     state->markFontSize = 10;
-    loadTileSheet(*state, project.writePng(QStringLiteral("tiles.png"), QSize(320, 240)));
+    loadTileSheet(*state, project.writePng(QStringLiteral("лист тайлов.png"), QSize(320, 240)));
     splitTileSheet(*state, 20, 20);
     defineFieldSize(*state, 20, 20, QSize(1170, 944), QSize(160, 120));
     for (int column = 0; column < state->mapColumns; ++column)
@@ -109,7 +110,7 @@ private slots:
             map.value(QStringLiteral("tilesets")).toArray().at(0).toObject();
         QCOMPARE(tileset.value(QStringLiteral("firstgid")).toInt(), 1);
         QCOMPARE(tileset.value(QStringLiteral("image")).toString(),
-                 QStringLiteral("../res/tiles.png"));
+                 QStringLiteral("../res/лист тайлов.png"));
         QCOMPARE(tileset.value(QStringLiteral("tilewidth")).toInt(), 16);
         QCOMPARE(tileset.value(QStringLiteral("tileheight")).toInt(), 12);
         QCOMPARE(tileset.value(QStringLiteral("columns")).toInt(), 20);

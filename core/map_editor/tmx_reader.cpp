@@ -675,7 +675,12 @@ QSize sheetSizeOf(const Tileset& tileset)
     const QFileInfo info(path);
     if (!info.isFile())
         refuse(QStringLiteral("изображение набора тайлов %1 не найдено").arg(fileQuoted(path)));
-    QImageReader reader(path, "png");
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        refuse(QStringLiteral("изображение набора тайлов %1 не читается: %2")
+                   .arg(fileQuoted(path), systemErrorDescription(errno != 0 ? errno : EIO)));
+    QImageReader reader(&file, "png");
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
