@@ -685,6 +685,11 @@ private slots:
              QStringLiteral(" <properties><property name=\"fieldWidth\" type=\"float\" "
                             "value=\"inf\"/></properties>\n <tileset")},
             QStringLiteral("свойство карты fieldWidth равно «inf»"));
+        row("groups nested without end",
+            {QStringLiteral(" <objectgroup"), QStringLiteral(" <group>").repeated(100000) +
+                                                  QStringLiteral(" </group>").repeated(100000) +
+                                                  QStringLiteral("\n <objectgroup")},
+            QStringLiteral("группы слоёв вложены глубже 64 уровней"));
         row("malformed XML", {QStringLiteral("<layer id"), QStringLiteral("<layer <id")},
             QStringLiteral("ошибка XML в строке 6"));
         row("not a map",

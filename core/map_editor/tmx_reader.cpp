@@ -190,14 +190,14 @@ private:
         const QStringView text = attributes.value(QLatin1String(name));
         bool ok = false;
         const qint64 value = text.trimmed().toLongLong(&ok);
+        if (ok && value >= min && value <= max)
+            return value;
         const QString what =
             QStringLiteral("атрибут %1 элемента «%2» равен %3")
                 .arg(QLatin1String(name), xml_.name().toString(), quoted(text.toString()));
         if (!ok)
             refuse(QStringLiteral("%1, а должен быть целым числом").arg(what));
-        if (value < min || value > max)
-            refuse(QStringLiteral("%1, а должен быть от %2 до %3").arg(what).arg(min).arg(max));
-        return value;
+        refuse(QStringLiteral("%1, а должен быть от %2 до %3").arg(what).arg(min).arg(max));
     }
 
     double real(const char* name) const
@@ -254,11 +254,21 @@ private:
             else if (name == QLatin1String("objectgroup"))
                 readObjectGroup();
             else if (name == QLatin1String("group"))
-                readLayers(false);
+                readGroup();
             else
                 xml_.skipCurrentElement();
         }
         checkXml();
+    }
+
+    void readGroup()
+    {
+        // Each group is read by a call of its own: their depth is bounded, not the stack.
+        constexpr int kDeepestGroups = 64;
+        if (++groupDepth_ > kDeepestGroups)
+            refuse(QStringLiteral("группы слоёв вложены глубже %1 уровней").arg(kDeepestGroups));
+        readLayers(false);
+        --groupDepth_;
     }
 
     void readProperties(QHash<QString, QString>& properties)
@@ -452,6 +462,7 @@ private:
     QXmlStreamReader xml_;
     QString folder_;
     ParsedMap& map_;
+    int groupDepth_ = 0;
 };
 
 // ---- From the parsed map to the document ----
