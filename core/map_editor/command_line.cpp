@@ -3,7 +3,6 @@
 #include "core/kit_error.h"
 #include "core/map_editor/level_code_generator.h"
 #include "core/map_editor/map_document.h"
-#include "core/map_editor/tmx_reader.h"
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
 
@@ -78,14 +77,7 @@ QString generatedLevelName()
 
 QStringList generateLevelFromMapDocument(const QString& mapPath)
 {
-    const MapDocument document = readMapDocument(mapPath);
-    MapEditorState state;
-    try {
-        state = mapEditorStateOf(document, SheetLoad::withoutCopy, MapEditorState());
-    } catch (const KitError& error) {
-        throw KitError(QStringLiteral("Не удалось открыть карту \"%1\". %2")
-                           .arg(QDir::toNativeSeparators(mapPath), error.text()));
-    }
+    MapEditorState state = openMapDocumentFile(mapPath, SheetLoad::withoutCopy, MapEditorState());
     const QString level = generatedLevelName();
     const QStringList written = {levelClassPath(state.projectRoot, level),
                                  obstacleClassPath(state.projectRoot, level)};

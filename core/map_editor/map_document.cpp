@@ -211,19 +211,26 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
     return state;
 }
 
-void openMapDocument(MapEditorState& state, const QString& path)
+MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
+                                   const MapEditorState& session)
 {
     const MapDocument document = readMapDocument(path);
-    MapEditorState opened;
-    try {
-        opened = mapEditorStateOf(document, SheetLoad::withCopy, state);
-    } catch (const KitError& error) {
-        throw KitError(
-            QStringLiteral("Не удалось открыть карту %1. %2").arg(fileQuoted(path), error.text()));
-    }
+    MapEditorState opened = [&] {
+        try {
+            return mapEditorStateOf(document, load, session);
+        } catch (const KitError& error) {
+            throw KitError(QStringLiteral("Не удалось открыть карту %1. %2")
+                               .arg(fileQuoted(path), error.text()));
+        }
+    }();
     opened.documentPath = path;
     opened.savedDocument = std::make_shared<const MapDocument>(mapDocumentOf(opened));
-    state = std::move(opened);
+    return opened;
+}
+
+void openMapDocument(MapEditorState& state, const QString& path)
+{
+    state = openMapDocumentFile(path, SheetLoad::withCopy, state);
 }
 
 bool hasUnsavedMapChanges(const MapEditorState& state)

@@ -80,6 +80,12 @@ enum class SheetLoad {
 MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
                                 const MapEditorState& session);
 
+// Reads the document at path and builds the state it describes as mapEditorStateOf() does,
+// recording the path and the work as saved. Any refusal or failure raises a KitError that names
+// the file and the reason.
+MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
+                                   const MapEditorState& session);
+
 // "открыть карту…": reads the document at path and replaces the state by the work it holds,
 // all or nothing; the sheet is loaded as "загрузить" loads it. Any refusal or failure raises
 // a KitError naming the file and the reason and leaves the state exactly as it was. On success
