@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
-#include <malloc.h>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <random>
@@ -154,14 +154,6 @@ class MapDocumentMutationTest : public QObject
     Q_OBJECT
 
 private slots:
-    // Every copy that opens builds a fresh state, two megabytes of tables: keep freed memory
-    // in the heap for the next one instead of handing it back to the system each time.
-    void initTestCase()
-    {
-        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    }
-
     // Each spoiled copy is opened or refused with a message; nothing else may happen (the
     // sanitizer build turns a crash, an overrun or a leak into a failure).
     void spoiledDocumentsAreOpenedOrRefused()
@@ -182,6 +174,12 @@ private slots:
         int opened = 0;
         int refused = 0;
         const auto session = std::make_unique<MapEditorState>();
+        struct Built
+        {
+            MapDocument document;
+            bool opened = false;
+        };
+        std::vector<Built> built;
         const QString refusal = QStringLiteral("Не удалось открыть карту \"%1\": ").arg(path);
         for (int copy = 0; copy < kCopies; ++copy) {
             const QByteArray& seed = seeds[copy % seeds.size()];
@@ -196,6 +194,14 @@ private slots:
                 ++refused;
                 continue;
             }
+            // Many copies read as a document already seen (a name or a digit of an unused
+            // slot changed): building the state again would show nothing new.
+            const auto seen = std::find_if(built.begin(), built.end(),
+                                           [&](const Built& b) { return b.document == *document; });
+            if (seen != built.end()) {
+                ++(seen->opened ? opened : refused);
+                continue;
+            }
             // The sheet itself is read only now; a document that names another file as its
             // sheet may still fail here, with the reader's message.
             try {
@@ -203,13 +209,17 @@ private slots:
                     mapEditorStateOf(*document, SheetLoad::withoutCopy, *session);
                 QVERIFY(state.mapColumns >= 1 && state.mapColumns <= kMaxMapCells);
                 QCOMPARE(state.tileCount, document->tileCount);
+                QCOMPARE(mapDocumentOf(state).cells, document->cells);
+                built.push_back({*document, true});
                 ++opened;
             } catch (const KitError& error) {
                 QVERIFY2(!error.text().isEmpty(), "a refusal without a message");
+                built.push_back({*document, false});
                 ++refused;
             }
         }
-        qInfo("%d spoiled copies opened, %d refused", opened, refused);
+        qInfo("%d spoiled copies opened, %d refused; %d states built", opened, refused,
+              int(built.size()));
         QCOMPARE(opened + refused, kCopies);
         QVERIFY(opened > kCopies / 20);
         QVERIFY(refused > kCopies / 4);

@@ -47,27 +47,38 @@ QString fileQuoted(const QString& path)
 // набора тайлов "…"").
 QByteArray readWholeFile(const QString& path, const QString& what)
 {
+    const auto tooLarge = [&] {
+        refuse(QStringLiteral("%1 больше %2 МБ; таких карт набор не открывает")
+                   .arg(what)
+                   .arg(kLargestMapDocumentBytes / (1024 * 1024)));
+    };
     const QFileInfo info(path);
     if (info.isDir())
         refuse(QStringLiteral("%1 — это папка, а не файл").arg(what));
     if (!info.exists())
         refuse(QStringLiteral("%1 не найден").arg(what));
     if (info.size() > kLargestMapDocumentBytes)
-        refuse(QStringLiteral("%1 больше %2 МБ; таких карт набор не открывает")
-                   .arg(what)
-                   .arg(kLargestMapDocumentBytes / (1024 * 1024)));
+        tooLarge();
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         refuse(QStringLiteral("%1 не читается: %2")
                    .arg(what, systemErrorDescription(errno != 0 ? errno : EIO)));
-    QByteArray bytes = file.read(kLargestMapDocumentBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        refuse(QStringLiteral("%1 не читается: %2").arg(what, file.errorString()));
-    if (bytes.size() > kLargestMapDocumentBytes)
-        refuse(QStringLiteral("%1 больше %2 МБ; таких карт набор не открывает")
-                   .arg(what)
-                   .arg(kLargestMapDocumentBytes / (1024 * 1024)));
+    // Read piece by piece: the memory follows what the file holds, and a file that grows
+    // while it is read (or a device without end) stops at the limit.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.size()));
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 read = file.read(piece, sizeof piece);
+        if (read < 0)
+            refuse(QStringLiteral("%1 не читается: %2").arg(what, file.errorString()));
+        if (read == 0)
+            break;
+        bytes.append(piece, qsizetype(read));
+        if (bytes.size() > kLargestMapDocumentBytes)
+            tooLarge();
+    }
     return bytes;
 }
 
