@@ -460,26 +460,21 @@ private slots:
                                           "<point/>\n  </object>"),
                            QString()}
             << plain << QPoint(0, 0);
-        QTest::newRow("kit corners as dragged")
-            << QStringList{QStringLiteral("height=\"40\"/>"),
-                           QStringLiteral(
-                               "height=\"40\"><properties><property name=\"pressX\" type=\"int\" "
-                               "value=\"50\"/>"
-                               "<property name=\"pressY\" type=\"int\" value=\"20\"/><property "
-                               "name=\"releaseX\" type=\"int\" value=\"10\"/>"
-                               "<property name=\"releaseY\" type=\"int\" "
-                               "value=\"60\"/></properties></object>")}
-            << QRect(QPoint(50, 20), QPoint(10, 60)) << entry;
+        auto dragged = [](const char* corners) {
+            return QStringList{QStringLiteral("height=\"40\"/>"),
+                               QStringLiteral("height=\"40\"><properties><property "
+                                              "name=\"dragged\" value=\"%1\"/></properties>"
+                                              "</object>")
+                                   .arg(QLatin1String(corners))};
+        };
+        QTest::newRow("kit corners as dragged up and left")
+            << dragged("50,60,10,20") << QRect(QPoint(50, 60), QPoint(10, 20)) << entry;
+        QTest::newRow("kit corners as dragged down and left")
+            << dragged("50, 20, 10, 60") << QRect(QPoint(50, 20), QPoint(10, 60)) << entry;
         QTest::newRow("kit corners of a rectangle moved in the other editor")
-            << QStringList{QStringLiteral("height=\"40\"/>"),
-                           QStringLiteral(
-                               "height=\"40\"><properties><property name=\"pressX\" type=\"int\" "
-                               "value=\"60\"/>"
-                               "<property name=\"pressY\" type=\"int\" value=\"20\"/><property "
-                               "name=\"releaseX\" type=\"int\" value=\"20\"/>"
-                               "<property name=\"releaseY\" type=\"int\" "
-                               "value=\"60\"/></properties></object>")}
-            << plain << entry;
+            << dragged("60,20,20,60") << plain << entry;
+        QTest::newRow("kit corners that are no four numbers")
+            << dragged("50,60,10") << plain << entry;
         QTest::newRow("fractions of a pixel")
             << QStringList{QStringLiteral("x=\"10\" y=\"20\" width=\"40\""),
                            QStringLiteral("x=\"9.6\" y=\"20.2\" width=\"40.1\""),

@@ -140,10 +140,16 @@ private slots:
                      std::abs(dragged.right - dragged.left));
             QCOMPARE(object.value(QStringLiteral("height")).toInt(),
                      std::abs(dragged.bottom - dragged.top));
-            QCOMPARE(propertyOf(object, QStringLiteral("pressX")).toInt(), dragged.left);
-            QCOMPARE(propertyOf(object, QStringLiteral("pressY")).toInt(), dragged.top);
-            QCOMPARE(propertyOf(object, QStringLiteral("releaseX")).toInt(), dragged.right);
-            QCOMPARE(propertyOf(object, QStringLiteral("releaseY")).toInt(), dragged.bottom);
+            // Corners the rectangle cannot tell are kept beside it.
+            const bool downAndRight =
+                dragged.left <= dragged.right && dragged.top <= dragged.bottom;
+            QCOMPARE(propertyOf(object, QStringLiteral("dragged")).toString(),
+                     downAndRight ? QString()
+                                  : QStringLiteral("%1,%2,%3,%4")
+                                        .arg(dragged.left)
+                                        .arg(dragged.top)
+                                        .arg(dragged.right)
+                                        .arg(dragged.bottom));
         }
         const QJsonObject entry = objects.at(4).toObject();
         QCOMPARE(entry.value(QStringLiteral("name")).toString(), QStringLiteral("вх"));

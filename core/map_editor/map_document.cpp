@@ -57,6 +57,19 @@ QString firstCellBeyondSplit(const MapDocument& document)
     return {};
 }
 
+// Visits every cell of a grid in bands of columns: the state's table runs down each column and
+// the document along each row, and a band keeps both within the cache.
+template <typename Visit> void forEachCell(int columns, int rows, Visit visit)
+{
+    constexpr int kBand = 16;
+    for (int first = 0; first < columns; first += kBand) {
+        const int end = std::min(first + kBand, columns);
+        for (int row = 0; row < rows; ++row)
+            for (int column = first; column < end; ++column)
+                visit(column, row);
+    }
+}
+
 int errnoOr(int fallback)
 {
     return errno != 0 ? errno : fallback;
@@ -73,12 +86,13 @@ void writeDocumentFile(const MapDocument& document, const QString& path)
         throw failure(EISDIR);
     if (isReadOnlyFile(path))
         throw failure(EACCES);
+    const QByteArray bytes = tmxDocumentBytes(document, path);
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         throw failure(errnoOr(EIO));
     errno = 0;
-    if (!writeTmxDocument(document, path, &file) || !file.flush())
+    if (file.write(bytes) != bytes.size() || !file.flush())
         throw failure(errnoOr(EIO));
     errno = 0;
     if (!file.commit())
@@ -117,11 +131,10 @@ MapDocument mapDocumentOf(const MapEditorState& state)
     document.mapColumns = std::clamp(state.mapColumns, 1, kMaxMapCells);
     document.mapRows = std::clamp(state.mapRows, 1, kMaxMapCells);
     document.cells.resize(std::size_t(document.mapColumns) * std::size_t(document.mapRows));
-    for (int row = 0; row < document.mapRows; ++row)
-        for (int column = 0; column < document.mapColumns; ++column)
-            document
-                .cells[std::size_t(row) * std::size_t(document.mapColumns) + std::size_t(column)] =
-                state.mapCells[column][row];
+    forEachCell(document.mapColumns, document.mapRows, [&](int column, int row) {
+        document.cells[std::size_t(row) * std::size_t(document.mapColumns) + std::size_t(column)] =
+            state.mapCells[column][row];
+    });
 
     const int obstacles = std::clamp(state.obstacleCount, 0, kLastMarkEntry);
     document.obstacles.assign(state.obstacleRects.begin() + 1,
@@ -196,9 +209,9 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
     state.requestedFieldHeight = document.requestedFieldHeight;
     state.mapColumns = document.mapColumns;
     state.mapRows = document.mapRows;
-    for (int row = 0; row < document.mapRows; ++row)
-        for (int column = 0; column < document.mapColumns; ++column)
-            state.mapCells[column][row] = document.cell(column, row);
+    forEachCell(document.mapColumns, document.mapRows, [&](int column, int row) {
+        state.mapCells[column][row] = document.cell(column, row);
+    });
 
     state.obstacleCount = std::int32_t(document.obstacles.size());
     std::copy(document.obstacles.begin(), document.obstacles.end(),

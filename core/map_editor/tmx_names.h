@@ -10,10 +10,9 @@ inline constexpr char kObstacleType[] = "obstacle";
 inline constexpr char kEntryType[] = "entry";
 inline constexpr char kExitType[] = "exit";
 inline constexpr char kGuardType[] = "guard";
-inline constexpr char kPressX[] = "pressX";
-inline constexpr char kPressY[] = "pressY";
-inline constexpr char kReleaseX[] = "releaseX";
-inline constexpr char kReleaseY[] = "releaseY";
+// A rectangle's corners as dragged, "pressX,pressY,releaseX,releaseY", where the object's own
+// rectangle cannot tell them (it was not dragged down and to the right).
+inline constexpr char kDragged[] = "dragged";
 inline constexpr char kSplitColumns[] = "splitColumns";
 inline constexpr char kSplitRows[] = "splitRows";
 inline constexpr char kCellWidth[] = "cellWidth";

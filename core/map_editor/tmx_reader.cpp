@@ -496,21 +496,37 @@ std::int32_t pixel(double value, const MapObject& object)
     return std::int32_t(rounded);
 }
 
-std::optional<std::int32_t> cornerProperty(const MapObject& object, const char* name)
+// The corners kept in the kit's property "dragged": four whole numbers; none when the property
+// is absent or is not that.
+std::optional<Rect> draggedCorners(const MapObject& object)
 {
-    const auto found = object.properties.constFind(QLatin1String(name));
+    const auto found = object.properties.constFind(QLatin1String(tmx::kDragged));
     if (found == object.properties.constEnd())
         return std::nullopt;
-    bool ok = false;
-    const qint64 value = found->trimmed().toLongLong(&ok);
-    if (!ok || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
+    const QList<QStringView> parts = QStringView(*found).split(QLatin1Char(','));
+    if (parts.size() != 4)
         return std::nullopt;
-    return std::int32_t(value);
+    std::int32_t values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const qint64 value = parts[i].trimmed().toLongLong(&ok);
+        if (!ok || value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        values[i] = std::int32_t(value);
+    }
+    return Rect{values[0], values[1], values[2], values[3]};
 }
 
-// The rectangle's corners as dragged when the kit's properties still describe the object's
-// rectangle; when another editor moved or resized it, the press corner is its top-left.
+Rect ordered(const Rect& r)
+{
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+            std::max(r.top, r.bottom)};
+}
+
+// The rectangle's corners as dragged when the kit's property still describes the object's
+// rectangle; otherwise (none kept, or another editor moved or resized it) the press corner is
+// the one at x, y.
 Rect rectangleCorners(const MapObject& object)
 {
     if (object.rotation != 0)
@@ -521,18 +537,8 @@ Rect rectangleCorners(const MapObject& object)
     const Rect plain{pixel(object.x, object), pixel(object.y, object),
                      pixel(object.x + object.width, object),
                      pixel(object.y + object.height, object)};
-    const auto pressX = cornerProperty(object, tmx::kPressX);
-    const auto pressY = cornerProperty(object, tmx::kPressY);
-    const auto releaseX = cornerProperty(object, tmx::kReleaseX);
-    const auto releaseY = cornerProperty(object, tmx::kReleaseY);
-    if (!pressX || !pressY || !releaseX || !releaseY)
-        return plain;
-    const Rect dragged{*pressX, *pressY, *releaseX, *releaseY};
-    const bool sameRectangle = std::min(dragged.left, dragged.right) == plain.left &&
-                               std::min(dragged.top, dragged.bottom) == plain.top &&
-                               std::max(dragged.left, dragged.right) == plain.right &&
-                               std::max(dragged.top, dragged.bottom) == plain.bottom;
-    return sameRectangle ? dragged : plain;
+    const std::optional<Rect> dragged = draggedCorners(object);
+    return dragged && ordered(*dragged) == ordered(plain) ? *dragged : plain;
 }
 
 Rect pointOf(const MapObject& object)

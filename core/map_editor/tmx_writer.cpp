@@ -20,18 +20,19 @@ QString number(double value)
     return QString::number(value, 'g', 17);
 }
 
-// Writes the number's digits ending just before `end`; returns where they start.
-char16_t* digitsBefore(char16_t* end, std::int32_t value)
+// Writes the number's text at `out`; returns the end of it.
+char16_t* writeNumber(char16_t* out, std::int32_t value)
 {
-    char16_t* at = end;
     std::uint32_t rest = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
-    do {
-        *--at = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
     if (value < 0)
-        *--at = u'-';
-    return at;
+        *out++ = u'-';
+    int digits = 1;
+    for (std::uint32_t shorter = rest; shorter >= 10; shorter /= 10)
+        ++digits;
+    char16_t* const end = out + digits;
+    for (char16_t* at = end; at != out; rest /= 10)
+        *--at = char16_t(u'0' + rest % 10);
+    return end;
 }
 
 // The cells as the common editor writes CSV layers: a row per line, values separated by commas.
@@ -45,11 +46,7 @@ QString csvText(const MapDocument& document)
     *out++ = u'\n';
     for (int row = 0; row < document.mapRows; ++row) {
         for (int column = 0; column < document.mapColumns; ++column) {
-            char16_t digits[kLongestValue];
-            char16_t* const end = digits + kLongestValue;
-            const char16_t* from = digitsBefore(end, document.cell(column, row));
-            while (from != end)
-                *out++ = *from++;
+            out = writeNumber(out, document.cell(column, row));
             if (column + 1 < document.mapColumns || row + 1 < document.mapRows)
                 *out++ = u',';
         }
@@ -62,7 +59,7 @@ QString csvText(const MapDocument& document)
 class Writer
 {
 public:
-    explicit Writer(QIODevice* device) : xml_(device)
+    explicit Writer(QString* text) : xml_(text)
     {
         xml_.setAutoFormatting(true);
         xml_.setAutoFormattingIndent(1);
@@ -86,8 +83,8 @@ public:
         xml_.writeAttribute(QStringLiteral("value"), number(value));
     }
 
-    // A mark: the ordered rectangle in the object's own attributes, the corners as dragged in
-    // its properties.
+    // A mark: the ordered rectangle in the object's own attributes, and the corners as
+    // dragged in a property where the rectangle does not tell them.
     void rectangleObject(const QString& name, const char* type, const Rect& corners)
     {
         startObject(name, type);
@@ -99,12 +96,17 @@ public:
                             number(qint64(std::max(corners.left, corners.right)) - left));
         xml_.writeAttribute(QStringLiteral("height"),
                             number(qint64(std::max(corners.top, corners.bottom)) - top));
-        xml_.writeStartElement(QStringLiteral("properties"));
-        property(tmx::kPressX, qint64(corners.left));
-        property(tmx::kPressY, qint64(corners.top));
-        property(tmx::kReleaseX, qint64(corners.right));
-        property(tmx::kReleaseY, qint64(corners.bottom));
-        xml_.writeEndElement();
+        if (corners.left > corners.right || corners.top > corners.bottom) {
+            xml_.writeStartElement(QStringLiteral("properties"));
+            xml_.writeEmptyElement(QStringLiteral("property"));
+            xml_.writeAttribute(QStringLiteral("name"), QLatin1String(tmx::kDragged));
+            xml_.writeAttribute(QStringLiteral("value"), QStringLiteral("%1,%2,%3,%4")
+                                                             .arg(corners.left)
+                                                             .arg(corners.top)
+                                                             .arg(corners.right)
+                                                             .arg(corners.bottom));
+            xml_.writeEndElement();
+        }
         xml_.writeEndElement();
     }
 
@@ -200,9 +202,14 @@ void writeMarks(Writer& out, const MapDocument& document)
 
 } // namespace
 
-bool writeTmxDocument(const MapDocument& document, const QString& documentPath, QIODevice* device)
+QByteArray tmxDocumentBytes(const MapDocument& document, const QString& documentPath)
 {
-    Writer out(device);
+    // The writer gathers text and the text becomes UTF-8 once at the end: handing each of a
+    // large map's many small pieces to a device would encode and write them one by one.
+    QString text;
+    text.reserve(qsizetype(document.cells.size()) * 4 +
+                 qsizetype(document.obstacles.size() + document.guardPoints.size()) * 200 + 4096);
+    Writer out(&text);
     QXmlStreamWriter& xml = out.xml();
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("map"));
@@ -226,5 +233,5 @@ bool writeTmxDocument(const MapDocument& document, const QString& documentPath, 
 
     xml.writeEndElement();
     xml.writeEndDocument();
-    return !xml.hasError();
+    return text.toUtf8();
 }
