@@ -89,7 +89,8 @@ void writeDocumentFile(const MapDocument& document, const QString& path)
     const QByteArray bytes = tmxDocumentBytes(document, path);
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    // One write of the whole text: no buffer in between.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw failure(errnoOr(EIO));
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush())
