@@ -1,9 +1,17 @@
 #include "app/startup.h"
+#include "core/map_editor/command_line.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    return runKit();
+    const CommandLine command = parseCommandLine(argc, argv);
+    if (command.action == CommandLine::Action::openWindows) {
+        QApplication application(argc, argv);
+        return runKit();
+    }
+    // Commands need no display: no GUI application is made for them.
+    QCoreApplication application(argc, argv);
+    return runCommandLine(command);
 }

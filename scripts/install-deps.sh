@@ -6,6 +6,8 @@ packages=(
     g++ cmake ninja-build ccache pkg-config clang-format git
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libbenchmark-dev
+    zlib1g-dev libzstd-dev
+    tiled
     default-jdk-headless
     xvfb xauth x11-utils libx11-dev
     fonts-dejavu-core

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,6 +28,8 @@ struct Point
 
     friend bool operator==(const Point&, const Point&) = default;
 };
+
+struct MapDocument;
 
 // Every table of the map editor has room for indices 0 to 500.
 inline constexpr int kTableSize = 501;
@@ -97,6 +100,14 @@ struct MapEditorState
     std::int32_t requestedFieldHeight = 0;
     std::int32_t mapColumns = 1;
     std::int32_t mapRows = 1;
+
+    // The sheet file as the last load named it.
+    QString sheetPath;
+
+    // The map document last opened or saved in this run (empty: none) and the work as it
+    // stood then: the work has unsaved changes while it differs from that (map_document.h).
+    QString documentPath;
+    std::shared_ptr<const MapDocument> savedDocument;
 };
 
 // The process-wide instance.

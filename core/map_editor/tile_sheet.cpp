@@ -84,8 +84,18 @@ QImage loadTileSheet(MapEditorState& state, const QString& chosenPath)
     state.tileSheet = png.convertToFormat(QImage::Format_RGB32);
     state.tileSheetPng = std::move(png);
     state.projectRoot = root;
+    state.sheetPath = pngPath;
     state.sheetPicture = picture;
     return picture;
+}
+
+void readTileSheetWithoutCopy(MapEditorState& state, const QString& pngPath)
+{
+    QImage png = readPng(pngPath);
+    state.tileSheet = png.convertToFormat(QImage::Format_RGB32);
+    state.tileSheetPng = std::move(png);
+    state.projectRoot = projectRootOf(pngPath);
+    state.sheetPath = pngPath;
 }
 
 QSize loadedSheetSize(const MapEditorState& state, const QString& action)

@@ -58,6 +58,11 @@ std::vector<QRect> tileSourceRects(const MapEditorState& state);
 // Any failure raises its error and changes nothing.
 QImage loadTileSheet(MapEditorState& state, const QString& chosenPath);
 
+// The sheet for work without a window: reads the PNG at pngPath and makes it the state's sheet,
+// with projectRoot and the sheet's path as the load sets them, but writes no BMP copy and leaves
+// the sheet picture as it was. Raises the read's error and changes nothing when it fails.
+void readTileSheetWithoutCopy(MapEditorState& state, const QString& pngPath);
+
 // The loaded sheet's size; raises an error telling the author to load a sheet first when
 // there is none. `action` completes the sentence: what the author wanted to do.
 QSize loadedSheetSize(const MapEditorState& state, const QString& action);

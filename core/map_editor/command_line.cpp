@@ -1,0 +1,124 @@
+#include "core/map_editor/command_line.h"
+
+#include "core/kit_error.h"
+#include "core/map_editor/level_code_generator.h"
+#include "core/map_editor/map_document.h"
+#include "core/project/file_errors.h"
+#include "core/project/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+QString withPeriod(const QString& text)
+{
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    CommandLine command;
+    if (arguments.isEmpty())
+        return command;
+    const QString& first = arguments.front();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        command.action = CommandLine::Action::help;
+    } else if (first == QLatin1String("generate")) {
+        if (arguments.size() == 2 && !arguments[1].isEmpty()) {
+            command.action = CommandLine::Action::generate;
+            command.mapPath = arguments[1];
+        } else {
+            command.action = CommandLine::Action::misuse;
+            command.misuse =
+                QStringLiteral("Команде generate нужна ровно одна карта: brelvant generate "
+                               "КАРТА.tmx");
+        }
+    }
+    return command;
+}
+
+CommandLine parseCommandLine(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return parseCommandLine(arguments);
+}
+
+QString commandLineHelp()
+{
+    return QStringLiteral(
+               "Использование:\n"
+               "  brelvant                     открыть набор: окно запуска и редакторы\n"
+               "  brelvant generate КАРТА.tmx  записать классы уровня по карте, без окон\n"
+               "  brelvant --help              показать эту справку\n"
+               "\n"
+               "generate читает карту TMX и её лист тайлов с теми же проверками, что и «открыть "
+               "карту…»\n"
+               "в редакторе карт, и записывает %1.java и Og%2.java в папку src проекта так же, "
+               "как\n"
+               "«сгенерировать код». Проект — папка над папкой листа тайлов; копия листа в bmp не\n"
+               "делается, экран не нужен. При успехе печатает пути двух файлов и завершается с "
+               "кодом 0.\n"
+               "При отказе или ошибке печатает причину в стандартный поток ошибок, не записывает\n"
+               "ничего и завершается с кодом 1 (с кодом 2, если аргументы неверны).\n")
+        .arg(generatedLevelName(), generatedLevelName().toLower());
+}
+
+QString generatedLevelName()
+{
+    return QStringLiteral("Etap0");
+}
+
+QStringList generateLevelFromMapDocument(const QString& mapPath)
+{
+    MapEditorState state = openMapDocumentFile(mapPath, SheetLoad::withoutCopy, MapEditorState());
+    const QString level = generatedLevelName();
+    const QStringList written = {levelClassPath(state.projectRoot, level),
+                                 obstacleClassPath(state.projectRoot, level)};
+    try {
+        generateLevelCode(level, state.mapColumns, state.mapRows, state);
+    } catch (const FileError& error) {
+        throw KitError(QStringLiteral("Файлы уровня не записаны в папку %1: %2")
+                           .arg(QDir::toNativeSeparators(QFileInfo(written.front()).path()),
+                                withPeriod(error.text())));
+    }
+    return written;
+}
+
+int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& err)
+{
+    switch (command.action) {
+    case CommandLine::Action::help:
+        out << commandLineHelp();
+        return 0;
+    case CommandLine::Action::misuse:
+        err << withPeriod(command.misuse) << '\n' << '\n' << commandLineHelp();
+        return 2;
+    case CommandLine::Action::generate:
+        try {
+            for (const QString& path : generateLevelFromMapDocument(command.mapPath))
+                out << QDir::toNativeSeparators(path) << '\n';
+            return 0;
+        } catch (const KitError& error) {
+            err << withPeriod(error.text()) << '\n';
+            return 1;
+        }
+    case CommandLine::Action::openWindows:
+        break;
+    }
+    err << "brelvant: no command to run\n";
+    return 2;
+}
+
+int runCommandLine(const CommandLine& command)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runCommandLine(command, out, err);
+}

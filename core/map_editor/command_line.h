@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// The program's command line. With no arguments (or with only the GUI toolkit's own options)
+// the kit opens its windows; "generate MAP.tmx" writes a level's sources from a map document
+// without any window or display; "--help" tells both.
+struct CommandLine
+{
+    enum class Action { openWindows, generate, help, misuse };
+
+    Action action = Action::openWindows;
+    QString mapPath; // generate
+    QString misuse;  // what is wrong with the arguments
+};
+
+// The arguments after the program's name.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// The same from main()'s argc and argv, before any application object exists.
+CommandLine parseCommandLine(int argc, char* argv[]);
+
+// The text "--help" prints.
+QString commandLineHelp();
+
+// The level name the map editor's generator field holds, which the command line writes too.
+QString generatedLevelName();
+
+// generate: reads the document and its sheet with the checks of "открыть карту…" but copies
+// nothing into bmp, then writes the level's two Java files into the project's src folder as
+// "сгенерировать код" does for the same state, both or neither. Returns the two paths written.
+// Raises KitError with the reason, having written nothing.
+QStringList generateLevelFromMapDocument(const QString& mapPath);
+
+// Runs a command other than opening the windows: prints to out and err and returns the exit
+// status (0 done, 1 refused or failed, 2 arguments misused).
+int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& err);
+
+// The same on the process's standard output and standard error.
+int runCommandLine(const CommandLine& command);

@@ -1,0 +1,254 @@
+#include "core/map_editor/map_document.h"
+
+#include "core/kit_error.h"
+#include "core/map_editor/field_size.h"
+#include "core/map_editor/markup.h"
+#include "core/map_editor/tile_sheet.h"
+#include "core/map_editor/tmx_reader.h"
+#include "core/map_editor/tmx_writer.h"
+#include "core/project/file_errors.h"
+#include "core/project/project_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+QString fileQuoted(const QString& path)
+{
+    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+}
+
+QString absoluteSheetPath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+// The sheet file's size as its header gives it now; invalid when it cannot be read.
+QSize sheetFileSize(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    QImageReader reader(path, "png");
+    reader.setDecideFormatFromContent(false);
+    return reader.canRead() ? reader.size() : QSize();
+}
+
+QString firstCellBeyondSplit(const MapDocument& document)
+{
+    for (int row = 0; row < document.mapRows; ++row)
+        for (int column = 0; column < document.mapColumns; ++column) {
+            const std::int32_t tile = document.cell(column, row);
+            if (tile < 0 || tile > document.tileCount)
+                return QStringLiteral("Клетка (%1, %2) хранит тайл %3, а лист разбит на тайлы с 1 "
+                                      "по %4. Разбейте лист так, чтобы этот тайл в нём был, или "
+                                      "очистите клетку.")
+                    .arg(column)
+                    .arg(row)
+                    .arg(tile)
+                    .arg(document.tileCount);
+        }
+    return {};
+}
+
+// Visits every cell of a grid in bands of columns: the state's table runs down each column and
+// the document along each row, and a band keeps both within the cache.
+template <typename Visit> void forEachCell(int columns, int rows, Visit visit)
+{
+    constexpr int kBand = 16;
+    for (int first = 0; first < columns; first += kBand) {
+        const int end = std::min(first + kBand, columns);
+        for (int row = 0; row < rows; ++row)
+            for (int column = first; column < end; ++column)
+                visit(column, row);
+    }
+}
+
+int errnoOr(int fallback)
+{
+    return errno != 0 ? errno : fallback;
+}
+
+// The document's file, replaced whole or not at all.
+void writeDocumentFile(const MapDocument& document, const QString& path)
+{
+    auto failure = [&](int errnoValue) {
+        return KitError(QStringLiteral("Не удалось сохранить карту %1: %2.")
+                            .arg(fileQuoted(path), systemErrorDescription(errnoValue)));
+    };
+    if (QFileInfo(path).isDir())
+        throw failure(EISDIR);
+    if (isReadOnlyFile(path))
+        throw failure(EACCES);
+    const QByteArray bytes = tmxDocumentBytes(document, path);
+    QSaveFile file(path);
+    errno = 0;
+    // One write of the whole text: no buffer in between.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw failure(errnoOr(EIO));
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw failure(errnoOr(EIO));
+    errno = 0;
+    if (!file.commit())
+        throw failure(errnoOr(EIO));
+}
+
+const MapDocument& emptyWork()
+{
+    static const MapDocument empty = mapDocumentOf(MapEditorState());
+    return empty;
+}
+
+} // namespace
+
+MapDocument mapDocumentOf(const MapEditorState& state)
+{
+    MapDocument document;
+    document.sheetPath = absoluteSheetPath(state.sheetPath);
+    document.sheetSize = state.tileSheet ? state.tileSheet->size() : QSize();
+    document.splitColumns = state.splitColumns;
+    document.splitRows = state.splitRows;
+    document.tileCount = state.tileCount;
+    document.tileWidth = state.tileWidth;
+    document.tileHeight = state.tileHeight;
+
+    document.cellWidth = state.cellWidth;
+    document.cellHeight = state.cellHeight;
+    document.fieldMaxWidth = state.fieldMaxWidth;
+    document.fieldMaxHeight = state.fieldMaxHeight;
+    document.fieldWidth = state.fieldWidth;
+    document.fieldHeight = state.fieldHeight;
+    document.requestedFieldWidth = state.requestedFieldWidth;
+    document.requestedFieldHeight = state.requestedFieldHeight;
+
+    // The grid's counts never leave 1 to 501; the clamp only keeps the reads inside the table.
+    document.mapColumns = std::clamp(state.mapColumns, 1, kMaxMapCells);
+    document.mapRows = std::clamp(state.mapRows, 1, kMaxMapCells);
+    document.cells.resize(std::size_t(document.mapColumns) * std::size_t(document.mapRows));
+    forEachCell(document.mapColumns, document.mapRows, [&](int column, int row) {
+        document.cells[std::size_t(row) * std::size_t(document.mapColumns) + std::size_t(column)] =
+            state.mapCells[column][row];
+    });
+
+    const int obstacles = std::clamp(state.obstacleCount, 0, kLastMarkEntry);
+    document.obstacles.assign(state.obstacleRects.begin() + 1,
+                              state.obstacleRects.begin() + 1 + obstacles);
+    document.entryPoint = state.entryPoint;
+    document.exitRect = state.exitRect;
+    const int guards = std::clamp(state.guardCount, 0, kLastMarkEntry);
+    document.guardPoints.assign(state.guardPoints.begin() + 1,
+                                state.guardPoints.begin() + 1 + guards);
+    return document;
+}
+
+QString unsavableReason(const MapDocument& document)
+{
+    if (document.sheetPath.isEmpty() || !document.sheetSize.isValid())
+        return QStringLiteral("Карта хранит лист тайлов, а он не загружен. Сначала загрузите его "
+                              "кнопкой «загрузить» на вкладке «загрузка» и разбейте.");
+    if (document.tileCount == 0)
+        return QStringLiteral("Лист тайлов не разбит. Сначала разбейте его кнопкой «разбить» на "
+                              "вкладке «загрузка».");
+    if (document.tileWidth < 1 || document.tileHeight < 1 || document.splitColumns < 1 ||
+        document.splitColumns > kMaxSplitCount || document.splitRows < 1 ||
+        document.splitRows > kMaxSplitCount)
+        return QStringLiteral("Тайлы %1 × %2 пикс. не годятся для карты. Разбейте лист снова.")
+            .arg(document.tileWidth)
+            .arg(document.tileHeight);
+    const QString fit =
+        splitFitWarning(document.sheetSize, document.splitColumns, document.splitRows,
+                        document.tileWidth, document.tileHeight);
+    if (!fit.isEmpty())
+        return fit;
+    if (sheetFileSize(document.sheetPath) != document.sheetSize)
+        return QStringLiteral("Лист тайлов %1 не найден или изменился после загрузки, а карта "
+                              "ссылается на этот файл. Загрузите лист снова.")
+            .arg(fileQuoted(document.sheetPath));
+    return firstCellBeyondSplit(document);
+}
+
+void saveMapDocument(MapEditorState& state, const QString& path)
+{
+    MapDocument document = mapDocumentOf(state);
+    const QString reason = unsavableReason(document);
+    if (!reason.isEmpty())
+        throw KitError(QStringLiteral("Карта не сохранена в %1. %2").arg(fileQuoted(path), reason));
+    writeDocumentFile(document, path);
+    state.documentPath = path;
+    state.savedDocument = std::make_shared<const MapDocument>(std::move(document));
+}
+
+MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
+                                const MapEditorState& session)
+{
+    MapEditorState state;
+    state.markFontSize = session.markFontSize;
+    if (load == SheetLoad::withCopy)
+        loadTileSheet(state, document.sheetPath);
+    else
+        readTileSheetWithoutCopy(state, document.sheetPath);
+    if (state.tileSheet->size() != document.sheetSize)
+        throw KitError(QStringLiteral("Лист тайлов %1 изменился, пока карта открывалась. "
+                                      "Откройте карту снова.")
+                           .arg(fileQuoted(document.sheetPath)));
+    splitTileSheet(state, document.splitColumns, document.splitRows);
+
+    state.cellWidth = document.cellWidth;
+    state.cellHeight = document.cellHeight;
+    state.fieldMaxWidth = document.fieldMaxWidth;
+    state.fieldMaxHeight = document.fieldMaxHeight;
+    state.fieldWidth = document.fieldWidth;
+    state.fieldHeight = document.fieldHeight;
+    state.requestedFieldWidth = document.requestedFieldWidth;
+    state.requestedFieldHeight = document.requestedFieldHeight;
+    state.mapColumns = document.mapColumns;
+    state.mapRows = document.mapRows;
+    forEachCell(document.mapColumns, document.mapRows, [&](int column, int row) {
+        state.mapCells[column][row] = document.cell(column, row);
+    });
+
+    state.obstacleCount = std::int32_t(document.obstacles.size());
+    std::copy(document.obstacles.begin(), document.obstacles.end(),
+              state.obstacleRects.begin() + 1);
+    state.entryPoint = document.entryPoint;
+    state.exitRect = document.exitRect;
+    state.guardCount = std::int32_t(document.guardPoints.size());
+    std::copy(document.guardPoints.begin(), document.guardPoints.end(),
+              state.guardPoints.begin() + 1);
+    return state;
+}
+
+MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
+                                   const MapEditorState& session)
+{
+    const MapDocument document = readMapDocument(path);
+    MapEditorState opened = [&] {
+        try {
+            return mapEditorStateOf(document, load, session);
+        } catch (const KitError& error) {
+            throw KitError(QStringLiteral("Не удалось открыть карту %1. %2")
+                               .arg(fileQuoted(path), error.text()));
+        }
+    }();
+    opened.documentPath = path;
+    opened.savedDocument = std::make_shared<const MapDocument>(mapDocumentOf(opened));
+    return opened;
+}
+
+void openMapDocument(MapEditorState& state, const QString& path)
+{
+    state = openMapDocumentFile(path, SheetLoad::withCopy, state);
+}
+
+bool hasUnsavedMapChanges(const MapEditorState& state)
+{
+    const MapDocument& saved = state.savedDocument ? *state.savedDocument : emptyWork();
+    return mapDocumentOf(state) != saved;
+}

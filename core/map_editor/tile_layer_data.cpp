@@ -1,0 +1,201 @@
+#include "core/map_editor/tile_layer_data.h"
+
+#include <QByteArray>
+#include <limits>
+#include <zlib.h>
+#include <zstd.h>
+
+namespace {
+
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
+}
+
+LayerDataError moreNumbersThanCells(std::size_t count)
+{
+    return LayerDataError(
+        QStringLiteral("содержат больше чисел, чем клеток в карте (%1)").arg(qulonglong(count)));
+}
+
+LayerDataError fewerNumbersThanCells(std::size_t found, std::size_t count)
+{
+    return LayerDataError(QStringLiteral("содержат меньше чисел, чем клеток в карте: %1 из %2")
+                              .arg(qulonglong(found))
+                              .arg(qulonglong(count)));
+}
+
+std::vector<std::uint32_t> littleEndianNumbers(const QByteArray& bytes, std::size_t count)
+{
+    const std::size_t expected = count * 4;
+    if (std::size_t(bytes.size()) != expected)
+        throw LayerDataError(QStringLiteral("занимают %1 Б вместо %2 Б (по 4 Б на клетку карты)")
+                                 .arg(bytes.size())
+                                 .arg(qulonglong(expected)));
+    std::vector<std::uint32_t> numbers(count);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (std::size_t i = 0; i < count; ++i, data += 4)
+        numbers[i] = std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 |
+                     std::uint32_t(data[2]) << 16 | std::uint32_t(data[3]) << 24;
+    return numbers;
+}
+
+LayerDataError longerThanLayer()
+{
+    return LayerDataError(QStringLiteral("после распаковки длиннее слоя"));
+}
+
+LayerDataError damagedStream(const QString& compression)
+{
+    return LayerDataError(
+        QStringLiteral("повреждены: поток %1 не распаковывается").arg(compression));
+}
+
+// Inflates a zlib (windowBits 15) or gzip (31) stream into at most `limit` bytes; one byte of
+// room more tells a stream that goes on past the limit.
+QByteArray inflateBounded(const QByteArray& packed, int windowBits, std::size_t limit,
+                          const QString& compression)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, windowBits) != Z_OK)
+        throw LayerDataError(QStringLiteral("не распакованы: нет памяти для распаковки"));
+    QByteArray out(qsizetype(limit + 1), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const std::size_t produced = stream.total_out;
+    inflateEnd(&stream);
+
+    if (produced > limit)
+        throw longerThanLayer();
+    if (result != Z_STREAM_END)
+        throw damagedStream(compression);
+    out.truncate(qsizetype(produced));
+    return out;
+}
+
+QByteArray zstdBounded(const QByteArray& packed, std::size_t limit)
+{
+    const QString name = QStringLiteral("zstd");
+    ZSTD_DCtx* context = ZSTD_createDCtx();
+    if (!context)
+        throw LayerDataError(QStringLiteral("не распакованы: нет памяти для распаковки"));
+    // A frame may ask for a window of any size; the largest layer needs about one megabyte.
+    ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, 21);
+    QByteArray out(qsizetype(limit + 1), Qt::Uninitialized);
+    ZSTD_inBuffer in{packed.constData(), std::size_t(packed.size()), 0};
+    ZSTD_outBuffer outBuffer{out.data(), std::size_t(out.size()), 0};
+    std::size_t result = 1;
+    bool failed = false;
+    while (in.pos < in.size && outBuffer.pos < outBuffer.size) {
+        result = ZSTD_decompressStream(context, &outBuffer, &in);
+        if (ZSTD_isError(result)) {
+            failed = true;
+            break;
+        }
+    }
+    ZSTD_freeDCtx(context);
+
+    if (outBuffer.pos > limit)
+        throw longerThanLayer();
+    if (failed || result != 0)
+        throw damagedStream(name);
+    out.truncate(qsizetype(outBuffer.pos));
+    return out;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> decodeCsvLayer(QStringView text, std::size_t count)
+{
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(count);
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    auto skipBlanks = [&] {
+        while (at != end && isBlank(*at))
+            ++at;
+    };
+
+    skipBlanks();
+    while (at != end) {
+        if (numbers.size() == count)
+            throw moreNumbersThanCells(count);
+        if (*at < u'0' || *at > u'9')
+            throw LayerDataError(QStringLiteral("в виде CSV содержат «%1» там, где ждётся число")
+                                     .arg(QString(QChar(*at))));
+        std::uint64_t value = 0;
+        while (at != end && *at >= u'0' && *at <= u'9') {
+            value = value * 10 + (*at - u'0');
+            if (value > std::numeric_limits<std::uint32_t>::max())
+                throw LayerDataError(QStringLiteral("в виде CSV содержат число больше 4294967295"));
+            ++at;
+        }
+        numbers.push_back(std::uint32_t(value));
+        skipBlanks();
+        if (at == end)
+            break;
+        if (*at != u',')
+            throw LayerDataError(QStringLiteral("в виде CSV содержат «%1» там, где ждётся запятая")
+                                     .arg(QString(QChar(*at))));
+        ++at;
+        skipBlanks();
+    }
+    if (numbers.size() != count)
+        throw fewerNumbersThanCells(numbers.size(), count);
+    return numbers;
+}
+
+std::vector<std::uint32_t> decodeBase64Layer(QStringView text, const QString& compression,
+                                             std::size_t count)
+{
+    QByteArray base64;
+    base64.reserve(text.size());
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        if (isBlank(c))
+            continue;
+        if (c > 0x7f)
+            throw LayerDataError(QStringLiteral("не являются текстом base64"));
+        base64.append(char(c));
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(
+        base64, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw LayerDataError(QStringLiteral("не являются текстом base64"));
+
+    const std::size_t limit = count * 4;
+    if (compression.isEmpty())
+        return littleEndianNumbers(*decoded, count);
+    if (compression == QLatin1String("zlib"))
+        return littleEndianNumbers(inflateBounded(*decoded, MAX_WBITS, limit, compression), count);
+    if (compression == QLatin1String("gzip"))
+        return littleEndianNumbers(inflateBounded(*decoded, 16 + MAX_WBITS, limit, compression),
+                                   count);
+    if (compression == QLatin1String("zstd"))
+        return littleEndianNumbers(zstdBounded(*decoded, limit), count);
+    throw LayerDataError(QStringLiteral("сжаты способом «%1», который набор не читает (читает "
+                                        "zlib, gzip и zstd)")
+                             .arg(compression));
+}
+
+LayerCellList::LayerCellList(std::size_t count) : count_(count)
+{
+    numbers_.reserve(count);
+}
+
+void LayerCellList::add(std::uint32_t number)
+{
+    if (numbers_.size() == count_)
+        throw moreNumbersThanCells(count_);
+    numbers_.push_back(number);
+}
+
+std::vector<std::uint32_t> LayerCellList::numbers() const
+{
+    if (numbers_.size() != count_)
+        throw fewerNumbersThanCells(numbers_.size(), count_);
+    return numbers_;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The names that the kit's map documents give their marks and properties: what the writer writes
+// and the reader looks for.
+namespace tmx {
+inline constexpr char16_t kEntryName[] = u"вх";
+inline constexpr char16_t kExitName[] = u"вых";
+inline constexpr char16_t kGuardPrefix[] = u"ох";
+inline constexpr char kObstacleType[] = "obstacle";
+inline constexpr char kEntryType[] = "entry";
+inline constexpr char kExitType[] = "exit";
+inline constexpr char kGuardType[] = "guard";
+// A rectangle's corners as dragged, "pressX,pressY,releaseX,releaseY", where the object's own
+// rectangle cannot tell them (it was not dragged down and to the right).
+inline constexpr char kDragged[] = "dragged";
+inline constexpr char kSplitColumns[] = "splitColumns";
+inline constexpr char kSplitRows[] = "splitRows";
+inline constexpr char kCellWidth[] = "cellWidth";
+inline constexpr char kCellHeight[] = "cellHeight";
+inline constexpr char kFieldMaxWidth[] = "fieldMaxWidth";
+inline constexpr char kFieldMaxHeight[] = "fieldMaxHeight";
+inline constexpr char kFieldWidth[] = "fieldWidth";
+inline constexpr char kFieldHeight[] = "fieldHeight";
+inline constexpr char kRequestedFieldWidth[] = "requestedFieldWidth";
+inline constexpr char kRequestedFieldHeight[] = "requestedFieldHeight";
+} // namespace tmx

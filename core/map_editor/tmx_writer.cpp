@@ -1,0 +1,237 @@
+#include "core/map_editor/tmx_writer.h"
+
+#include "core/map_editor/tmx_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+namespace {
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// Whole values come out as plain integers ("1116"), anything else in full precision.
+QString number(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+// Writes the number's text at `out`; returns the end of it.
+char16_t* writeNumber(char16_t* out, std::int32_t value)
+{
+    std::uint32_t rest = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
+    if (value < 0)
+        *out++ = u'-';
+    int digits = 1;
+    for (std::uint32_t shorter = rest; shorter >= 10; shorter /= 10)
+        ++digits;
+    char16_t* const end = out + digits;
+    for (char16_t* at = end; at != out; rest /= 10)
+        *--at = char16_t(u'0' + rest % 10);
+    return end;
+}
+
+// The cells as the common editor writes CSV layers: a row per line, values separated by commas.
+QString csvText(const MapDocument& document)
+{
+    constexpr std::size_t kLongestValue = 12; // "-2147483648,"
+    QString text(qsizetype(document.cells.size() * kLongestValue + document.mapRows + 2),
+                 Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const start = out;
+    *out++ = u'\n';
+    for (int row = 0; row < document.mapRows; ++row) {
+        for (int column = 0; column < document.mapColumns; ++column) {
+            out = writeNumber(out, document.cell(column, row));
+            if (column + 1 < document.mapColumns || row + 1 < document.mapRows)
+                *out++ = u',';
+        }
+        *out++ = u'\n';
+    }
+    text.truncate(out - start);
+    return text;
+}
+
+class Writer
+{
+public:
+    explicit Writer(QString* text) : xml_(text)
+    {
+        xml_.setAutoFormatting(true);
+        xml_.setAutoFormattingIndent(1);
+    }
+
+    QXmlStreamWriter& xml() { return xml_; }
+
+    void property(const char* name, qint64 value)
+    {
+        xml_.writeEmptyElement(QStringLiteral("property"));
+        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
+        xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("int"));
+        xml_.writeAttribute(QStringLiteral("value"), number(value));
+    }
+
+    void property(const char* name, double value)
+    {
+        xml_.writeEmptyElement(QStringLiteral("property"));
+        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
+        xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("float"));
+        xml_.writeAttribute(QStringLiteral("value"), number(value));
+    }
+
+    // A mark: the ordered rectangle in the object's own attributes, and the corners as
+    // dragged in a property where the rectangle does not tell them.
+    void rectangleObject(const QString& name, const char* type, const Rect& corners)
+    {
+        startObject(name, type);
+        const qint64 left = std::min(corners.left, corners.right);
+        const qint64 top = std::min(corners.top, corners.bottom);
+        xml_.writeAttribute(QStringLiteral("x"), number(left));
+        xml_.writeAttribute(QStringLiteral("y"), number(top));
+        xml_.writeAttribute(QStringLiteral("width"),
+                            number(qint64(std::max(corners.left, corners.right)) - left));
+        xml_.writeAttribute(QStringLiteral("height"),
+                            number(qint64(std::max(corners.top, corners.bottom)) - top));
+        if (corners.left > corners.right || corners.top > corners.bottom) {
+            xml_.writeStartElement(QStringLiteral("properties"));
+            xml_.writeEmptyElement(QStringLiteral("property"));
+            xml_.writeAttribute(QStringLiteral("name"), QLatin1String(tmx::kDragged));
+            xml_.writeAttribute(QStringLiteral("value"), QStringLiteral("%1,%2,%3,%4")
+                                                             .arg(corners.left)
+                                                             .arg(corners.top)
+                                                             .arg(corners.right)
+                                                             .arg(corners.bottom));
+            xml_.writeEndElement();
+        }
+        xml_.writeEndElement();
+    }
+
+    void pointObject(const QString& name, const char* type, const Rect& point)
+    {
+        startObject(name, type);
+        xml_.writeAttribute(QStringLiteral("x"), number(qint64(point.left)));
+        xml_.writeAttribute(QStringLiteral("y"), number(qint64(point.top)));
+        xml_.writeEmptyElement(QStringLiteral("point"));
+        xml_.writeEndElement();
+    }
+
+private:
+    void startObject(const QString& name, const char* type)
+    {
+        xml_.writeStartElement(QStringLiteral("object"));
+        xml_.writeAttribute(QStringLiteral("id"), number(qint64(nextObjectId_++)));
+        xml_.writeAttribute(QStringLiteral("name"), name);
+        xml_.writeAttribute(QStringLiteral("type"), QLatin1String(type));
+    }
+
+    QXmlStreamWriter xml_;
+    int nextObjectId_ = 1;
+};
+
+void writeMapProperties(Writer& out, const MapDocument& document)
+{
+    out.xml().writeStartElement(QStringLiteral("properties"));
+    out.property(tmx::kSplitColumns, qint64(document.splitColumns));
+    out.property(tmx::kSplitRows, qint64(document.splitRows));
+    out.property(tmx::kCellWidth, document.cellWidth);
+    out.property(tmx::kCellHeight, document.cellHeight);
+    out.property(tmx::kFieldMaxWidth, document.fieldMaxWidth);
+    out.property(tmx::kFieldMaxHeight, document.fieldMaxHeight);
+    out.property(tmx::kFieldWidth, document.fieldWidth);
+    out.property(tmx::kFieldHeight, document.fieldHeight);
+    out.property(tmx::kRequestedFieldWidth, qint64(document.requestedFieldWidth));
+    out.property(tmx::kRequestedFieldHeight, qint64(document.requestedFieldHeight));
+    out.xml().writeEndElement();
+}
+
+void writeTileset(QXmlStreamWriter& xml, const MapDocument& document, const QString& documentPath)
+{
+    const QDir documentFolder = QFileInfo(documentPath).absoluteDir();
+    const QString imageSource =
+        QDir::fromNativeSeparators(documentFolder.relativeFilePath(document.sheetPath));
+
+    xml.writeStartElement(QStringLiteral("tileset"));
+    xml.writeAttribute(QStringLiteral("firstgid"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("name"), QFileInfo(document.sheetPath).completeBaseName());
+    xml.writeAttribute(QStringLiteral("tilewidth"), number(qint64(document.tileWidth)));
+    xml.writeAttribute(QStringLiteral("tileheight"), number(qint64(document.tileHeight)));
+    xml.writeAttribute(QStringLiteral("tilecount"), number(qint64(document.tileCount)));
+    xml.writeAttribute(QStringLiteral("columns"), number(qint64(document.splitColumns)));
+    xml.writeEmptyElement(QStringLiteral("image"));
+    xml.writeAttribute(QStringLiteral("source"), imageSource);
+    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.sheetSize.width())));
+    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.sheetSize.height())));
+    xml.writeEndElement();
+}
+
+void writeTileLayer(QXmlStreamWriter& xml, const MapDocument& document)
+{
+    xml.writeStartElement(QStringLiteral("layer"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("карта"));
+    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns)));
+    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows)));
+    xml.writeStartElement(QStringLiteral("data"));
+    xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
+    // Digits, commas and line breaks need no escaping: as a CDATA section the writer passes
+    // them on whole instead of looking at each of a large map's million characters.
+    xml.writeCDATA(csvText(document));
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+void writeMarks(Writer& out, const MapDocument& document)
+{
+    out.xml().writeStartElement(QStringLiteral("objectgroup"));
+    out.xml().writeAttribute(QStringLiteral("id"), QStringLiteral("2"));
+    out.xml().writeAttribute(QStringLiteral("name"), QStringLiteral("разметка"));
+    for (std::size_t i = 0; i < document.obstacles.size(); ++i)
+        out.rectangleObject(number(qint64(i + 1)), tmx::kObstacleType, document.obstacles[i]);
+    out.pointObject(QString::fromUtf16(tmx::kEntryName), tmx::kEntryType, document.entryPoint);
+    if (document.exitRect != Rect{})
+        out.rectangleObject(QString::fromUtf16(tmx::kExitName), tmx::kExitType, document.exitRect);
+    for (std::size_t i = 0; i < document.guardPoints.size(); ++i)
+        out.pointObject(QString::fromUtf16(tmx::kGuardPrefix) + number(qint64(i + 1)),
+                        tmx::kGuardType, document.guardPoints[i]);
+    out.xml().writeEndElement();
+}
+
+} // namespace
+
+QByteArray tmxDocumentBytes(const MapDocument& document, const QString& documentPath)
+{
+    // The writer gathers text and the text becomes UTF-8 once at the end: handing each of a
+    // large map's many small pieces to a device would encode and write them one by one.
+    QString text;
+    text.reserve(qsizetype(document.cells.size()) * 4 +
+                 qsizetype(document.obstacles.size() + document.guardPoints.size()) * 200 + 4096);
+    Writer out(&text);
+    QXmlStreamWriter& xml = out.xml();
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("map"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.8"));
+    xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("orthogonal"));
+    xml.writeAttribute(QStringLiteral("renderorder"), QStringLiteral("right-down"));
+    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns)));
+    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows)));
+    xml.writeAttribute(QStringLiteral("tilewidth"), number(qint64(document.tileWidth)));
+    xml.writeAttribute(QStringLiteral("tileheight"), number(qint64(document.tileHeight)));
+    xml.writeAttribute(QStringLiteral("infinite"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("nextlayerid"), QStringLiteral("3"));
+    const std::size_t objects = document.obstacles.size() + 1 +
+                                (document.exitRect != Rect{} ? 1 : 0) + document.guardPoints.size();
+    xml.writeAttribute(QStringLiteral("nextobjectid"), number(qint64(objects + 1)));
+
+    writeMapProperties(out, document);
+    writeTileset(xml, document, documentPath);
+    writeTileLayer(xml, document);
+    writeMarks(out, document);
+
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text.toUtf8();
+}
