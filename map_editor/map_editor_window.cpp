@@ -20,21 +20,6 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// A spin edit's value as typed: a text that is no whole number reads as whenNotANumber, a
-// number beyond the edit's range as the nearest end of it.
-int spinValue(const QSpinBox* edit, int whenNotANumber)
-{
-    bool isNumber = false;
-    const int typed = edit->locale().toInt(edit->cleanText(), &isNumber);
-    if (!isNumber)
-        return whenNotANumber;
-    return std::clamp(typed, edit->minimum(), edit->maximum());
-}
-
-} // namespace
-
 TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
@@ -114,8 +99,8 @@ void TForm1::BitBtn4Click()
 void TForm1::BitBtn1Click()
 {
     MapEditorState& state = mapEditorState();
-    const int columns = spinValue(ui->SpinEdit1, ui->SpinEdit1->minimum());
-    const int rows = spinValue(ui->SpinEdit2, ui->SpinEdit2->minimum());
+    const int columns = ui->SpinEdit1->typedValue();
+    const int rows = ui->SpinEdit2->typedValue();
     splitTileSheet(state, columns, rows);
     ui->DrawGrid2->setCellWidth(state.tileWidth);
     ui->DrawGrid2->setCellHeight(state.tileHeight);
@@ -175,10 +160,9 @@ void TForm1::BitBtn2Click()
 
 void TForm1::BitBtn3Click()
 {
-    const FieldSize size =
-        defineFieldSize(mapEditorState(), spinValue(ui->SpinEdit1, ui->SpinEdit1->minimum()),
-                        spinValue(ui->SpinEdit2, ui->SpinEdit2->minimum()), mapGridSize_,
-                        QSize(spinValue(ui->SpinEdit3, 0), spinValue(ui->SpinEdit4, 0)));
+    const FieldSize size = defineFieldSize(
+        mapEditorState(), ui->SpinEdit1->typedValue(), ui->SpinEdit2->typedValue(), mapGridSize_,
+        QSize(ui->SpinEdit3->typedValue(), ui->SpinEdit4->typedValue()));
     ui->Label6->setText(maxFieldText(size));
     ui->Label8->setText(realFieldText(size));
     ui->DrawGrid2->setColumnCount(size.gridColumns);

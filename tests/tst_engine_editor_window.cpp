@@ -8,6 +8,7 @@
 #include "widgets/picture_box.h"
 #include "widgets/string_grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -311,6 +312,40 @@ private slots:
             QTest::keyClicks(spin, typed);
             spin->interpretText();
             QCOMPARE(spin->value(), value);
+        }
+    }
+
+    // A text that is no whole number reads as 0 in these boxes without limits: when the focus
+    // leaves the box the text becomes 0, whatever the box held before.
+    void spinEditsReadNoNumberAsZero_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("emptied") << "";
+        QTest::newRow("lone minus") << "-";
+        QTest::newRow("beyond the integer range") << "99999999999";
+    }
+    void spinEditsReadNoNumberAsZero()
+    {
+        QFETCH(QString, typed);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (int i = 1; i <= 10; ++i) {
+            auto* spin = controlOf<QSpinBox>(form.get(), QString("SpinEdit%1").arg(i));
+            spin->setValue(7);
+            for (int tab = 0; tab < pages()->count(); ++tab)
+                if (pages()->widget(tab)->isAncestorOf(spin))
+                    showTab(tab);
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                              spin->mapTo(form.get(), spin->rect().center()));
+            QVERIFY(spin->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QCOMPARE(spin->text(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(!spin->hasFocus());
+            QCOMPARE(spin->text(), QStringLiteral("0"));
+            QCOMPARE(spin->value(), 0);
         }
     }
 

@@ -8,12 +8,14 @@
 #include "widgets/picture_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -89,6 +91,13 @@ private:
 
     DrawGrid* grid(const char* name) { return controlOf<DrawGrid>(form.get(), name); }
     void click(const char* button) { controlOf<QPushButton>(form.get(), button)->click(); }
+
+    // A click of the mouse on a control, delivered to the window as the platform delivers it.
+    void userClick(QWidget* control)
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          control->mapTo(form.get(), control->rect().center()));
+    }
 
     void openWindow()
     {
@@ -440,6 +449,75 @@ private slots:
         QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QStringLiteral("0x-96"));
         QCOMPARE(form->markupCanvasSize(), QSize(0, 0));
         QCOMPARE(grid("DrawGrid2")->rowCount(), 1);
+    }
+
+    // A number box as a user fills it: the box has the focus, its text is selected and typed
+    // over, then the mouse clicks the command's button, which takes the focus. The command
+    // reads the box as the text says, and the box shows what it read.
+    void numberBoxesReadAsTypedWhenTheFocusMoves_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("read");
+        const auto row = [](const char* name, const char* box, const char* typed, int read) {
+            QTest::newRow(name) << QString::fromLatin1(box) << QString::fromLatin1(typed) << read;
+        };
+        row("columns emptied", "SpinEdit1", "", 1);
+        row("columns 0", "SpinEdit1", "0", 1);
+        row("columns 25", "SpinEdit1", "25", 20);
+        row("columns -", "SpinEdit1", "-", 1);
+        row("columns -3", "SpinEdit1", "-3", 1);
+        row("columns 7", "SpinEdit1", "7", 7);
+        row("rows emptied", "SpinEdit2", "", 1);
+        row("rows 0", "SpinEdit2", "0", 1);
+        row("rows 25", "SpinEdit2", "25", 20);
+        row("field width emptied", "SpinEdit3", "", 0);
+        row("field width -", "SpinEdit3", "-", 0);
+        row("field width -100", "SpinEdit3", "-100", -100);
+        row("field width 640", "SpinEdit3", "640", 640);
+        row("field height emptied", "SpinEdit4", "", 0);
+        row("field height -", "SpinEdit4", "-", 0);
+        row("field height -100", "SpinEdit4", "-100", -100);
+    }
+    void numberBoxesReadAsTypedWhenTheFocusMoves()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, read);
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        const bool splitBox = box == "SpinEdit1" || box == "SpinEdit2";
+        if (!splitBox)
+            showTab(1);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+        auto* spin = controlOf<QSpinBox>(form.get(), box);
+        if (!splitBox)
+            spin->setValue(300); // a value before, which no typed text may bring back
+        userClick(spin);
+        QVERIFY(spin->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(spin->text(), typed);
+
+        ModalAnswers answers;
+        auto* button = controlOf<QPushButton>(form.get(), splitBox ? "BitBtn1" : "BitBtn3");
+        userClick(button);
+        QVERIFY(button->hasFocus());
+        QCOMPARE(answers.messages(), QStringList());
+        const MapEditorState& state = mapEditorState();
+        const QMap<QString, int> used = {{"SpinEdit1", state.splitColumns},
+                                         {"SpinEdit2", state.splitRows},
+                                         {"SpinEdit3", state.requestedFieldWidth},
+                                         {"SpinEdit4", state.requestedFieldHeight}};
+        QCOMPARE(used.value(box), read);
+        if (box == "SpinEdit1")
+            QCOMPARE(state.tileCount, read * 5);
+        QCOMPARE(spin->text(), QString::number(read));
     }
 
     void entryAndExitTogglesReleaseEachOther()
