@@ -22,7 +22,6 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
 {
     Form5 = this;
     ui->setupUi(this);
-    fitLabelsToText(this);
     // The text boxes take text of any length; the ones inside spin edits keep their own rules.
     for (QLineEdit* box : findChildren<QLineEdit*>())
         if (!qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
@@ -39,6 +38,7 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     setWindowState(Qt::WindowMaximized);
     connectHandlers();
+    fitControlsToText(this);
 }
 
 TForm5::~TForm5()

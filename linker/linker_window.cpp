@@ -55,7 +55,6 @@ TForm3::TForm3() : ui(std::make_unique<Ui::TForm3>())
 {
     Form3 = this;
     ui->setupUi(this);
-    fitLabelsToText(this);
     move(17, 111); // a design gives a window its size only
     for (QListWidget* list : {ui->ListBox1, ui->ListBox2, ui->ListBox3})
         list->setItemDelegate(new FixedHeightEntries(list));
@@ -63,6 +62,7 @@ TForm3::TForm3() : ui(std::make_unique<Ui::TForm3>())
         ui->StringGrid1->setColumnWidth(column, transitionColumnWidths[column]);
     connectHandlers();
     FormCreate();
+    fitControlsToText(this);
 }
 
 TForm3::~TForm3()

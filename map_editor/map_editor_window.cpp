@@ -24,7 +24,6 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
     ui->setupUi(this);
-    fitLabelsToText(this);
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
@@ -34,6 +33,7 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     FormCreate();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
     setWindowState(windowState() | Qt::WindowMaximized);
+    fitControlsToText(this);
 }
 
 TForm1::~TForm1()

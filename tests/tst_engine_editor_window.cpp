@@ -176,7 +176,9 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Brelvant - Редактор игрового движка"));
         QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
         QCOMPARE(form->font().pointSize(), 8);
-        QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
+        // As designed, and wide enough for the six tab titles side by side.
+        QVERIFY2(standsAsDesigned(pages(), QRect(0, 0, 753, 529)), placeText(pages()));
+        const QRect designed = pages()->geometry();
         const QStringList sheets = {"TabSheet1", "TabSheet2", "TabSheet3",
                                     "TabSheet4", "TabSheet6", "TabSheet5"};
         const QStringList captions = {"Настройки героя",       "Настройка противников",
@@ -192,7 +194,7 @@ private slots:
         // The page control keeps its size when the window's changes.
         form->showNormal();
         form->resize(500, 300);
-        QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
+        QCOMPARE(pages()->geometry(), designed);
 
         auto* dialog = controlOf<QFileDialog>(form.get(), "OpenDialog1");
         QCOMPARE(dialog->parent(), form.get());
@@ -273,7 +275,7 @@ private slots:
         QCOMPARE(widget->parentWidget()->objectName(), parentName);
         QCOMPARE(widget->pos(), place.topLeft());
         if (place.width() >= 0) // labels size themselves to their text
-            QCOMPARE(widget->size(), place.size());
+            QVERIFY2(standsAsDesigned(widget, place), placeText(widget));
 
         QString shown;
         if (auto* label = qobject_cast<QLabel*>(widget))
@@ -632,7 +634,7 @@ private slots:
         auto* key = controlOf<QPushButton>(form.get(), button);
         QCOMPARE(key->parentWidget()->objectName(), QString("TabSheet4"));
         QCOMPARE(key->text(), caption);
-        QCOMPARE(key->geometry(), place);
+        QVERIFY2(standsAsDesigned(key, place), placeText(key));
         QCOMPARE(key->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
 
         QTest::mouseClick(key, Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
 #include "support/modal_answers.h"
+#include "support/window_controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -101,7 +102,7 @@ private slots:
         auto* button = launcher.findChild<QAbstractButton*>(control);
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
-        QCOMPARE(button->geometry(), geometry);
+        QVERIFY2(standsAsDesigned(button, geometry), placeText(button));
         QCOMPARE(button->parentWidget()->objectName(), QStringLiteral("ControlBar1"));
         QCOMPARE(button->isEnabled(), enabled);
         QCOMPARE(button->focusPolicy() != Qt::NoFocus, takesFocus);

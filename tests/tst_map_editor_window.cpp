@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -394,7 +395,7 @@ private slots:
         const QWidget* widget = controlOf<QWidget>(form.get(), name.toLatin1().constData());
         QCOMPARE(widget->pos(), geometry.topLeft());
         if (geometry.width() > 0)
-            QCOMPARE(widget->size(), geometry.size());
+            QVERIFY2(standsAsDesigned(widget, geometry), placeText(widget));
         QString text;
         if (auto* button = qobject_cast<const QAbstractButton*>(widget))
             text = button->text();
@@ -518,6 +519,28 @@ private slots:
         if (box == "SpinEdit1")
             QCOMPARE(state.tileCount, read * 5);
         QCOMPARE(spin->text(), QString::number(read));
+    }
+
+    // The size labels get their texts from "определить", long after the window was built;
+    // they show them whole all the same.
+    void sizeLabelsShowTheirWholeText()
+    {
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        showTab(1);
+        QCOMPARE(defineField(-1000000, -1000000), QStringList());
+        QCoreApplication::processEvents(); // what a user sees is drawn at the next event turn
+        for (const char* name : {"Label6", "Label8"}) {
+            const auto* label = controlOf<QLabel>(form.get(), name);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                         label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 \"%2\" is %3 pixels wide")
+                                    .arg(QLatin1String(name), label->text())
+                                    .arg(label->width())));
+        }
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(),
+                 QStringLiteral("-1000000x-1000000"));
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->pos(), QPoint(48, 344));
     }
 
     void entryAndExitTogglesReleaseEachOther()

@@ -127,6 +127,8 @@ private slots:
             QCOMPARE(label->pos(), geometry.topLeft());
             QCOMPARE(label->height(), geometry.height());
             QCOMPARE(label->width(), std::max(geometry.width(), label->sizeHint().width()));
+        } else if (qobject_cast<QAbstractButton*>(widget)) {
+            QVERIFY2(standsAsDesigned(widget, geometry), placeText(widget));
         } else {
             QCOMPARE(widget->geometry(), geometry);
         }
