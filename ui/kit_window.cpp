@@ -1,20 +1,38 @@
 #include "ui/kit_window.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+
+void keepQtSettingsWithinTheRun()
+{
+    static QTemporaryDir runFolder(QDir::tempPath() + QStringLiteral("/brelvant-run-XXXXXX"));
+    static const bool pointed = [] {
+        // Without a folder of its own the run gets one where nothing can be written.
+        const QString folder = runFolder.isValid() ? runFolder.path() : QStringLiteral("/dev/null");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, folder);
+        return true;
+    }();
+    Q_UNUSED(pointed);
+}
 
 KitWindow::KitWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    keepQtSettingsWithinTheRun();
     // The windows' designs place and size their controls for an 8-point interface font.
     QFont designFont = font();
     designFont.setPointSize(8);

@@ -4,6 +4,13 @@
 
 class QEventLoop;
 
+// The kit keeps no settings between runs, yet Qt's own dialogs keep theirs in the user's
+// configuration folder: the file dialog reads its history, last folder and view there and
+// writes them back when it is deleted, opened or not. This points Qt's settings at a folder of
+// the run's own, removed when the run ends. Every window calls it before it builds anything, so
+// before any dialog exists; code that makes a Qt dialog outside any window calls it first.
+void keepQtSettingsWithinTheRun();
+
 // A top-level window of the kit that the launcher opens modally: exec() shows it, disables
 // every other window, and returns when it is closed. Keys like Enter and Escape have no
 // window-wide meaning here, as the windows have no default or cancel button.
