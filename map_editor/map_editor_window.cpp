@@ -8,6 +8,7 @@
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
 #include "ui/guarded.h"
+#include "ui/open_dialog.h"
 #include "ui_map_editor_window.h"
 #include "widgets/show_signal.h"
 
@@ -24,11 +25,7 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
     ui->setupUi(this);
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1 = createOpenDialog(this);
     connectHandlers();
     FormCreate();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.

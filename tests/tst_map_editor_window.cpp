@@ -543,6 +543,47 @@ private slots:
         QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->pos(), QPoint(48, 344));
     }
 
+    // A user picks the sheet by typing the start of its name, takes the name the completion
+    // offers with the arrow key and Enter, and confirms with Enter. No pop-up outlives the
+    // dialog: the next click on "разбить" splits the sheet.
+    void nameCompletionLeavesNoPopUpBehind()
+    {
+        writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5));
+        writeSheet(QStringLiteral("tower.png"), tiledSheet({40, 40}, 2, 2));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+        bool offered = false;
+        ModalAnswers answers;
+        answers.onFileDialog([&](QFileDialog* dialog) {
+            if (!QTest::qWaitForWindowActive(dialog))
+                return;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name || !name->hasFocus())
+                return;
+            QTest::keyClicks(name, QStringLiteral("til"));
+            offered = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            if (dialog->isVisible() && name->text() == QStringLiteral("tiles.png"))
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        });
+        userClick(controlOf<QPushButton>(form.get(), "BitBtn4"));
+        QVERIFY(answers.waitUntilAnswered());
+        QVERIFY(offered);
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(mapEditorState().projectRoot, project() + QStringLiteral("/"));
+        QVERIFY(!controlOf<QFileDialog>(form.get(), "OpenDialog1")->isVisible());
+
+        QStringList leftOnScreen;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != form.get())
+                leftOnScreen << QString::fromLatin1(window->metaObject()->className());
+        userClick(controlOf<QPushButton>(form.get(), "BitBtn1"));
+        QCOMPARE(mapEditorState().tileCount, 25);
+        QCOMPARE(leftOnScreen, QStringList());
+    }
+
     void entryAndExitTogglesReleaseEachOther()
     {
         auto* entry = controlOf<QAbstractButton>(form.get(), "SpeedButton19");
