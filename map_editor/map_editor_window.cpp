@@ -252,7 +252,16 @@ void TForm1::showOnCanvas(const MarkupDrawing& drawing)
 
 void TForm1::Image3MouseDown(int x, int y)
 {
-    showOnCanvas(pressOnCanvas(mapEditorState(), markupMode(), {x, y}));
+    // With no mode chosen a press marks nothing; the status bar tells how to choose one.
+    static const QString chooseAMode =
+        QStringLiteral("Чтобы отметить преграду, нажмите «разметить»; чтобы отметить точку "
+                       "входа, нажмите «входа».");
+    const MarkupMode mode = markupMode();
+    if (mode == MarkupMode::none)
+        ui->StatusBar1->showMessage(chooseAMode);
+    else if (ui->StatusBar1->currentMessage() == chooseAMode)
+        ui->StatusBar1->clearMessage();
+    showOnCanvas(pressOnCanvas(mapEditorState(), mode, {x, y}));
 }
 
 void TForm1::Image3MouseUp(int x, int y)

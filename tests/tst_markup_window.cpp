@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -167,6 +168,25 @@ private slots:
         drag(window.get(), {30, 30}, {60, 60});
         QCOMPARE(mapEditorState().obstacleCount, 0);
         QCOMPARE(mapEditorState().entryPoint, (Rect{30, 30, 0, 0}));
+    }
+
+    // A press with no mode chosen marks nothing; the status bar names the two buttons, and
+    // says nothing of them once a mode is chosen.
+    void pressWithNoModeTellsHowToChooseOne()
+    {
+        const auto window = openMapEditor();
+        clickTab(window.get(), "TabSheet3");
+        auto* status = controlOf<QStatusBar>(window.get(), "StatusBar1");
+        drag(window.get(), {40, 40}, {60, 60});
+        QVERIFY2(status->currentMessage().contains(QStringLiteral("«разметить»")) &&
+                     status->currentMessage().contains(QStringLiteral("«входа»")),
+                 qPrintable(status->currentMessage()));
+        QCOMPARE(mapEditorState().obstacleCount, 0);
+
+        click(window.get(), "SpeedButton1");
+        drag(window.get(), {40, 40}, {60, 60});
+        QCOMPARE(mapEditorState().obstacleCount, 1);
+        QCOMPARE(status->currentMessage(), QString());
     }
 
     void refusedObstacleLeavesNoMark()

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -182,6 +183,18 @@ protected:
     }
 };
 
+// A field the user cannot type into has the window's background, not that of an entry field.
+void showReadOnlyFieldsAsSuch(QWidget* window)
+{
+    for (QLineEdit* field : controlsOf<QLineEdit>(window)) {
+        if (!field->isReadOnly())
+            continue;
+        QPalette look = field->palette();
+        look.setColor(QPalette::Base, look.color(QPalette::Window));
+        field->setPalette(look);
+    }
+}
+
 } // namespace
 
 void fitControlsToText(QWidget* window)
@@ -196,4 +209,12 @@ void fitControlsToText(QWidget* window)
     for (QTabWidget* pages : controlsOf<QTabWidget>(window))
         fitPageControl(pages);
     new LabelFitter(window);
+}
+
+bool KitWindow::event(QEvent* event)
+{
+    // Before the window first shows, once its design and creation handler are done.
+    if (event->type() == QEvent::Polish)
+        showReadOnlyFieldsAsSuch(this);
+    return QWidget::event(event);
 }

@@ -24,6 +24,7 @@ public:
     void exec();
 
 protected:
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

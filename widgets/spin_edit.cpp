@@ -65,3 +65,8 @@ int SpinEdit::valueFromText(const QString& text) const
 {
     return readText(text);
 }
+
+QString SpinEdit::textFromValue(int value) const
+{
+    return QString::number(value);
+}

@@ -27,6 +27,7 @@ protected:
     QValidator::State validate(QString& input, int& position) const override;
     void fixup(QString& input) const override;
     int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override; // plain decimal, whatever the locale
 
 private:
     int readText(const QString& text) const;
