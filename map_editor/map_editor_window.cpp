@@ -66,7 +66,12 @@ void TForm1::FormCreate()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const MapEditorGeometry geometry = mapEditorGeometry(
         screen ? screen->size() : size(), ui->StatusBar1->height(), ui->GroupBox2->width());
-    setGeometry(geometry.window);
+    // The controls take their sizes from the screen's; the window itself, restored from
+    // maximised, fills the screen's available area with its frame, so that its title bar and
+    // close box stay in reach. (The position of a window is that of its frame.)
+    const QRect available = screen ? screen->availableGeometry() : geometry.window;
+    resize(available.marginsRemoved(windowFrameMargins()).size());
+    move(available.topLeft());
     ui->PageControl1->setGeometry(geometry.pageControl);
     ui->DrawGrid2->setGeometry(geometry.mapGrid);
     mapGridSize_ = geometry.mapGrid.size();

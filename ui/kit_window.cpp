@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QWindow>
 
 void keepQtSettingsWithinTheRun()
 {
@@ -196,6 +198,15 @@ void showReadOnlyFieldsAsSuch(QWidget* window)
 }
 
 } // namespace
+
+QMargins windowFrameMargins()
+{
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && window->windowState() == Qt::WindowNoState &&
+            !window->frameMargins().isNull())
+            return window->frameMargins();
+    return {};
+}
 
 void fitControlsToText(QWidget* window)
 {

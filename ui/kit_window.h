@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 class QEventLoop;
@@ -30,6 +31,10 @@ protected:
 private:
     QEventLoop* modalLoop_ = nullptr;
 };
+
+// The frame the window manager puts around a window, as it shows around the kit's windows
+// already on screen; none while no window shows or where windows have no frame.
+QMargins windowFrameMargins();
 
 // Widens every control of the window whose width cuts off its text, to the right, as a
 // self-sizing control does: labels, buttons, check boxes, group box titles and the tab titles
