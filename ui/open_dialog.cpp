@@ -5,9 +5,11 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QTreeView>
 
 namespace {
 
@@ -53,6 +55,14 @@ QFileDialog* createOpenDialog(QWidget* owner)
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setProxyModel(new FileColumnsInKitLanguage(dialog));
+    // The size, kind and date show whole; the name takes the rest of the list's width.
+    if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     // Enter on a name the completion offers can leave its pop-up on screen after the dialog
     // has closed, where it would swallow the next click in the window.
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
