@@ -2,6 +2,7 @@
 
 #include "app/launcher_window.h"
 #include "core/project/folder_list.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui_folder_dialog.h"
 

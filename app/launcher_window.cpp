@@ -4,6 +4,7 @@
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/project_folder.h"
 #include "ui_launcher_window.h"

@@ -4,6 +4,7 @@
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/engine_editor/sprite_load.h"
 #include "core/project/paths.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/open_dialog.h"
 #include "ui/project_folder.h"

@@ -3,6 +3,7 @@
 #include "core/linker/linker_state.h"
 #include "core/linker/source_listing.h"
 #include "core/linker/transition_table.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/project_folder.h"
 #include "ui_linker_window.h"

@@ -7,6 +7,7 @@
 #include "core/map_editor/map_editor_layout.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/open_dialog.h"
 #include "ui_map_editor_window.h"

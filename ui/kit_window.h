@@ -36,13 +36,6 @@ private:
 // already on screen; none while no window shows or where windows have no frame.
 QMargins windowFrameMargins();
 
-// Widens every control of the window whose width cuts off its text, to the right, as a
-// self-sizing control does: labels, buttons, check boxes, group box titles and the tab titles
-// of page controls (text grids fit their texts themselves). The designs give the widths their
-// texts took in the font they were made with, which the platform's font may exceed. Labels keep
-// fitting the texts they are given later. Call it once the window's creation handler has run.
-void fitControlsToText(QWidget* window);
-
 // The creation step shared by every window: the window variable refers to the new instance
 // before its constructor builds the design and runs the creation handler (the constructor
 // sets it first thing); when construction fails, the variable refers to no window and the
