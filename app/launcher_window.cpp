@@ -4,6 +4,7 @@
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/project_folder.h"
 #include "ui_launcher_window.h"
@@ -33,12 +34,12 @@ TForm4::TForm4() : ui(std::make_unique<Ui::TForm4>())
     ui->setupUi(this);
     // The editors read the project folder from this window's field while it exists.
     setProjectFolderSource([this] { return projectFolderText(); });
-    fitLabelsToText(this);
     move(18, 147); // a design gives a window its size only
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
     connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
     connectGuarded(ui->SpeedButton4, &QToolButton::clicked, this, &TForm4::SpeedButton4Click);
     connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);
+    fitControlsToText(this);
 }
 
 TForm4::~TForm4()

@@ -72,9 +72,12 @@ int runKit()
 {
     // The kit speaks Russian, so do Qt's own dialogs and buttons (file dialogs, message boxes)
     // where the system has Qt's Russian texts; without them those stay in English.
+    // Numbers, dates and the kinds of files in those dialogs follow the default locale.
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
     StartupWindows windows;
     Form4->show();

@@ -4,7 +4,9 @@
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/engine_editor/sprite_load.h"
 #include "core/project/paths.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
+#include "ui/open_dialog.h"
 #include "ui/project_folder.h"
 #include "ui_engine_editor_window.h"
 
@@ -22,7 +24,6 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
 {
     Form5 = this;
     ui->setupUi(this);
-    fitLabelsToText(this);
     // The text boxes take text of any length; the ones inside spin edits keep their own rules.
     for (QLineEdit* box : findChildren<QLineEdit*>())
         if (!qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
@@ -32,13 +33,10 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
     ui->BitBtn5->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     ui->BitBtn7->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     ui->BitBtn8->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1 = createOpenDialog(this);
     setWindowState(Qt::WindowMaximized);
     connectHandlers();
+    fitControlsToText(this);
 }
 
 TForm5::~TForm5()

@@ -3,6 +3,7 @@
 #include "core/linker/linker_state.h"
 #include "core/linker/source_listing.h"
 #include "core/linker/transition_table.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/project_folder.h"
 #include "ui_linker_window.h"
@@ -55,7 +56,6 @@ TForm3::TForm3() : ui(std::make_unique<Ui::TForm3>())
 {
     Form3 = this;
     ui->setupUi(this);
-    fitLabelsToText(this);
     move(17, 111); // a design gives a window its size only
     for (QListWidget* list : {ui->ListBox1, ui->ListBox2, ui->ListBox3})
         list->setItemDelegate(new FixedHeightEntries(list));
@@ -63,6 +63,7 @@ TForm3::TForm3() : ui(std::make_unique<Ui::TForm3>())
         ui->StringGrid1->setColumnWidth(column, transitionColumnWidths[column]);
     connectHandlers();
     FormCreate();
+    fitControlsToText(this);
 }
 
 TForm3::~TForm3()

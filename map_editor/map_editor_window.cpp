@@ -7,7 +7,9 @@
 #include "core/map_editor/map_editor_layout.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
+#include "ui/fit_to_text.h"
 #include "ui/guarded.h"
+#include "ui/open_dialog.h"
 #include "ui_map_editor_window.h"
 #include "widgets/show_signal.h"
 
@@ -20,31 +22,11 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// A spin edit's value as typed: a text that is no whole number reads as whenNotANumber, a
-// number beyond the edit's range as the nearest end of it.
-int spinValue(const QSpinBox* edit, int whenNotANumber)
-{
-    bool isNumber = false;
-    const int typed = edit->locale().toInt(edit->cleanText(), &isNumber);
-    if (!isNumber)
-        return whenNotANumber;
-    return std::clamp(typed, edit->minimum(), edit->maximum());
-}
-
-} // namespace
-
 TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
     ui->setupUi(this);
-    fitLabelsToText(this);
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1 = createOpenDialog(this);
     designMapCell_ = QSize(ui->DrawGrid2->cellWidth(), ui->DrawGrid2->cellHeight());
     designCanvasSize_ = ui->Image3->size();
     connectHandlers();
@@ -52,6 +34,7 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     showWorkFromState();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
     setWindowState(windowState() | Qt::WindowMaximized);
+    fitControlsToText(this);
 }
 
 TForm1::~TForm1()
@@ -87,7 +70,12 @@ void TForm1::FormCreate()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const MapEditorGeometry geometry = mapEditorGeometry(
         screen ? screen->size() : size(), ui->StatusBar1->height(), ui->GroupBox2->width());
-    setGeometry(geometry.window);
+    // The controls take their sizes from the screen's; the window itself, restored from
+    // maximised, fills the screen's available area with its frame, so that its title bar and
+    // close box stay in reach. (The position of a window is that of its frame.)
+    const QRect available = screen ? screen->availableGeometry() : geometry.window;
+    resize(available.marginsRemoved(windowFrameMargins()).size());
+    move(available.topLeft());
     ui->PageControl1->setGeometry(geometry.pageControl);
     ui->DrawGrid2->setGeometry(geometry.mapGrid);
     mapGridSize_ = geometry.mapGrid.size();
@@ -165,8 +153,8 @@ void TForm1::BitBtn4Click()
 void TForm1::BitBtn1Click()
 {
     MapEditorState& state = mapEditorState();
-    const int columns = spinValue(ui->SpinEdit1, ui->SpinEdit1->minimum());
-    const int rows = spinValue(ui->SpinEdit2, ui->SpinEdit2->minimum());
+    const int columns = ui->SpinEdit1->typedValue();
+    const int rows = ui->SpinEdit2->typedValue();
     splitTileSheet(state, columns, rows);
     ui->DrawGrid2->setCellWidth(state.tileWidth);
     ui->DrawGrid2->setCellHeight(state.tileHeight);
@@ -226,10 +214,9 @@ void TForm1::BitBtn2Click()
 
 void TForm1::BitBtn3Click()
 {
-    const FieldSize size =
-        defineFieldSize(mapEditorState(), spinValue(ui->SpinEdit1, ui->SpinEdit1->minimum()),
-                        spinValue(ui->SpinEdit2, ui->SpinEdit2->minimum()), mapGridSize_,
-                        QSize(spinValue(ui->SpinEdit3, 0), spinValue(ui->SpinEdit4, 0)));
+    const FieldSize size = defineFieldSize(
+        mapEditorState(), ui->SpinEdit1->typedValue(), ui->SpinEdit2->typedValue(), mapGridSize_,
+        QSize(ui->SpinEdit3->typedValue(), ui->SpinEdit4->typedValue()));
     showFieldSize(size);
 }
 
@@ -322,7 +309,16 @@ void TForm1::showOnCanvas(const MarkupDrawing& drawing)
 
 void TForm1::Image3MouseDown(int x, int y)
 {
-    showOnCanvas(pressOnCanvas(mapEditorState(), markupMode(), {x, y}));
+    // With no mode chosen a press marks nothing; the status bar tells how to choose one.
+    static const QString chooseAMode =
+        QStringLiteral("Чтобы отметить преграду, нажмите «разметить»; чтобы отметить точку "
+                       "входа, нажмите «входа».");
+    const MarkupMode mode = markupMode();
+    if (mode == MarkupMode::none)
+        ui->StatusBar1->showMessage(chooseAMode);
+    else if (ui->StatusBar1->currentMessage() == chooseAMode)
+        ui->StatusBar1->clearMessage();
+    showOnCanvas(pressOnCanvas(mapEditorState(), mode, {x, y}));
 }
 
 void TForm1::Image3MouseUp(int x, int y)

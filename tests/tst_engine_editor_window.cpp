@@ -8,6 +8,7 @@
 #include "widgets/picture_box.h"
 #include "widgets/string_grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -175,7 +176,9 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Brelvant - Редактор игрового движка"));
         QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
         QCOMPARE(form->font().pointSize(), 8);
-        QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
+        // As designed, and wide enough for the six tab titles side by side.
+        QVERIFY2(standsAsDesigned(pages(), QRect(0, 0, 753, 529)), placeText(pages()));
+        const QRect designed = pages()->geometry();
         const QStringList sheets = {"TabSheet1", "TabSheet2", "TabSheet3",
                                     "TabSheet4", "TabSheet6", "TabSheet5"};
         const QStringList captions = {"Настройки героя",       "Настройка противников",
@@ -191,7 +194,7 @@ private slots:
         // The page control keeps its size when the window's changes.
         form->showNormal();
         form->resize(500, 300);
-        QCOMPARE(pages()->geometry(), QRect(0, 0, 753, 529));
+        QCOMPARE(pages()->geometry(), designed);
 
         auto* dialog = controlOf<QFileDialog>(form.get(), "OpenDialog1");
         QCOMPARE(dialog->parent(), form.get());
@@ -272,7 +275,7 @@ private slots:
         QCOMPARE(widget->parentWidget()->objectName(), parentName);
         QCOMPARE(widget->pos(), place.topLeft());
         if (place.width() >= 0) // labels size themselves to their text
-            QCOMPARE(widget->size(), place.size());
+            QVERIFY2(standsAsDesigned(widget, place), placeText(widget));
 
         QString shown;
         if (auto* label = qobject_cast<QLabel*>(widget))
@@ -311,6 +314,40 @@ private slots:
             QTest::keyClicks(spin, typed);
             spin->interpretText();
             QCOMPARE(spin->value(), value);
+        }
+    }
+
+    // A text that is no whole number reads as 0 in these boxes without limits: when the focus
+    // leaves the box the text becomes 0, whatever the box held before.
+    void spinEditsReadNoNumberAsZero_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("emptied") << "";
+        QTest::newRow("lone minus") << "-";
+        QTest::newRow("beyond the integer range") << "99999999999";
+    }
+    void spinEditsReadNoNumberAsZero()
+    {
+        QFETCH(QString, typed);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (int i = 1; i <= 10; ++i) {
+            auto* spin = controlOf<QSpinBox>(form.get(), QString("SpinEdit%1").arg(i));
+            spin->setValue(7);
+            for (int tab = 0; tab < pages()->count(); ++tab)
+                if (pages()->widget(tab)->isAncestorOf(spin))
+                    showTab(tab);
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                              spin->mapTo(form.get(), spin->rect().center()));
+            QVERIFY(spin->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QCOMPARE(spin->text(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(!spin->hasFocus());
+            QCOMPARE(spin->text(), QStringLiteral("0"));
+            QCOMPARE(spin->value(), 0);
         }
     }
 
@@ -613,7 +650,7 @@ private slots:
         auto* key = controlOf<QPushButton>(form.get(), button);
         QCOMPARE(key->parentWidget()->objectName(), QString("TabSheet4"));
         QCOMPARE(key->text(), caption);
-        QCOMPARE(key->geometry(), place);
+        QVERIFY2(standsAsDesigned(key, place), placeText(key));
         QCOMPARE(key->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
 
         QTest::mouseClick(key, Qt::LeftButton);

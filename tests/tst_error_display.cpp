@@ -3,6 +3,7 @@
 #include "support/temp_project.h"
 #include "ui/error_display.h"
 #include "ui/guarded.h"
+#include "ui/kit_window.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -14,6 +15,9 @@ class ErrorDisplayTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The file dialog below belongs to no window of the kit.
+    void initTestCase() { keepQtSettingsWithinTheRun(); }
+
     void periodRule_data()
     {
         QTest::addColumn<QString>("text");

@@ -10,6 +10,7 @@
 #include "map_editor/map_editor_window.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
+#include "support/window_controls.h"
 #include "support/window_hand.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
@@ -157,7 +158,7 @@ private slots:
         auto* button = launcher.findChild<QAbstractButton*>(control);
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
-        QCOMPARE(button->geometry(), geometry);
+        QVERIFY2(standsAsDesigned(button, geometry), placeText(button));
         QCOMPARE(button->parentWidget()->objectName(), QStringLiteral("ControlBar1"));
         QCOMPARE(button->isEnabled(), enabled);
         QCOMPARE(button->focusPolicy() != Qt::NoFocus, takesFocus);

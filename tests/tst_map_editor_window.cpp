@@ -9,12 +9,15 @@
 #include "widgets/picture_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -101,6 +104,13 @@ private:
 
     DrawGrid* grid(const char* name) { return controlOf<DrawGrid>(form.get(), name); }
     void click(const char* button) { controlOf<QPushButton>(form.get(), button)->click(); }
+
+    // A click of the mouse on a control, delivered to the window as the platform delivers it.
+    void userClick(QWidget* control)
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          control->mapTo(form.get(), control->rect().center()));
+    }
 
     void openWindow()
     {
@@ -567,7 +577,7 @@ private slots:
         const QWidget* widget = controlOf<QWidget>(form.get(), name.toLatin1().constData());
         QCOMPARE(widget->pos(), geometry.topLeft());
         if (geometry.width() > 0)
-            QCOMPARE(widget->size(), geometry.size());
+            QVERIFY2(standsAsDesigned(widget, geometry), placeText(widget));
         QString text;
         if (auto* button = qobject_cast<const QAbstractButton*>(widget))
             text = button->text();
@@ -622,6 +632,138 @@ private slots:
         QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(), QStringLiteral("0x-96"));
         QCOMPARE(form->markupCanvasSize(), QSize(0, 0));
         QCOMPARE(grid("DrawGrid2")->rowCount(), 1);
+    }
+
+    // A number box as a user fills it: the box has the focus, its text is selected and typed
+    // over, then the mouse clicks the command's button, which takes the focus. The command
+    // reads the box as the text says, and the box shows what it read.
+    void numberBoxesReadAsTypedWhenTheFocusMoves_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("read");
+        const auto row = [](const char* name, const char* box, const char* typed, int read) {
+            QTest::newRow(name) << QString::fromLatin1(box) << QString::fromLatin1(typed) << read;
+        };
+        row("columns emptied", "SpinEdit1", "", 1);
+        row("columns 0", "SpinEdit1", "0", 1);
+        row("columns 25", "SpinEdit1", "25", 20);
+        row("columns -", "SpinEdit1", "-", 1);
+        row("columns -3", "SpinEdit1", "-3", 1);
+        row("columns 7", "SpinEdit1", "7", 7);
+        row("rows emptied", "SpinEdit2", "", 1);
+        row("rows 0", "SpinEdit2", "0", 1);
+        row("rows 25", "SpinEdit2", "25", 20);
+        row("field width emptied", "SpinEdit3", "", 0);
+        row("field width -", "SpinEdit3", "-", 0);
+        row("field width -100", "SpinEdit3", "-100", -100);
+        row("field width 640", "SpinEdit3", "640", 640);
+        row("field height emptied", "SpinEdit4", "", 0);
+        row("field height -", "SpinEdit4", "-", 0);
+        row("field height -100", "SpinEdit4", "-100", -100);
+    }
+    void numberBoxesReadAsTypedWhenTheFocusMoves()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, read);
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        const bool splitBox = box == "SpinEdit1" || box == "SpinEdit2";
+        if (!splitBox)
+            showTab(1);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+        auto* spin = controlOf<QSpinBox>(form.get(), box);
+        if (!splitBox)
+            spin->setValue(300); // a value before, which no typed text may bring back
+        userClick(spin);
+        QVERIFY(spin->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(spin->text(), typed);
+
+        ModalAnswers answers;
+        auto* button = controlOf<QPushButton>(form.get(), splitBox ? "BitBtn1" : "BitBtn3");
+        userClick(button);
+        QVERIFY(button->hasFocus());
+        QCOMPARE(answers.messages(), QStringList());
+        const MapEditorState& state = mapEditorState();
+        const QMap<QString, int> used = {{"SpinEdit1", state.splitColumns},
+                                         {"SpinEdit2", state.splitRows},
+                                         {"SpinEdit3", state.requestedFieldWidth},
+                                         {"SpinEdit4", state.requestedFieldHeight}};
+        QCOMPARE(used.value(box), read);
+        if (box == "SpinEdit1")
+            QCOMPARE(state.tileCount, read * 5);
+        QCOMPARE(spin->text(), QString::number(read));
+    }
+
+    // The size labels get their texts from "определить", long after the window was built;
+    // they show them whole all the same.
+    void sizeLabelsShowTheirWholeText()
+    {
+        QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
+                 QStringList());
+        showTab(1);
+        QCOMPARE(defineField(-1000000, -1000000), QStringList());
+        QCoreApplication::processEvents(); // what a user sees is drawn at the next event turn
+        for (const char* name : {"Label6", "Label8"}) {
+            const auto* label = controlOf<QLabel>(form.get(), name);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                         label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 \"%2\" is %3 pixels wide")
+                                    .arg(QLatin1String(name), label->text())
+                                    .arg(label->width())));
+        }
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->text(),
+                 QStringLiteral("-1000000x-1000000"));
+        QCOMPARE(controlOf<QLabel>(form.get(), "Label8")->pos(), QPoint(48, 344));
+    }
+
+    // A user picks the sheet by typing the start of its name, takes the name the completion
+    // offers with the arrow key and Enter, and confirms with Enter. No pop-up outlives the
+    // dialog: the next click on "разбить" splits the sheet.
+    void nameCompletionLeavesNoPopUpBehind()
+    {
+        writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5));
+        writeSheet(QStringLiteral("tower.png"), tiledSheet({40, 40}, 2, 2));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+        bool offered = false;
+        ModalAnswers answers;
+        answers.onFileDialog([&](QFileDialog* dialog) {
+            if (!QTest::qWaitForWindowActive(dialog))
+                return;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name || !name->hasFocus())
+                return;
+            QTest::keyClicks(name, QStringLiteral("til"));
+            offered = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            if (dialog->isVisible() && name->text() == QStringLiteral("tiles.png"))
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        });
+        userClick(controlOf<QPushButton>(form.get(), "BitBtn4"));
+        QVERIFY(answers.waitUntilAnswered());
+        QVERIFY(offered);
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(mapEditorState().projectRoot, project() + QStringLiteral("/"));
+        QVERIFY(!controlOf<QFileDialog>(form.get(), "OpenDialog1")->isVisible());
+
+        QStringList leftOnScreen;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != form.get())
+                leftOnScreen << QString::fromLatin1(window->metaObject()->className());
+        userClick(controlOf<QPushButton>(form.get(), "BitBtn1"));
+        QCOMPARE(mapEditorState().tileCount, 25);
+        QCOMPARE(leftOnScreen, QStringList());
     }
 
     void entryAndExitTogglesReleaseEachOther()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -128,6 +129,8 @@ private slots:
             QCOMPARE(label->pos(), geometry.topLeft());
             QCOMPARE(label->height(), geometry.height());
             QCOMPARE(label->width(), std::max(geometry.width(), label->sizeHint().width()));
+        } else if (qobject_cast<QAbstractButton*>(widget)) {
+            QVERIFY2(standsAsDesigned(widget, geometry), placeText(widget));
         } else {
             QCOMPARE(widget->geometry(), geometry);
         }
@@ -166,6 +169,25 @@ private slots:
         drag(window.get(), {30, 30}, {60, 60});
         QCOMPARE(mapEditorState().obstacleCount, 0);
         QCOMPARE(mapEditorState().entryPoint, (Rect{30, 30, 0, 0}));
+    }
+
+    // A press with no mode chosen marks nothing; the status bar names the two buttons, and
+    // says nothing of them once a mode is chosen.
+    void pressWithNoModeTellsHowToChooseOne()
+    {
+        const auto window = openMapEditor();
+        clickTab(window.get(), "TabSheet3");
+        auto* status = controlOf<QStatusBar>(window.get(), "StatusBar1");
+        drag(window.get(), {40, 40}, {60, 60});
+        QVERIFY2(status->currentMessage().contains(QStringLiteral("«разметить»")) &&
+                     status->currentMessage().contains(QStringLiteral("«входа»")),
+                 qPrintable(status->currentMessage()));
+        QCOMPARE(mapEditorState().obstacleCount, 0);
+
+        click(window.get(), "SpeedButton1");
+        drag(window.get(), {40, 40}, {60, 60});
+        QCOMPARE(mapEditorState().obstacleCount, 1);
+        QCOMPARE(status->currentMessage(), QString());
     }
 
     void refusedObstacleLeavesNoMark()

@@ -1,11 +1,13 @@
-// The built program on a real X display: it starts with the launcher alone on screen and ends
-// cleanly when the launcher is closed.
+// The built program on a real X display: it starts with the launcher alone on screen, ends
+// cleanly when the launcher is closed, and leaves nothing in the user's home folder.
 #include "support/x_display.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -45,8 +47,16 @@ private slots:
         XClient client(server.display());
         QVERIFY(client.isOpen());
 
+        // A home folder of the run's own: the program keeps nothing there.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char* userFolder :
+             {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            environment.remove(QString::fromLatin1(userFolder));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), server.display());
         // In a sanitizer build: the X keyboard library hands strndup a counted buffer with no
@@ -81,6 +91,10 @@ private slots:
         QVERIFY2(program.waitForFinished(30000), "the program went on after its launcher closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        const QStringList written =
+            QDir(home.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(written, QStringList());
     }
 };
 

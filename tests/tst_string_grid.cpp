@@ -230,6 +230,40 @@ private slots:
         QCOMPARE(pixelAt(shown, grid.cellRect(4, 4).center()), QColor(Qt::white));
     }
 
+    // A text wider than its column widens the column, and the grid to the right when its
+    // columns no longer fit in it: the whole text shows, with room before the next line.
+    void stringGridWidensColumnsForTheirTexts()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        StringGrid grid(&window);
+        grid.setDefaultColumnWidth(20);
+        grid.setGeometry(10, 10, 120, 130); // 5 columns of 20 and their lines: 105 wide
+        grid.setCell(1, 1, QStringLiteral("1"));
+        QCOMPARE(grid.columnWidth(1), 20);
+        QCOMPARE(grid.width(), 120);
+
+        const QString wide = QStringLiteral("решетка");
+        grid.setCell(2, 1, wide);
+        QVERIFY(grid.columnWidth(2) >= grid.fontMetrics().horizontalAdvance(wide) + 4);
+        QCOMPARE(grid.columnWidth(1), 20);
+        QCOMPARE(grid.pos(), QPoint(10, 10));
+        QCOMPARE(grid.width(), grid.cellRect(4, 0).right() + 2); // the last column's line too
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shown = grid.grab().toImage();
+        const QRect area = grid.cellRect(2, 1);
+        const QColor background = pixelAt(shown, area.bottomRight());
+        int inkRight = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (pixelAt(shown, {x, y}) != background)
+                    inkRight = std::max(inkRight, x);
+        QVERIFY(inkRight > area.left());
+        QVERIFY(inkRight < area.right() - 1);
+    }
+
     void setCurrentCellRunsNothing()
     {
         SelectRecorder recorder;

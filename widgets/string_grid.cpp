@@ -12,7 +12,7 @@
 namespace {
 
 const QColor gridLineColor(192, 192, 192);
-const int textInset = 2;
+const int textInset = 2; // the room between a text and the lines of its cell
 const int wheelNotch = 120;
 
 } // namespace
@@ -147,7 +147,19 @@ void StringGrid::setCell(int column, int row, const QString& text)
     if (!contains({column, row}))
         return;
     texts_[column][row] = text;
+    fitColumnToText(column, text);
     update(cellRect(column, row));
+}
+
+void StringGrid::fitColumnToText(int column, const QString& text)
+{
+    const int needed = textInset + fontMetrics().horizontalAdvance(text) + textInset;
+    if (text.isEmpty() || needed <= columnWidths_[column])
+        return;
+    columnWidths_[column] = needed;
+    const int lastColumn = columnCount_ - 1;
+    resize(std::max(width(), columnLeft(lastColumn) + columnWidths_[lastColumn] + 1), height());
+    update();
 }
 
 int StringGrid::currentColumn() const

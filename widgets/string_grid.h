@@ -50,7 +50,9 @@ public:
     void setDefaultRowHeight(int height);      // every row
     QRect cellRect(int column, int row) const; // an empty rectangle for a cell outside the grid
 
-    // Cells outside the grid read as empty; writing them does nothing.
+    // Cells outside the grid read as empty; writing them does nothing. A text wider than its
+    // column widens the column, and the grid to the right when its columns no longer fit in
+    // it, so that every text shows whole.
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);
 
@@ -84,6 +86,7 @@ private:
     int pageRows() const;
     bool selectCell(QPoint cell, bool keepRange);
     void resetCurrentCell();
+    void fitColumnToText(int column, const QString& text);
 
     int columnCount_ = 5;
     int rowCount_ = 5;

@@ -20,12 +20,17 @@ ModalAnswers::~ModalAnswers() = default;
 
 void ModalAnswers::chooseFile(const QString& path)
 {
-    fileAnswers_.emplace_back(path);
+    fileAnswers_.push_back({path, {}});
 }
 
 void ModalAnswers::cancelFileDialog()
 {
-    fileAnswers_.emplace_back(std::nullopt);
+    fileAnswers_.push_back({std::nullopt, {}});
+}
+
+void ModalAnswers::onFileDialog(std::function<void(QFileDialog*)> action)
+{
+    fileAnswers_.push_back({std::nullopt, std::move(action)});
 }
 
 void ModalAnswers::onWindow(std::function<void(QWidget*)> action)
@@ -69,11 +74,20 @@ void ModalAnswers::poll()
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         handled_ << dialog;
         folders_ << dialog->directory().absolutePath();
-        std::optional<QString> answer;
+        FileAnswer next;
         if (!fileAnswers_.empty()) {
-            answer = fileAnswers_.front();
+            next = std::move(fileAnswers_.front());
             fileAnswers_.pop_front();
         }
+        if (next.action) {
+            QPointer<QFileDialog> shown(dialog);
+            QTimer::singleShot(0, dialog, [action = std::move(next.action), shown] {
+                if (shown)
+                    action(shown);
+            });
+            return;
+        }
+        const std::optional<QString>& answer = next.path;
         auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (answer && nameEdit) {
             // A user types with the name field focused, which drops whatever an earlier opening

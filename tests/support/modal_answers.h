@@ -10,12 +10,14 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 // Answers the modal windows that the code under test opens, as a user would, while that code
 // waits in their event loop. Keep one alive around every action that may open one:
 // - a file dialog takes the next queued answer (a path typed into its name field and
-//   confirmed with Enter, or Escape); with no answer queued it is cancelled;
+//   confirmed with Enter, Escape, or an action of the test's own on the dialog); with no
+//   answer queued it is cancelled;
 // - a message box is read (text, icon, title, buttons) and closed with its OK button;
 // - any other modal window runs the next queued window action, from a timer of its own so
 //   that the action may itself open further modal windows.
@@ -37,6 +39,8 @@ public:
 
     void chooseFile(const QString& path);
     void cancelFileDialog();
+    // The next file dialog is answered by the action, run from a timer of its own.
+    void onFileDialog(std::function<void(QFileDialog*)> action);
     void onWindow(std::function<void(QWidget*)> action);
 
     const QList<MessageBoxSeen>& messageBoxes() const { return boxes_; }
@@ -53,7 +57,13 @@ private:
     void poll();
 
     QTimer timer_;
-    std::deque<std::optional<QString>> fileAnswers_;
+    // A typed path, Escape (none), or an action of the test's own.
+    struct FileAnswer
+    {
+        std::optional<QString> path;
+        std::function<void(QFileDialog*)> action;
+    };
+    std::deque<FileAnswer> fileAnswers_;
     std::deque<std::function<void(QWidget*)>> windowActions_;
     QList<QPointer<QWidget>> handled_;
     QList<MessageBoxSeen> boxes_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -17,4 +19,25 @@ template <typename Control> Control* controlOf(const QWidget* window, const QStr
 template <typename Control> Control* controlOf(const QWidget* window, const char* name)
 {
     return controlOf<Control>(window, QString::fromLatin1(name));
+}
+
+// A control stands where its design puts it, as high as designed and at least as wide: a
+// control whose text needs more room at the kit's font grows to the right.
+inline bool standsAsDesigned(const QWidget* control, const QRect& designed)
+{
+    return control->pos() == designed.topLeft() && control->height() == designed.height() &&
+           control->width() >= designed.width();
+}
+
+// The control's place and size, for a failure message.
+inline QByteArray placeText(const QWidget* control)
+{
+    const QRect place = control->geometry();
+    return QStringLiteral("%1 at %2, %3, %4 × %5")
+        .arg(control->objectName())
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height())
+        .toUtf8();
 }

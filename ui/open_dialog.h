@@ -1,0 +1,9 @@
+#pragma once
+
+class QFileDialog;
+class QWidget;
+
+// The file-open dialog a window owns (OpenDialog1): Qt's own dialog rather than the platform's,
+// so it behaves alike everywhere; any file name may be typed. Nothing of it outlives an opening:
+// the pop-up of its name completion closes with it.
+QFileDialog* createOpenDialog(QWidget* owner);
