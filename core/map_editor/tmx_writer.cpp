@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -21,38 +23,64 @@ QString number(double value)
 }
 
 // Writes the number's text at `out`; returns the end of it.
-char16_t* writeNumber(char16_t* out, std::int32_t value)
+char* writeNumber(char* out, std::int32_t value)
 {
     std::uint32_t rest = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
     if (value < 0)
-        *out++ = u'-';
+        *out++ = '-';
     int digits = 1;
     for (std::uint32_t shorter = rest; shorter >= 10; shorter /= 10)
         ++digits;
-    char16_t* const end = out + digits;
-    for (char16_t* at = end; at != out; rest /= 10)
-        *--at = char16_t(u'0' + rest % 10);
+    char* const end = out + digits;
+    for (char* at = end; at != out; rest /= 10)
+        *--at = char('0' + rest % 10);
     return end;
 }
 
+// The texts of 0 to 1023, which cover every tile number, worked out once.
+struct SmallNumber
+{
+    char digits[4];
+    int length;
+};
+
+const std::array<SmallNumber, 1024>& smallNumbers()
+{
+    static const auto table = [] {
+        std::array<SmallNumber, 1024> numbers{};
+        for (int value = 0; value < int(numbers.size()); ++value)
+            numbers[value].length =
+                int(writeNumber(numbers[value].digits, value) - numbers[value].digits);
+        return numbers;
+    }();
+    return table;
+}
+
 // The cells as the common editor writes CSV layers: a row per line, values separated by commas.
-QString csvText(const MapDocument& document)
+// Digits, commas and line breaks only, so the text is the same in ASCII and UTF-8.
+QByteArray csvText(const MapDocument& document)
 {
     constexpr std::size_t kLongestValue = 12; // "-2147483648,"
-    QString text(qsizetype(document.cells.size() * kLongestValue + document.mapRows + 2),
-                 Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    char16_t* const start = out;
-    *out++ = u'\n';
+    QByteArray text(qsizetype(document.cells.size() * kLongestValue + document.mapRows + 2),
+                    Qt::Uninitialized);
+    const auto& small = smallNumbers();
+    char* out = text.data();
+    *out++ = '\n';
     for (int row = 0; row < document.mapRows; ++row) {
         for (int column = 0; column < document.mapColumns; ++column) {
-            out = writeNumber(out, document.cell(column, row));
+            const std::int32_t value = document.cell(column, row);
+            if (std::uint32_t(value) < small.size()) {
+                std::memcpy(out, small[value].digits, 4);
+                out += small[value].length;
+            } else {
+                out = writeNumber(out, value);
+            }
             if (column + 1 < document.mapColumns || row + 1 < document.mapRows)
-                *out++ = u',';
+                *out++ = ',';
         }
-        *out++ = u'\n';
+        *out++ = '\n';
     }
-    text.truncate(out - start);
+    text.truncate(out - text.constData());
     return text;
 }
 
@@ -168,7 +196,8 @@ void writeTileset(QXmlStreamWriter& xml, const MapDocument& document, const QStr
     xml.writeEndElement();
 }
 
-void writeTileLayer(QXmlStreamWriter& xml, const MapDocument& document)
+// The layer up to its data's opening tag; its CSV text goes right after that (the caller's).
+void startTileLayer(QXmlStreamWriter& xml, const MapDocument& document)
 {
     xml.writeStartElement(QStringLiteral("layer"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
@@ -177,9 +206,11 @@ void writeTileLayer(QXmlStreamWriter& xml, const MapDocument& document)
     xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows)));
     xml.writeStartElement(QStringLiteral("data"));
     xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
-    // Digits, commas and line breaks need no escaping: as a CDATA section the writer passes
-    // them on whole instead of looking at each of a large map's million characters.
-    xml.writeCDATA(csvText(document));
+    xml.writeCharacters(QString()); // closes the opening tag
+}
+
+void endTileLayer(QXmlStreamWriter& xml)
+{
     xml.writeEndElement();
     xml.writeEndElement();
 }
@@ -207,8 +238,7 @@ QByteArray tmxDocumentBytes(const MapDocument& document, const QString& document
     // The writer gathers text and the text becomes UTF-8 once at the end: handing each of a
     // large map's many small pieces to a device would encode and write them one by one.
     QString text;
-    text.reserve(qsizetype(document.cells.size()) * 4 +
-                 qsizetype(document.obstacles.size() + document.guardPoints.size()) * 200 + 4096);
+    text.reserve(qsizetype(document.obstacles.size() + document.guardPoints.size()) * 200 + 4096);
     Writer out(&text);
     QXmlStreamWriter& xml = out.xml();
     xml.writeStartDocument();
@@ -228,10 +258,16 @@ QByteArray tmxDocumentBytes(const MapDocument& document, const QString& document
 
     writeMapProperties(out, document);
     writeTileset(xml, document, documentPath);
-    writeTileLayer(xml, document);
+    startTileLayer(xml, document);
+    // The layer's text, most of a large map's file, is character data that needs no escaping
+    // (digits, commas, line breaks): it goes between the writer's texts as the bytes it is,
+    // instead of through the writer's escaping and a second encoding of a million characters.
+    const qsizetype layerTextAt = text.size();
+    endTileLayer(xml);
     writeMarks(out, document);
 
     xml.writeEndElement();
     xml.writeEndDocument();
-    return text.toUtf8();
+    return QStringView(text).left(layerTextAt).toUtf8() + csvText(document) +
+           QStringView(text).mid(layerTextAt).toUtf8();
 }
