@@ -181,7 +181,8 @@ void TForm1::showWorkFromState()
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     KitWindow::resizeEvent(event);
-    // The status bar keeps to the bottom edge; nothing else follows the window's size.
+    // The status bar keeps to the bottom edge and the scroll areas to what the window shows;
+    // nothing else follows the window's size.
     const int barHeight = ui->StatusBar1->height();
     ui->StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
     placeScrollAreas();

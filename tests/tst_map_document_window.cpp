@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -199,6 +200,17 @@ private:
         return answers.messages();
     }
 
+    // The split counts and the field size asked for, then the two size labels, as shown.
+    QStringList shownNumbers() const
+    {
+        QStringList numbers;
+        for (const char* box : {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"})
+            numbers << control<QSpinBox>(box)->text();
+        for (const char* label : {"Label6", "Label8"})
+            numbers << control<QLabel>(label)->text();
+        return numbers;
+    }
+
     // A scroll area's bars lie whole within its page and the window, where the user reaches
     // them.
     void barsShowWhole(const QScrollArea* area)
@@ -320,6 +332,8 @@ private slots:
         QVERIFY(filesBefore.first.contains("new TiledLayer(20,20,"));
         hand.showTab("TabSheet2");
         const QImage mapBefore = hand.shown("DrawGrid2");
+        const QImage paletteBefore = hand.shown("DrawGrid3");
+        const QStringList numbersBefore = shownNumbers();
         const auto before = copyOf(state);
         QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени*")));
 
@@ -369,8 +383,13 @@ private slots:
         const auto filesAfter = generate(hand);
         QCOMPARE(filesAfter.first, filesBefore.first);
         QCOMPARE(filesAfter.second, filesBefore.second);
+        QVERIFY(
+            samePixels(control<PictureBox>("Image1")->picture(), makeTestSheet(QSize(320, 240))));
         hand.showTab("TabSheet2");
         QVERIFY(samePixels(hand.shown("DrawGrid2"), mapBefore));
+        QVERIFY(samePixels(hand.shown("DrawGrid3"), paletteBefore));
+        QCOMPARE(shownNumbers(), numbersBefore);
+        QCOMPARE(numbersBefore, QStringList({"20", "20", "320", "240", "1095x858", "320x240"}));
         auto* area = control<QScrollArea>("ScrollBox1");
         QVERIFY(!area->horizontalScrollBar()->isVisible());
         QVERIFY(!area->verticalScrollBar()->isVisible());
@@ -760,6 +779,16 @@ private slots:
         QVERIFY(canvasArea->verticalScrollBar()->isVisible());
         QCOMPARE(canvasArea->pos(), QPoint(112, 0));
         barsShowWhole(canvasArea);
+        // A smaller window, as the author may make it, still shows the bars whole.
+        const QSize fullSize = form->size();
+        form->resize(900, 700);
+        QTRY_COMPARE(form->size(), QSize(900, 700));
+        barsShowWhole(canvasArea);
+        hand.showTab("TabSheet2");
+        barsShowWhole(area);
+        form->resize(fullSize);
+        QTRY_COMPARE(form->size(), fullSize);
+        hand.showTab("TabSheet3");
         canvasArea->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
         canvasArea->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
         QCoreApplication::processEvents();
