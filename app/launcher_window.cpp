@@ -3,12 +3,14 @@
 #include "app/folder_dialog.h"
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
+#include "map_editor/map_document_commands.h"
 #include "map_editor/map_editor_window.h"
 #include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/project_folder.h"
 #include "ui_launcher_window.h"
 
+#include <QCloseEvent>
 #include <QResizeEvent>
 
 TForm4* Form4 = nullptr;
@@ -87,4 +89,14 @@ void TForm4::resizeEvent(QResizeEvent* event)
     ui->ToolBar1->setGeometry(0, 0, width(), ui->ToolBar1->height());
     ui->StatusBar1->setGeometry(0, height() - ui->StatusBar1->height(), width(),
                                 ui->StatusBar1->height());
+}
+
+void TForm4::closeEvent(QCloseEvent* event)
+{
+    bool mayEnd = false;
+    runGuarded([&] { mayEnd = mayLeaveMapWork(this); });
+    if (mayEnd)
+        KitWindow::closeEvent(event);
+    else
+        event->ignore();
 }

@@ -30,6 +30,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Closing the launcher ends the program: the map's unsaved changes are saved or let go
+    // first, as the author answers, or the program goes on.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TForm4> ui;

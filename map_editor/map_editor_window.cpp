@@ -4,9 +4,11 @@
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/level_code_generator.h"
 #include "core/map_editor/map_composition.h"
+#include "core/map_editor/map_document.h"
 #include "core/map_editor/map_editor_layout.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
+#include "map_editor/map_document_commands.h"
 #include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/open_dialog.h"
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 
 TForm1* Form1 = nullptr;
@@ -26,10 +29,15 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
     ui->setupUi(this);
+    caption_ = windowTitle();
     OpenDialog1 = createOpenDialog(this);
+    OpenDialog2 = createMapOpenDialog(this);
+    SaveDialog1 = createMapSaveDialog(this);
     designMapCell_ = QSize(ui->DrawGrid2->cellWidth(), ui->DrawGrid2->cellHeight());
     designCanvasSize_ = ui->Image3->size();
     connectHandlers();
+    ui->TabSheet2->installEventFilter(this);
+    ui->TabSheet3->installEventFilter(this);
     FormCreate();
     showWorkFromState();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
@@ -62,6 +70,17 @@ void TForm1::connectHandlers()
     connectGuarded(ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
     connectGuarded(ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connectGuarded(ui->BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
+    connectGuarded(ui->BitBtn8, &QPushButton::clicked, this, &TForm1::BitBtn8Click);
+    connectGuarded(ui->BitBtn9, &QPushButton::clicked, this, &TForm1::BitBtn9Click);
+    connectGuarded(ui->BitBtn10, &QPushButton::clicked, this, &TForm1::BitBtn10Click);
+    // The document commands' keys work on every tab.
+    const auto shortcut = [this](QKeyCombination keys, void (TForm1::*handler)()) {
+        connectGuarded(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this,
+                       handler);
+    };
+    shortcut(Qt::CTRL | Qt::Key_O, &TForm1::BitBtn8Click);
+    shortcut(Qt::CTRL | Qt::Key_S, &TForm1::BitBtn9Click);
+    shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TForm1::BitBtn10Click);
 }
 
 void TForm1::FormCreate()
@@ -77,8 +96,37 @@ void TForm1::FormCreate()
     resize(available.marginsRemoved(windowFrameMargins()).size());
     move(available.topLeft());
     ui->PageControl1->setGeometry(geometry.pageControl);
-    ui->DrawGrid2->setGeometry(geometry.mapGrid);
+    ui->DrawGrid2->resize(geometry.mapGrid.size());
     mapGridSize_ = geometry.mapGrid.size();
+    mapGridPlace_ = geometry.mapGrid;
+    // The canvas keeps its place and shows in an area that ends where the map grid's does.
+    canvasAreaPlace_ = QRect(ui->ScrollBox2->pos(), mapGridPlace_.bottomRight());
+    placeScrollAreas();
+}
+
+// The map grid's area is the place and size the creation gave the grid, and the grid fills
+// it. The page control may reach past the window's edge, and the area past the page's: a map
+// larger than the area scrolls in the part of the area that the page shows, so that its scroll
+// bars show whole; so does the canvas, always.
+void TForm1::placeScrollAreas()
+{
+    const auto shownPartOf = [this](const QWidget* page) {
+        return page->rect() & QRect(page->mapFrom(this, QPoint(0, 0)), size());
+    };
+    const QSize cells = ui->DrawGrid2->minimumSize();
+    const bool cellsFit =
+        cells.width() <= mapGridPlace_.width() && cells.height() <= mapGridPlace_.height();
+    ui->ScrollBox1->setGeometry(cellsFit ? mapGridPlace_
+                                         : mapGridPlace_ & shownPartOf(ui->TabSheet2));
+    ui->ScrollBox2->setGeometry(canvasAreaPlace_ & shownPartOf(ui->TabSheet3));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page gets its size when the page control is laid out, before it first shows.
+    if (event->type() == QEvent::Resize && (watched == ui->TabSheet2 || watched == ui->TabSheet3))
+        placeScrollAreas();
+    return KitWindow::eventFilter(watched, event);
 }
 
 void TForm1::showWorkFromState()
@@ -106,9 +154,11 @@ void TForm1::showWorkFromState()
         ui->Label8->clear();
         ui->DrawGrid2->setColumnCount(state.mapColumns);
         ui->DrawGrid2->setRowCount(state.mapRows);
+        fitMapGridToItsCells();
         markupCanvasSize_ = QSize();
         ui->Image3->resize(designCanvasSize_);
     }
+    showDocumentTitle();
 
     for (PictureBox* preview : {ui->Image2, ui->Image4}) {
         preview->clearPicture();
@@ -131,9 +181,11 @@ void TForm1::showWorkFromState()
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     KitWindow::resizeEvent(event);
-    // The status bar keeps to the bottom edge; nothing else follows the window's size.
+    // The status bar keeps to the bottom edge and the scroll areas to what the window shows;
+    // nothing else follows the window's size.
     const int barHeight = ui->StatusBar1->height();
     ui->StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    placeScrollAreas();
 }
 
 void TForm1::BitBtn4Click()
@@ -148,6 +200,7 @@ void TForm1::BitBtn4Click()
     ui->Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
     ui->Image1->update();
     showLevelFolder();
+    showDocumentTitle();
 }
 
 void TForm1::BitBtn1Click()
@@ -158,10 +211,12 @@ void TForm1::BitBtn1Click()
     splitTileSheet(state, columns, rows);
     ui->DrawGrid2->setCellWidth(state.tileWidth);
     ui->DrawGrid2->setCellHeight(state.tileHeight);
+    fitMapGridToItsCells();
     ui->DrawGrid1->clearSurface();
     fillPalettes(false);
     ui->StatusBar1->showMessage(
         splitFitWarning(state.tileSheet->size(), columns, rows, state.tileWidth, state.tileHeight));
+    showDocumentTitle();
 }
 
 void TForm1::fillPalettes(bool paintBoth)
@@ -204,12 +259,14 @@ void TForm1::DrawGrid2SelectCell(int column, int row)
     } else {
         paintTile(ui->DrawGrid2, column, row, sheetPicture(), cell.after);
     }
+    showDocumentTitle();
 }
 
 void TForm1::BitBtn2Click()
 {
     clearMap(mapEditorState(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount());
     ui->DrawGrid2->clearSurface();
+    showDocumentTitle();
 }
 
 void TForm1::BitBtn3Click()
@@ -218,6 +275,7 @@ void TForm1::BitBtn3Click()
         mapEditorState(), ui->SpinEdit1->typedValue(), ui->SpinEdit2->typedValue(), mapGridSize_,
         QSize(ui->SpinEdit3->typedValue(), ui->SpinEdit4->typedValue()));
     showFieldSize(size);
+    showDocumentTitle();
 }
 
 void TForm1::showFieldSize(const FieldSize& size)
@@ -226,8 +284,20 @@ void TForm1::showFieldSize(const FieldSize& size)
     ui->Label8->setText(realFieldText(size));
     ui->DrawGrid2->setColumnCount(size.gridColumns);
     ui->DrawGrid2->setRowCount(size.gridRows);
+    fitMapGridToItsCells();
     markupCanvasSize_ = size.canvas;
     ui->Image3->resize(size.canvas);
+}
+
+// The grid is at least as large as its cells, so that every cell shows, scrolled to where the
+// area is too small; otherwise it fills its area.
+void TForm1::fitMapGridToItsCells()
+{
+    DrawGrid* grid = ui->DrawGrid2;
+    grid->setMinimumSize(grid->columnCount() * (grid->cellWidth() + 1),
+                         grid->rowCount() * (grid->cellHeight() + 1));
+    placeScrollAreas();
+    ui->ScrollBox1->setWidgetResizable(true); // lays the grid out in its area again
 }
 
 void TForm1::TabSheet1Show()
@@ -319,6 +389,7 @@ void TForm1::Image3MouseDown(int x, int y)
     else if (ui->StatusBar1->currentMessage() == chooseAMode)
         ui->StatusBar1->clearMessage();
     showOnCanvas(pressOnCanvas(mapEditorState(), mode, {x, y}));
+    showDocumentTitle();
 }
 
 void TForm1::Image3MouseUp(int x, int y)
@@ -329,18 +400,21 @@ void TForm1::Image3MouseUp(int x, int y)
         pereris(); // a refused mark leaves no trace of its press on the canvas
         throw;
     }
+    showDocumentTitle();
 }
 
 void TForm1::BitBtn5Click()
 {
     removeLastObstacle(mapEditorState());
     pereris();
+    showDocumentTitle();
 }
 
 void TForm1::BitBtn7Click()
 {
     removeLastGuardPoint(mapEditorState());
     pereris();
+    showDocumentTitle();
 }
 
 void TForm1::BitBtn6Click()
@@ -351,6 +425,47 @@ void TForm1::BitBtn6Click()
     const LevelFiles files =
         generateLevelCode(ui->Edit1->text(), state.mapColumns, state.mapRows, state);
     ui->StatusBar1->showMessage(writtenFilesText(files));
+}
+
+void TForm1::BitBtn8Click()
+{
+    // Work with unsaved changes is saved or let go first, as the author answers.
+    const bool mayReplace = mayLeaveMapWork(this, SaveDialog1);
+    showDocumentTitle();
+    if (!mayReplace)
+        return;
+    const QString path = chooseMapDocument(OpenDialog2);
+    if (path.isEmpty())
+        return;
+    ui->StatusBar1->clearMessage();
+    openMapDocument(mapEditorState(), path);
+    showWorkFromState();
+    ui->StatusBar1->showMessage(
+        QStringLiteral("Открыта карта %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TForm1::BitBtn9Click()
+{
+    if (saveMapWork(SaveDialog1))
+        showSaved();
+}
+
+void TForm1::BitBtn10Click()
+{
+    if (saveMapWorkAs(SaveDialog1))
+        showSaved();
+}
+
+void TForm1::showSaved()
+{
+    showDocumentTitle();
+    ui->StatusBar1->showMessage(QStringLiteral("Карта сохранена в %1")
+                                    .arg(QDir::toNativeSeparators(mapEditorState().documentPath)));
+}
+
+void TForm1::showDocumentTitle()
+{
+    setWindowTitle(mapEditorTitle(caption_, mapEditorState()));
 }
 
 // The src folder that the generator writes into, on the generator tab, at its whole length.

@@ -51,6 +51,12 @@ public:
     void BitBtn5Click();                // "удалить": the last obstacle
     void BitBtn7Click();                // "удалить": the last guard point
     void BitBtn6Click();                // "сгенерировать код"
+    void BitBtn8Click();                // "открыть карту…" (Ctrl+O)
+    void BitBtn9Click();                // "сохранить карту" (Ctrl+S)
+    void BitBtn10Click();               // "сохранить карту как…" (Ctrl+Shift+S)
+
+    // The title: the caption with the document's name and a mark for unsaved changes.
+    void showDocumentTitle();
 
     // Draws the markup canvas again from the state: the map and every mark.
     void pereris();
@@ -63,7 +69,8 @@ public:
     // blank one of Image1's size until a sheet is loaded in this window.
     const QImage& sheetPicture();
 
-    // The map grid's size as placed at creation; the field size is counted in it.
+    // The map grid's size as placed at creation; the field size is counted in it. A map with
+    // more cells than that area holds shows in it with scroll bars, as does its canvas.
     QSize mapGridSize() const { return mapGridSize_; }
 
     // The markup canvas's size from the last field-size command; invalid before it ran.
@@ -71,6 +78,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectHandlers();
@@ -81,10 +89,18 @@ private:
     void showLevelFolder();
     MarkupMode markupMode() const;
     void showOnCanvas(const MarkupDrawing& drawing);
+    void fitMapGridToItsCells();
+    void placeScrollAreas();
+    void showSaved();
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* OpenDialog2 = nullptr; // map documents
+    QFileDialog* SaveDialog1 = nullptr;
+    QString caption_; // the design's title
     QSize mapGridSize_;
+    QRect mapGridPlace_;    // on its page
+    QRect canvasAreaPlace_; // on its page
     QSize markupCanvasSize_;
     // The design's map grid cells and canvas, which a state without a split or a field size
     // leaves as they are.

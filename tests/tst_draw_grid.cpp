@@ -5,6 +5,8 @@
 #include "widgets/draw_grid.h"
 
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -94,6 +96,61 @@ private slots:
         grid.setCellHeight(8);
         grid.show();
         checkSelectRow(grid);
+    }
+
+    // A grid larger than the scroll area it lies in: keys that move the current cell scroll it
+    // into view, a page is the rows the area shows, and a click where the user sees a cell
+    // selects that cell, however far the area is scrolled.
+    void gridInAScrollAreaKeepsItsCurrentCellInView()
+    {
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setWidgetResizable(true);
+        area.resize(80, 50);
+        auto* grid = new DrawGrid;
+        grid->setColumnCount(20);
+        grid->setRowCount(20);
+        grid->setCellWidth(10);
+        grid->setCellHeight(8);
+        grid->setMinimumSize(20 * 11, 20 * 9);
+        area.setWidget(grid);
+        QList<QPoint> selected;
+        grid->setSelectCellHandler([&](int column, int row) { selected << QPoint(column, row); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(area.horizontalScrollBar()->isVisible());
+        QVERIFY(area.verticalScrollBar()->isVisible());
+        const QRect shown = area.viewport()->rect();
+        const auto inView = [&](QPoint cell) {
+            const QRect place = grid->cellRect(cell.x(), cell.y());
+            return shown.contains(
+                QRect(grid->mapTo(area.viewport(), place.topLeft()), place.size()));
+        };
+
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(selected.last(), QPoint(19, 19));
+        QVERIFY(inView({19, 19}));
+        QTest::keyClick(grid, Qt::Key_Home);
+        QCOMPARE(selected.last(), QPoint(0, 19));
+        QVERIFY(inView({0, 19}));
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        const int pageRows = shown.height() / 9;
+        QCOMPARE(selected.last(), QPoint(0, 19 - pageRows));
+        QVERIFY(inView(selected.last()));
+
+        // The cell the user sees in the area's middle, clicked there.
+        const QPoint middle = shown.center();
+        const QPoint onGrid = grid->mapFrom(area.viewport(), middle);
+        const QPoint cell(onGrid.x() / 11, onGrid.y() / 9);
+        QVERIFY(cell.y() > 0);
+        QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {},
+                          area.viewport()->mapTo(&area, middle));
+        QCOMPARE(selected.last(), cell);
+
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(selected.last(), QPoint(0, 0));
+        QCOMPARE(area.horizontalScrollBar()->value(), 0);
+        QCOMPARE(area.verticalScrollBar()->value(), 0);
     }
 
     void drawGridCellRect_data()

@@ -4,7 +4,9 @@
 #include "app/launcher_window.h"
 #include "app/spare_window.h"
 #include "app/startup.h"
+#include "core/map_editor/map_document.h"
 #include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/tile_sheet.h"
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -90,6 +93,14 @@ MapEditorView workInMapEditor(ModalAnswers& answers, const QString& src,
     if (!answers.waitUntilAnswered())
         qWarning("the map editor's work was not done");
     return view;
+}
+
+// Asks the window to close as a window manager's close box does: the request goes to the
+// platform's window, which hands it to the widget.
+void closeAsWindowManager(QWidget* window)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
 
 } // namespace
@@ -294,6 +305,120 @@ private slots:
         QVERIFY(samePixels(second.sheet, sheet));
         QVERIFY(samePixels(second.palette, first.palette));
         QCOMPARE(second.canvas, QSize(192, 96));
+    }
+
+    // Closing the launcher ends the program. While the map has unsaved changes it first asks
+    // "Сохранить изменения карты?": "Сохранить" saves (asking for a file when the work has no
+    // document yet) and ends, "Не сохранять" ends, "Отмена" keeps the program running, and so
+    // does a save that is cancelled or fails.
+    void closingAsksWhileTheMapHasUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("work");      // "none", "new", "opened", "not split"
+        QTest::addColumn<int>("answer");        // to the question; NoButton: none is asked
+        QTest::addColumn<QString>("typedName"); // into the save dialog; "": cancelled, "-": none
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("savedTo"); // the document written, relative to the project
+        const auto row = [](const char* name, const char* work, QMessageBox::StandardButton answer,
+                            const char* typed, bool ends, const char* savedTo) {
+            QTest::newRow(name) << QString::fromLatin1(work) << int(answer)
+                                << QString::fromLatin1(typed) << ends
+                                << QString::fromLatin1(savedTo);
+        };
+        row("nothing to save", "none", QMessageBox::NoButton, "-", true, "");
+        row("don't save", "new", QMessageBox::Discard, "-", true, "");
+        row("cancel", "new", QMessageBox::Cancel, "-", false, "");
+        row("save, asking for a file", "new", QMessageBox::Save, "level1", true, "level1.tmx");
+        row("save, the file dialog cancelled", "new", QMessageBox::Save, "", false, "");
+        row("save to the opened document", "opened", QMessageBox::Save, "-", true, "opened.tmx");
+        row("don't save the opened document", "opened", QMessageBox::Discard, "-", true, "");
+        row("save that fails", "not split", QMessageBox::Save, "level1", false, "");
+    }
+    void closingAsksWhileTheMapHasUnsavedChanges()
+    {
+        QFETCH(QString, work);
+        QFETCH(int, answer);
+        QFETCH(QString, typedName);
+        QFETCH(bool, ends);
+        QFETCH(QString, savedTo);
+        TempProject project;
+        MapEditorState& state = mapEditorState();
+        state = MapEditorState();
+        const QString opened = project.path() + QStringLiteral("/opened.tmx");
+        if (work != QLatin1String("none")) {
+            loadTileSheet(state, project.writePng(QStringLiteral("tiles.png"), QSize(80, 80)));
+            if (work != QLatin1String("not split"))
+                splitTileSheet(state, 5, 5);
+            if (work == QLatin1String("opened")) {
+                saveMapDocument(state, opened);
+                openMapDocument(state, opened);
+            }
+            state.mapCells[0][0] = 3;
+        }
+        const QByteArray openedBefore = readAll(opened);
+
+        ModalAnswers answers;
+        if (answer != QMessageBox::NoButton)
+            answers.answerMessageBox(QMessageBox::StandardButton(answer));
+        if (typedName.isEmpty())
+            answers.cancelFileDialog();
+        else if (typedName != QLatin1String("-"))
+            answers.chooseFile(typedName);
+        bool endedAtTheFirstClose = false;
+        QStringList messagesAtTheFirstClose;
+        QTimer::singleShot(0, [&] {
+            closeAsWindowManager(Form4);
+            endedAtTheFirstClose = !Form4->isVisible();
+            messagesAtTheFirstClose = answers.messages();
+            if (!endedAtTheFirstClose) {
+                // Still running; the author lets the work go this time.
+                answers.answerMessageBox(QMessageBox::Discard);
+                closeAsWindowManager(Form4);
+            }
+        });
+        QCOMPARE(runKit(), 0);
+        QCOMPARE(endedAtTheFirstClose, ends);
+        QVERIFY(!Form4);
+
+        if (answer == QMessageBox::NoButton) {
+            QCOMPARE(messagesAtTheFirstClose, QStringList());
+        } else {
+            QVERIFY(!messagesAtTheFirstClose.isEmpty());
+            QCOMPARE(messagesAtTheFirstClose.first(), QStringLiteral("Сохранить изменения карты?"));
+            const ModalAnswers::MessageBoxSeen question = answers.messageBoxes().first();
+            QCOMPARE(question.icon, QMessageBox::Question);
+            QCOMPARE(question.informativeText,
+                     work == QLatin1String("opened")
+                         ? QStringLiteral("Изменения в карте %1 ещё не сохранены.").arg(opened)
+                         : QStringLiteral("Карта ещё не сохранена в файл."));
+            QStringList buttons = question.buttonTexts;
+            buttons.sort();
+            QCOMPARE(buttons, QStringList({"Не сохранять", "Отмена", "Сохранить"}));
+        }
+        if (work == QLatin1String("not split")) {
+            QCOMPARE(messagesAtTheFirstClose.size(), 2);
+            QVERIFY2(messagesAtTheFirstClose.last().contains(QStringLiteral("не разбит")),
+                     qPrintable(messagesAtTheFirstClose.last()));
+        }
+        if (typedName != QLatin1String("-"))
+            QCOMPARE(answers.fileDialogFolders(), QStringList(project.path()));
+        else
+            QCOMPARE(answers.fileDialogFolders(), QStringList());
+
+        const QStringList documents =
+            QDir(project.path()).entryList({QStringLiteral("*.tmx")}, QDir::Files);
+        if (savedTo == QLatin1String("level1.tmx")) {
+            QCOMPARE(documents, QStringList(savedTo));
+            QCOMPARE(openMapDocumentFile(project.path() + QStringLiteral("/level1.tmx"),
+                                         SheetLoad::withoutCopy, {})
+                         .mapCells[0][0],
+                     3);
+        } else if (work == QLatin1String("opened")) {
+            QCOMPARE(documents, QStringList(QStringLiteral("opened.tmx")));
+            QCOMPARE(readAll(opened) != openedBefore, savedTo == QLatin1String("opened.tmx"));
+        } else {
+            QCOMPARE(documents, QStringList());
+        }
+        state = MapEditorState();
     }
 
     void disabledButtonsDoNothing()

@@ -291,6 +291,75 @@ private slots:
         QVERIFY(hasUnsavedMapChanges(*state));
     }
 
+    void titleNamesTheDocumentAndMarksUnsavedChanges()
+    {
+        TempProject project;
+        const QString caption = QStringLiteral("Brelvant - Редактор карт");
+        auto state = freshState();
+        QCOMPARE(mapEditorTitle(caption, *state), caption);
+        state->selectedTile = 7; // a pick is no change of the work
+        QCOMPARE(mapEditorTitle(caption, *state), caption);
+
+        makeWork(*state, project);
+        QCOMPARE(mapEditorTitle(caption, *state), caption + QStringLiteral(" - без имени*"));
+        const QString path = project.path() + QStringLiteral("/level1.tmx");
+        saveMapDocument(*state, path);
+        QCOMPARE(mapEditorTitle(caption, *state), caption + QStringLiteral(" - level1.tmx"));
+        removeLastObstacle(*state);
+        QCOMPARE(mapEditorTitle(caption, *state), caption + QStringLiteral(" - level1.tmx*"));
+
+        auto opened = freshState();
+        openMapDocument(*opened, path);
+        QCOMPARE(mapEditorTitle(caption, *opened), caption + QStringLiteral(" - level1.tmx"));
+    }
+
+    // The map editor draws a map whole, on its grid and on its canvas, and makes no picture
+    // larger than 512 MB: a map beyond that is refused by "открыть карту…" with the reason, while
+    // the command line, which draws nothing, still takes it.
+    void mapTooLargeToShowIsRefusedByTheEditorOnly_data()
+    {
+        QTest::addColumn<int>("tile"); // the tile size of a 501 × 501 map
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("tiles of 22 pixels") << 22 << QString();
+        QTest::newRow("tiles of 32 pixels")
+            << 32
+            << QStringLiteral("Редактор карт не может показать карту 501 × 501 клеток с тайлами "
+                              "32 × 32 пикс.: её картинка 16533 × 16533 пикс. заняла бы 1043 МБ, "
+                              "а картинки больше 512 МБ он не строит. Код уровня из этой карты "
+                              "пишет команда «brelvant generate».");
+    }
+    void mapTooLargeToShowIsRefusedByTheEditorOnly()
+    {
+        QFETCH(int, tile);
+        QFETCH(QString, reason);
+        TempProject project;
+        auto made = freshState();
+        loadTileSheet(*made,
+                      project.writePng(QStringLiteral("tiles.png"), QSize(20 * tile, 20 * tile)));
+        splitTileSheet(*made, 20, 20);
+        made->mapColumns = made->mapRows = kMaxMapCells;
+        made->mapCells[500][500] = 400;
+        const QString path = project.path() + QStringLiteral("/level.tmx");
+        saveMapDocument(*made, path);
+        QVERIFY(QFile::remove(project.bmp() + QStringLiteral("/qwer.bmp")));
+
+        auto state = freshState();
+        try {
+            openMapDocument(*state, path);
+            QVERIFY2(reason.isEmpty(), "the map was opened");
+            QCOMPARE(state->mapCells[500][500], 400);
+        } catch (const KitError& error) {
+            QCOMPARE(error.text(),
+                     QStringLiteral("Не удалось открыть карту \"%1\". %2").arg(path, reason));
+            QCOMPARE(state->tileCount, 0);
+            QCOMPARE(state->documentPath, QString());
+            QVERIFY(!QFileInfo::exists(project.bmp() + QStringLiteral("/qwer.bmp")));
+        }
+        const auto commandLine = std::make_unique<MapEditorState>(
+            openMapDocumentFile(path, SheetLoad::withoutCopy, *state));
+        QCOMPARE(commandLine->mapCells[500][500], 400);
+    }
+
     void savingRefusesWhatCannotBeOpenedAgain_data()
     {
         QTest::addColumn<QString>("work");

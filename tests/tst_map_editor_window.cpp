@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -522,8 +524,14 @@ private slots:
         QVERIFY(form->isMaximized());
         QCOMPARE(controlOf<QTabWidget>(form.get(), "PageControl1")->geometry(),
                  QRect(0, 0, 1280, 978));
-        QCOMPARE(grid("DrawGrid2")->geometry(), QRect(110, 0, 1170, 944));
+        showTab(1); // the grid as it shows on its tab
+        QCOMPARE(placeOnPage(grid("DrawGrid2")), QRect(110, 0, 1170, 944));
         QCOMPARE(form->mapGridSize(), QSize(1170, 944));
+        // Its area scrolls only a map larger than it: none here.
+        auto* area = controlOf<QScrollArea>(form.get(), "ScrollBox1");
+        QCOMPARE(area->geometry(), QRect(110, 0, 1170, 944));
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
         QCOMPARE(controlOf<QStatusBar>(form.get(), "StatusBar1")->height(), 21);
         // The toggles "вх" and "вых" lie under the page control.
         for (const char* toggle : {"SpeedButton19", "SpeedButton20"}) {

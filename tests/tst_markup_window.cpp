@@ -132,7 +132,12 @@ private slots:
         } else if (qobject_cast<QAbstractButton*>(widget)) {
             QVERIFY2(standsAsDesigned(widget, geometry), placeText(widget));
         } else {
-            QCOMPARE(widget->geometry(), geometry);
+            // As it shows with its tab in front.
+            auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+            for (int page = 0; page < tabs->count(); ++page)
+                if (tabs->widget(page)->isAncestorOf(widget))
+                    tabs->setCurrentIndex(page);
+            QCOMPARE(placeOnPage(widget), geometry);
         }
         QCOMPARE(widget->isEnabled(), enabled);
         QString text;

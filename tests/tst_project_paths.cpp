@@ -42,6 +42,13 @@ private slots:
         QTest::newRow("sprite copy")
             << spriteCopyPath(folder, "hero") << native("/games/p1/bmp/hero.bmp");
         QTest::newRow("listing") << sourceListingPattern(folder) << native("/games/p1/src/*");
+        QTest::newRow("map documents start at the document")
+            << mapDocumentStartFolder(native("/games/maps/level1.tmx"), root)
+            << native("/games/maps/");
+        QTest::newRow("map documents start in the sheet's project")
+            << mapDocumentStartFolder("", root) << root;
+        QTest::newRow("map documents start in the current folder")
+            << mapDocumentStartFolder("", "") << QString();
         // The root as the project folder doubles its separator.
         QTest::newRow("sprite start, root folder")
             << spriteStartFolder(native("/")) << native("//res");

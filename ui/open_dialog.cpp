@@ -45,15 +45,13 @@ public:
     }
 };
 
-} // namespace
-
-QFileDialog* createOpenDialog(QWidget* owner)
+// Qt's own file dialog in the kit's language, of either kind.
+QFileDialog* createFileDialog(QWidget* owner, QFileDialog::AcceptMode mode)
 {
     auto* dialog = new QFileDialog(owner);
-    dialog->setObjectName(QStringLiteral("OpenDialog1"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setAcceptMode(mode);
     dialog->setProxyModel(new FileColumnsInKitLanguage(dialog));
     // The size, kind and date show whole; the name takes the rest of the list's width.
     if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -69,5 +67,22 @@ QFileDialog* createOpenDialog(QWidget* owner)
         for (QCompleter* completer : dialog->findChildren<QCompleter*>())
             completer->popup()->hide();
     });
+    return dialog;
+}
+
+} // namespace
+
+QFileDialog* createOpenDialog(QWidget* owner)
+{
+    QFileDialog* dialog = createFileDialog(owner, QFileDialog::AcceptOpen);
+    dialog->setObjectName(QStringLiteral("OpenDialog1"));
+    return dialog;
+}
+
+QFileDialog* createSaveDialog(QWidget* owner)
+{
+    QFileDialog* dialog = createFileDialog(owner, QFileDialog::AcceptSave);
+    dialog->setObjectName(QStringLiteral("SaveDialog1"));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     return dialog;
 }

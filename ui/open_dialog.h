@@ -7,3 +7,7 @@ class QWidget;
 // so it behaves alike everywhere; any file name may be typed. Nothing of it outlives an opening:
 // the pop-up of its name completion closes with it.
 QFileDialog* createOpenDialog(QWidget* owner);
+
+// The file-save dialog a window owns (SaveDialog1), the same dialog for saving: it asks before
+// it lets a file that exists be replaced.
+QFileDialog* createSaveDialog(QWidget* owner);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <algorithm>
 #include <vector>
 
@@ -419,7 +420,9 @@ void DrawGrid::mouseDoubleClickEvent(QMouseEvent*)
 
 void DrawGrid::keyPressEvent(QKeyEvent* event)
 {
-    const int pageRows = height() / (cellHeight_ + 1);
+    QScrollArea* area = scrollArea();
+    const int shownHeight = area ? area->viewport()->height() : height();
+    const int pageRows = shownHeight / (cellHeight_ + 1);
     const auto target = keyMoveTarget(event->key(), event->modifiers(), current_,
                                       QRect(0, 0, columnCount_, rowCount_), pageRows);
     if (!target) {
@@ -428,6 +431,19 @@ void DrawGrid::keyPressEvent(QKeyEvent* event)
     }
     if (*target != current_)
         selectCell(*target);
+    if (area) {
+        const QRect cell = cellRect(current_.x(), current_.y());
+        area->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 1,
+                            cell.height() / 2 + 1);
+    }
+}
+
+QScrollArea* DrawGrid::scrollArea() const
+{
+    // The area's widget sits in the area's viewport.
+    QWidget* viewport = parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    return area && area->widget() == this ? area : nullptr;
 }
 
 std::optional<QPoint> DrawGrid::cellAt(QPoint position) const

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+class QScrollArea;
+
 // A grid of equal cells, w × h pixels each, separated by 1-pixel lines: cell (c, r) lies at
 // c·(w + 1), r·(h + 1). It draws nothing of its own in the cells: they are white and show
 // only what handlers paint into the grid's surface. The surface is emptied whenever the grid
@@ -19,6 +21,9 @@
 // move of the current cell (arrows, Home, End, Page Up, Page Down) run the select handler once
 // for that cell; Shift-press, drag, the right button and the second press of a double click
 // run nothing. When the handler ends with an error, the current cell stays where it was.
+//
+// A grid placed in a scroll area (as the area's widget) pages by the rows the area shows and
+// scrolls a cell that becomes current by a key into view.
 //
 // A new grid has 5 × 5 cells of 64 × 24 pixels; counts are at least 1, sizes at least 0.
 class DrawGrid : public QWidget
@@ -76,6 +81,7 @@ protected:
 
 private:
     std::optional<QPoint> cellAt(QPoint position) const;
+    QScrollArea* scrollArea() const; // the area this grid is the widget of, if any
     bool contains(QPoint cell) const;
     void selectCell(QPoint cell);
     void emptySurfaceIfShownAgain();

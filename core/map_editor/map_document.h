@@ -86,12 +86,29 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
 MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
                                    const MapEditorState& session);
 
+// The largest picture of a map that the map editor draws. It draws the map whole, three times
+// over (the composition tab's grid, with a line between the tiles, and the markup canvas with
+// the map layer it repaints from), in 32-bit pixels: 512 MB holds the largest map, 501 × 501
+// cells, with tiles up to 22 pixels, and keeps the three within a desktop's memory.
+inline constexpr qint64 kLargestMapPictureBytes = qint64(512) * 1024 * 1024;
+
+// Why the map editor cannot show the document's map, as a sentence for the author; empty when
+// it can: neither its grid nor its canvas would take more than kLargestMapPictureBytes.
+QString tooLargeToShowReason(const MapDocument& document);
+
 // "открыть карту…": reads the document at path and replaces the state by the work it holds,
 // all or nothing; the sheet is loaded as "загрузить" loads it. Any refusal or failure raises
-// a KitError naming the file and the reason and leaves the state exactly as it was. On success
-// the state records the path and the work as saved.
+// a KitError naming the file and the reason and leaves the state exactly as it was; a map too
+// large for the editor to show (tooLargeToShowReason) is refused too. On success the state
+// records the path and the work as saved.
 void openMapDocument(MapEditorState& state, const QString& path);
 
 // True while the work in the state differs from the document last opened or saved, or, when
 // there is none, from the empty work of a fresh state.
 bool hasUnsavedMapChanges(const MapEditorState& state);
+
+// The map editor's title: the caption alone while the editor holds no document and no work;
+// otherwise the caption, " - " and the document's file name ("без имени" before the work is
+// first saved), marked with "*" while the work has unsaved changes:
+// "Brelvant - Редактор карт - level1.tmx*".
+QString mapEditorTitle(const QString& caption, const MapEditorState& state);

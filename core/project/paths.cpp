@@ -33,6 +33,13 @@ QString tileSheetStartFolder()
     return QStringLiteral("project1") + pathSeparator() + QStringLiteral("res") + pathSeparator();
 }
 
+QString mapDocumentStartFolder(const QString& documentPath, const QString& projectRoot)
+{
+    if (!documentPath.isEmpty())
+        return documentPath.left(documentPath.size() - fileNamePart(documentPath).size());
+    return projectRoot;
+}
+
 QString tileSheetCopyPath(const QString& projectRoot)
 {
     return projectRoot + QStringLiteral("bmp") + pathSeparator() + QStringLiteral("qwer.bmp");

@@ -15,6 +15,10 @@ QString tileSheetCopyPath(const QString& projectRoot); // projectRoot + "bmp/qwe
 QString levelSourceFolder(const QString& projectRoot); // projectRoot + "src/"
 QString levelClassPath(const QString& projectRoot, const QString& levelName);
 QString obstacleClassPath(const QString& projectRoot, const QString& levelName);
+// Where the map document's file dialogs start: the folder of the document last opened or saved,
+// with its closing separator; without one projectRoot (the loaded sheet's project); without
+// that too "", the current folder.
+QString mapDocumentStartFolder(const QString& documentPath, const QString& projectRoot);
 
 // Engine editor and linker: paths under projectFolder, which has no closing separator
 // (except the root's). An empty projectFolder (none chosen yet) gives no path: each raises the

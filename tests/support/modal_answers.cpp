@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 ModalAnswers::ModalAnswers()
 {
@@ -38,6 +39,11 @@ void ModalAnswers::onWindow(std::function<void(QWidget*)> action)
     windowActions_.push_back(std::move(action));
 }
 
+void ModalAnswers::answerMessageBox(QMessageBox::StandardButton button)
+{
+    boxAnswers_.push_back(button);
+}
+
 QStringList ModalAnswers::messages() const
 {
     QStringList texts;
@@ -48,8 +54,9 @@ QStringList ModalAnswers::messages() const
 
 bool ModalAnswers::waitUntilAnswered(int timeoutMs)
 {
-    return QTest::qWaitFor([this] { return fileAnswers_.empty() && windowActions_.empty(); },
-                           timeoutMs);
+    return QTest::qWaitFor(
+        [this] { return fileAnswers_.empty() && windowActions_.empty() && boxAnswers_.empty(); },
+        timeoutMs);
 }
 
 void ModalAnswers::poll()
@@ -62,12 +69,30 @@ void ModalAnswers::poll()
 
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         handled_ << box;
-        boxes_ << MessageBoxSeen{box->text(), box->windowTitle(), box->icon(),
-                                 int(box->buttons().size())};
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        QStringList buttonTexts;
+        if (auto* buttons = box->findChild<QDialogButtonBox*>()) {
+            QList<QAbstractButton*> laidOut = buttons->buttons();
+            std::sort(laidOut.begin(), laidOut.end(), [](const auto* a, const auto* b) {
+                return a->geometry().x() < b->geometry().x();
+            });
+            for (const QAbstractButton* button : laidOut)
+                buttonTexts << button->text();
+        }
+        boxes_ << MessageBoxSeen{box->text(), box->windowTitle(),
+                                 box->icon(), int(box->buttons().size()),
+                                 buttonTexts, box->informativeText()};
+        if (!boxAnswers_.empty()) {
+            QAbstractButton* answer = box->button(boxAnswers_.front());
+            boxAnswers_.pop_front();
+            if (answer)
+                QTest::mouseClick(answer, Qt::LeftButton);
+            else
+                box->close();
+        } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
-        else
+        } else {
             box->close();
+        }
         return;
     }
 
@@ -87,22 +112,33 @@ void ModalAnswers::poll()
             });
             return;
         }
-        const std::optional<QString>& answer = next.path;
+        const std::optional<QString> answer = next.path;
         auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (answer && nameEdit) {
+        if (!answer || !nameEdit) {
+            dialog->reject();
+            return;
+        }
+        // From a timer of its own, so that a question the dialog asks on the way (whether to
+        // replace a file) is answered too.
+        QPointer<QFileDialog> shown(dialog);
+        QTimer::singleShot(0, dialog, [shown, nameEdit, typed = *answer] {
+            if (!shown)
+                return;
             // A user types with the name field focused, which drops whatever an earlier opening
             // of the same dialog left selected in its file list; typed here without the focus,
             // the old selection would win over the typed name.
-            if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+            if (auto* list = shown->findChild<QAbstractItemView*>(QStringLiteral("listView")))
                 list->clearSelection();
-            nameEdit->setText(*answer);
-            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-            if (open)
-                open->click();
-        } else {
-            dialog->reject();
-        }
+            nameEdit->setText(typed);
+            auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* accept =
+                buttons ? buttons->button(shown->acceptMode() == QFileDialog::AcceptSave
+                                              ? QDialogButtonBox::Save
+                                              : QDialogButtonBox::Open)
+                        : nullptr;
+            if (accept)
+                accept->click();
+        });
         return;
     }
 

@@ -18,7 +18,9 @@ class QWidget;
 // - a file dialog takes the next queued answer (a path typed into its name field and
 //   confirmed with Enter, Escape, or an action of the test's own on the dialog); with no
 //   answer queued it is cancelled;
-// - a message box is read (text, icon, title, buttons) and closed with its OK button;
+// - a message box is read (text, icon, title, buttons) and answered with the next queued
+//   button, clicked with the mouse; with none queued it is closed with its OK button, or as its
+//   close box closes it;
 // - any other modal window runs the next queued window action, from a timer of its own so
 //   that the action may itself open further modal windows.
 class ModalAnswers : public QObject
@@ -32,6 +34,8 @@ public:
         QString title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttonCount = 0;
+        QStringList buttonTexts; // as the box lays them out, left to right
+        QString informativeText;
     };
 
     ModalAnswers();
@@ -42,6 +46,8 @@ public:
     // The next file dialog is answered by the action, run from a timer of its own.
     void onFileDialog(std::function<void(QFileDialog*)> action);
     void onWindow(std::function<void(QWidget*)> action);
+    // The next message box is answered with this button.
+    void answerMessageBox(QMessageBox::StandardButton button);
 
     const QList<MessageBoxSeen>& messageBoxes() const { return boxes_; }
     QStringList messages() const; // the texts of the message boxes seen
@@ -65,6 +71,7 @@ private:
     };
     std::deque<FileAnswer> fileAnswers_;
     std::deque<std::function<void(QWidget*)>> windowActions_;
+    std::deque<QMessageBox::StandardButton> boxAnswers_;
     QList<QPointer<QWidget>> handled_;
     QList<MessageBoxSeen> boxes_;
     QStringList folders_;

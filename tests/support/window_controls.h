@@ -29,6 +29,18 @@ inline bool standsAsDesigned(const QWidget* control, const QRect& designed)
            control->width() >= designed.width();
 }
 
+// The control's place and size within the page of the page control it lies on ("TabSheet2"),
+// whatever lies in between (a scroll area, say); within its parent where it is on no page.
+inline QRect placeOnPage(const QWidget* control)
+{
+    const QWidget* page = control->parentWidget();
+    while (page && !page->objectName().startsWith(QLatin1String("TabSheet")))
+        page = page->parentWidget();
+    if (!page)
+        return control->geometry();
+    return QRect(control->mapTo(page, QPoint(0, 0)), control->size());
+}
+
 // The control's place and size, for a failure message.
 inline QByteArray placeText(const QWidget* control)
 {

@@ -67,9 +67,12 @@ bool XvfbServer::start()
         ++number;
     display_ = QStringLiteral(":%1").arg(number);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("1024x768x24"),
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // Without -noreset the server starts over when its last client leaves, the probe below, and
+    // refuses connections meanwhile: a busy machine lets the test's own client fall into that.
+    server_.start(QStringLiteral("Xvfb"),
+                  {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!server_.waitForStarted(10000))
         return false;
     const QDeadlineTimer deadline(20000);

@@ -1,0 +1,116 @@
+#include "map_editor/map_document_commands.h"
+
+#include "core/map_editor/map_document.h"
+#include "core/map_editor/map_editor_state.h"
+#include "core/project/paths.h"
+#include "ui/guarded.h"
+#include "ui/open_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+const QString& mapDocumentFilter()
+{
+    static const QString filter = QStringLiteral("Карты TMX (*.tmx)");
+    return filter;
+}
+
+void showMapDocuments(QFileDialog* dialog)
+{
+    dialog->setNameFilter(mapDocumentFilter());
+}
+
+} // namespace
+
+QFileDialog* createMapOpenDialog(QWidget* owner)
+{
+    QFileDialog* dialog = createOpenDialog(owner);
+    dialog->setObjectName(QStringLiteral("OpenDialog2"));
+    showMapDocuments(dialog);
+    return dialog;
+}
+
+QFileDialog* createMapSaveDialog(QWidget* owner)
+{
+    QFileDialog* dialog = createSaveDialog(owner);
+    showMapDocuments(dialog);
+    dialog->setDefaultSuffix(QStringLiteral("tmx"));
+    return dialog;
+}
+
+QString chooseMapDocument(QFileDialog* dialog)
+{
+    const MapEditorState& state = mapEditorState();
+    const QString folder = mapDocumentStartFolder(state.documentPath, state.projectRoot);
+    dialog->setDirectory(folder.isEmpty() ? QDir::currentPath()
+                                          : QDir::current().absoluteFilePath(folder));
+    // Saving proposes the document's name; any name left from an earlier opening goes.
+    if (dialog->acceptMode() == QFileDialog::AcceptSave)
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(state.documentPath.isEmpty() ? QString()
+                                                       : QFileInfo(state.documentPath).fileName());
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog->selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+bool saveMapWorkAs(QFileDialog* saveDialog)
+{
+    const QString path = chooseMapDocument(saveDialog);
+    if (path.isEmpty())
+        return false;
+    saveMapDocument(mapEditorState(), path);
+    return true;
+}
+
+bool saveMapWork(QFileDialog* saveDialog)
+{
+    MapEditorState& state = mapEditorState();
+    if (state.documentPath.isEmpty())
+        return saveMapWorkAs(saveDialog);
+    saveMapDocument(state, state.documentPath);
+    return true;
+}
+
+bool mayLeaveMapWork(QWidget* parent, QFileDialog* saveDialog)
+{
+    const MapEditorState& state = mapEditorState();
+    if (!hasUnsavedMapChanges(state))
+        return true;
+    QMessageBox question(QMessageBox::Question, QApplication::applicationDisplayName(),
+                         QStringLiteral("Сохранить изменения карты?"),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    question.setInformativeText(state.documentPath.isEmpty()
+                                    ? QStringLiteral("Карта ещё не сохранена в файл.")
+                                    : QStringLiteral("Изменения в карте %1 ещё не сохранены.")
+                                          .arg(QDir::toNativeSeparators(state.documentPath)));
+    question.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    question.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    question.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    question.setDefaultButton(QMessageBox::Save);
+    question.setEscapeButton(QMessageBox::Cancel);
+    question.exec();
+
+    const QAbstractButton* answer = question.clickedButton();
+    if (answer == question.button(QMessageBox::Discard))
+        return true;
+    if (answer != question.button(QMessageBox::Save))
+        return false;
+    std::unique_ptr<QFileDialog> ownDialog;
+    if (!saveDialog) {
+        ownDialog.reset(createMapSaveDialog(parent));
+        saveDialog = ownDialog.get();
+    }
+    bool saved = false;
+    runGuarded([&] { saved = saveMapWork(saveDialog); });
+    return saved;
+}

@@ -1,0 +1,830 @@
+// The map editor's document commands through its window, as an author uses them: "открыть
+// карту…", "сохранить карту" and "сохранить карту как…" with the real file dialogs and their
+// keys on every tab, the title with the document's name and its mark for unsaved changes, the
+// question before unsaved work is replaced, the round trip of a map made in the window, and a
+// map larger than the map grid's area, which scrolls.
+#include "core/map_editor/map_document.h"
+#include "core/map_editor/tile_sheet.h"
+#include "map_editor/map_editor_window.h"
+#include "support/map_state_compare.h"
+#include "support/modal_answers.h"
+#include "support/offscreen_screen.h"
+#include "support/temp_project.h"
+#include "support/window_controls.h"
+#include "support/window_hand.h"
+#include "widgets/draw_grid.h"
+#include "widgets/picture_box.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Brelvant - Редактор карт");
+
+QString titled(const QString& document)
+{
+    return kCaption + QStringLiteral(" - ") + document;
+}
+
+QString joined(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::unique_ptr<MapEditorState> copyOf(const MapEditorState& state)
+{
+    return std::make_unique<MapEditorState>(state);
+}
+
+} // namespace
+
+class MapDocumentWindowTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The map grid's area follows the screen: these tests run on a 1280 × 1024 one, where it is
+    // 1170 × 944.
+    static void initMain() { useOffscreenScreen(QSize(1280, 1024)); }
+
+private:
+    // A working folder with the project "project1" in it, made the current folder.
+    std::unique_ptr<QTemporaryDir> work;
+    QString savedFolder;
+    std::unique_ptr<TForm1> form;
+
+    QString project() const { return work->path() + QStringLiteral("/project1"); }
+    QString maps() const { return project() + QStringLiteral("/maps"); }
+    QString levelClass() const { return project() + QStringLiteral("/src/Etap0.java"); }
+    QString obstacleClass() const { return project() + QStringLiteral("/src/Ogetap0.java"); }
+
+    template <typename Control = QWidget> Control* control(const char* name) const
+    {
+        return controlOf<Control>(form.get(), name);
+    }
+
+    void openWindow()
+    {
+        form.reset(createWindow(Form1));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // A click of the mouse where the control shows, delivered to the window as the platform
+    // delivers it: it reaches whatever the user sees there.
+    void userClick(QWidget* target, QPoint at)
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, target->mapTo(form.get(), at));
+    }
+    void userClick(const char* button)
+    {
+        QWidget* target = control(button);
+        userClick(target, target->rect().center());
+    }
+
+    // Keys pressed with the window active, wherever its focus is. (The test platform gives the
+    // activation back to no window when a dialog closes; the author's desktop gives it back to
+    // the window, or the author clicks into it.)
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        if (!form->isActiveWindow()) {
+            QApplication::setActiveWindow(form.get());
+            if (!QTest::qWaitForWindowActive(form.get()))
+                qWarning("the map editor is not the active window");
+        }
+        QTest::keyClick(form->windowHandle(), key, modifiers);
+    }
+
+    QString writeSheet(const QString& name, QSize size) const
+    {
+        const QString path = project() + QStringLiteral("/res/") + name;
+        makeTestSheet(size).save(path, "PNG");
+        return path;
+    }
+
+    // The sheet loaded through "загрузить" and its dialog, and split with the typed counts.
+    void loadAndSplit(WindowHand& hand, const QString& sheet, int columns, int rows)
+    {
+        hand.showTab("TabSheet1");
+        ModalAnswers answers;
+        answers.chooseFile(sheet);
+        hand.click("BitBtn4");
+        QVERIFY(answers.waitUntilAnswered());
+        hand.type("SpinEdit1", QString::number(columns));
+        hand.type("SpinEdit2", QString::number(rows));
+        hand.click("BitBtn1");
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
+    void defineField(WindowHand& hand, int width, int height)
+    {
+        hand.showTab("TabSheet2");
+        hand.type("SpinEdit3", QString::number(width));
+        hand.type("SpinEdit4", QString::number(height));
+        ModalAnswers answers;
+        hand.click("BitBtn3");
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
+    void paint(WindowHand& hand, int tile, const QList<QPoint>& cells)
+    {
+        hand.showTab("TabSheet2");
+        const PaletteCell pick = paletteCellOf(tile);
+        hand.clickCell("DrawGrid3", pick.column, pick.row);
+        for (const QPoint cell : cells)
+            hand.clickCell("DrawGrid2", cell.x(), cell.y());
+    }
+
+    void dragOnCanvas(QPoint from, QPoint to)
+    {
+        auto* canvas = control<PictureBox>("Image3");
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    }
+
+    // "сгенерировать код" on the generator tab; the two files it wrote, then removed.
+    std::pair<QByteArray, QByteArray> generate(WindowHand& hand)
+    {
+        hand.showTab("TabSheet4");
+        ModalAnswers answers;
+        hand.click("BitBtn6");
+        if (!answers.messages().isEmpty())
+            qWarning("%s", qPrintable(answers.messages().join(QLatin1Char('\n'))));
+        std::pair<QByteArray, QByteArray> files{readAll(levelClass()), readAll(obstacleClass())};
+        QFile::remove(levelClass());
+        QFile::remove(obstacleClass());
+        return files;
+    }
+
+    // A map made elsewhere and saved as a document, without the window: cols × rows cells on
+    // the 160 × 160 sheet res/<sheet> cut into 5 × 5 tiles of 32 × 32, every cell painted.
+    QString saveMadeElsewhere(const QString& name, int columns, int rows)
+    {
+        auto made = std::make_unique<MapEditorState>();
+        loadTileSheet(*made, writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)));
+        splitTileSheet(*made, 5, 5);
+        made->mapColumns = columns;
+        made->mapRows = rows;
+        for (int column = 0; column < columns; ++column)
+            for (int row = 0; row < rows; ++row)
+                made->mapCells[column][row] = (column * 3 + row * 7) % 25 + 1;
+        const QString path = maps() + QLatin1Char('/') + name;
+        saveMapDocument(*made, path);
+        return path;
+    }
+
+    // Opens a document through "открыть карту…" and its dialog; the messages shown.
+    QStringList openThroughTheWindow(const QString& path)
+    {
+        ModalAnswers answers;
+        answers.chooseFile(path);
+        press(Qt::Key_O, Qt::ControlModifier);
+        if (!answers.waitUntilAnswered())
+            qWarning("the open dialog was not answered");
+        return answers.messages();
+    }
+
+    // The split counts and the field size asked for, then the two size labels, as shown.
+    QStringList shownNumbers() const
+    {
+        QStringList numbers;
+        for (const char* box : {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"})
+            numbers << control<QSpinBox>(box)->text();
+        for (const char* label : {"Label6", "Label8"})
+            numbers << control<QLabel>(label)->text();
+        return numbers;
+    }
+
+    // A scroll area's bars lie whole within its page and the window, where the user reaches
+    // them.
+    void barsShowWhole(const QScrollArea* area)
+    {
+        const QWidget* page = area->parentWidget();
+        for (const QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+            const QRect onPage(bar->mapTo(page, QPoint(0, 0)), bar->size());
+            const QRect onWindow(bar->mapTo(form.get(), QPoint(0, 0)), bar->size());
+            QVERIFY2(page->rect().contains(onPage), qPrintable(placeText(bar)));
+            QVERIFY2(form->rect().contains(onWindow), qPrintable(placeText(bar)));
+        }
+    }
+
+    // Where a cell of the map grid shows on the window, scrolled or not.
+    QRect cellOnScreen(int column, int row) const
+    {
+        const auto* grid = control<DrawGrid>("DrawGrid2");
+        const QRect cell = grid->cellRect(column, row);
+        return QRect(grid->mapTo(form.get(), cell.topLeft()), cell.size());
+    }
+
+private slots:
+    void init()
+    {
+        mapEditorState() = MapEditorState();
+        work = std::make_unique<QTemporaryDir>();
+        for (const char* folder : {"res", "bmp", "src", "maps"})
+            QVERIFY(QDir(work->path()).mkpath(QStringLiteral("project1/") + folder));
+        savedFolder = QDir::currentPath();
+        QDir::setCurrent(work->path());
+        openWindow();
+    }
+    void cleanup()
+    {
+        form.reset();
+        QDir::setCurrent(savedFolder);
+        work.reset();
+    }
+
+    // The three commands stand on the generator tab below its designed controls, which they
+    // cover nowhere, also when the folder text beside them is long.
+    void commandsStandOnTheGeneratorTab_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("open") << "BitBtn8" << QRect(128, 200, 145, 25) << "открыть карту…"
+                              << "Ctrl+O";
+        QTest::newRow("save") << "BitBtn9" << QRect(128, 232, 145, 25) << "сохранить карту"
+                              << "Ctrl+S";
+        QTest::newRow("save as") << "BitBtn10" << QRect(128, 264, 145, 25) << "сохранить карту как…"
+                                 << "Ctrl+Shift+S";
+    }
+    void commandsStandOnTheGeneratorTab()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(QString, keys);
+        WindowHand hand(form.get());
+        loadAndSplit(
+            hand,
+            writeSheet(QStringLiteral("a sheet with a rather long name.png"), QSize(160, 160)), 5,
+            5);
+        hand.showTab("TabSheet4");
+        auto* button = controlOf<QPushButton>(form.get(), name);
+        QCOMPARE(button->parentWidget(), control("TabSheet4"));
+        QVERIFY2(standsAsDesigned(button, geometry), placeText(button));
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), keys);
+        QVERIFY(button->isVisible());
+        QVERIFY(control("TabSheet4")->rect().contains(button->geometry()));
+        for (const char* designed : {"Label12", "Edit1", "BitBtn6", "Label13"})
+            QVERIFY2(!control(designed)->geometry().intersects(button->geometry()),
+                     qPrintable(placeText(control(designed))));
+    }
+
+    // The first point of the document's promise: a map made through the window, saved through
+    // "сохранить карту как…", the state reset, reopened through "открыть карту…": the same state
+    // field by field, the same generated files byte for byte, the same map on the grid.
+    void mapMadeInTheWindowComesBackWhole()
+    {
+        WindowHand hand(form.get());
+        // 400 tiles of 16 × 12; a 320 × 240 field of 20 × 20 cells.
+        loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(320, 240)), 20, 20);
+        defineField(hand, 320, 240);
+        paint(hand, 1, {{0, 0}, {19, 19}, {3, 4}});
+        paint(hand, 16, {{1, 0}, {5, 5}});
+        paint(hand, 75, {{2, 7}, {19, 0}, {0, 19}});
+        paint(hand, 40, {{10, 10}, {11, 10}, {10, 11}});
+        hand.clickCell("DrawGrid2", 11, 10); // painted, then taken away again
+        // Tiles the palettes do not reach, as a map opened from another editor holds them.
+        MapEditorState& state = mapEditorState();
+        state.mapCells[6][6] = 101;
+        state.mapCells[7][6] = 250;
+        state.mapCells[8][6] = 400;
+        hand.showTab("TabSheet1");
+        hand.showTab("TabSheet2");
+        QCOMPARE(state.mapCells[11][10], 0);
+        QCOMPARE(state.mapCells[2][7], 75);
+
+        hand.showTab("TabSheet3");
+        hand.click("SpeedButton1");
+        dragOnCanvas({10, 20}, {50, 60});     // down and right
+        dragOnCanvas({200, 150}, {40, 30});   // up and left
+        dragOnCanvas({300, 10}, {260, 90});   // down and left
+        dragOnCanvas({100, 200}, {180, 150}); // up and right
+        dragOnCanvas({30, 5}, {-15, -7});     // released outside the canvas
+        hand.click("SpeedButton4");
+        QTest::mousePress(control<PictureBox>("Image3"), Qt::LeftButton, {}, QPoint(37, 200));
+        QTest::mouseRelease(control<PictureBox>("Image3"), Qt::LeftButton, {}, QPoint(37, 200));
+        QCOMPARE(state.obstacleCount, 5);
+        QCOMPARE(state.obstacleRects[2], (Rect{200, 150, 40, 30}));
+        QCOMPARE(state.entryPoint, (Rect{37, 200, 0, 0}));
+        const QImage canvasBefore = control<PictureBox>("Image3")->picture();
+
+        const auto filesBefore = generate(hand);
+        QVERIFY(filesBefore.first.contains("new TiledLayer(20,20,"));
+        hand.showTab("TabSheet2");
+        const QImage mapBefore = hand.shown("DrawGrid2");
+        const QImage paletteBefore = hand.shown("DrawGrid3");
+        const QStringList numbersBefore = shownNumbers();
+        const auto before = copyOf(state);
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени*")));
+
+        // Saved through the dialog, which starts in the sheet's project; the name typed
+        // without its suffix gets ".tmx".
+        {
+            ModalAnswers answers;
+            answers.chooseFile(QStringLiteral("maps/level1"));
+            hand.showTab("TabSheet4");
+            userClick("BitBtn10");
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+            QCOMPARE(answers.fileDialogFolders(), QStringList(project()));
+            QCOMPARE(control<QFileDialog>("SaveDialog1")->nameFilters(),
+                     QStringList(QStringLiteral("Карты TMX (*.tmx)")));
+        }
+        const QString path = maps() + QStringLiteral("/level1.tmx");
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(state.documentPath, path);
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("level1.tmx")));
+        QCOMPARE(control<QStatusBar>("StatusBar1")->currentMessage(),
+                 QStringLiteral("Карта сохранена в ") + path);
+
+        // The state reset, and a new window over it.
+        form.reset();
+        mapEditorState() = MapEditorState();
+        QVERIFY(QFile::remove(project() + QStringLiteral("/bmp/qwer.bmp")));
+        openWindow();
+        QCOMPARE(form->windowTitle(), kCaption);
+        hand = WindowHand(form.get());
+
+        // Reopened with the keys, through the dialog, which starts in the working folder.
+        {
+            ModalAnswers answers;
+            answers.chooseFile(path);
+            press(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+            QCOMPARE(answers.fileDialogFolders(), QStringList(work->path()));
+            QCOMPARE(control<QFileDialog>("OpenDialog2")->nameFilters(),
+                     QStringList(QStringLiteral("Карты TMX (*.tmx)")));
+        }
+        const QStringList differences = mapStateDifferences(*before, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("level1.tmx")));
+
+        const auto filesAfter = generate(hand);
+        QCOMPARE(filesAfter.first, filesBefore.first);
+        QCOMPARE(filesAfter.second, filesBefore.second);
+        QVERIFY(
+            samePixels(control<PictureBox>("Image1")->picture(), makeTestSheet(QSize(320, 240))));
+        hand.showTab("TabSheet2");
+        QVERIFY(samePixels(hand.shown("DrawGrid2"), mapBefore));
+        QVERIFY(samePixels(hand.shown("DrawGrid3"), paletteBefore));
+        QCOMPARE(shownNumbers(), numbersBefore);
+        QCOMPARE(numbersBefore, QStringList({"20", "20", "320", "240", "1095x858", "320x240"}));
+        auto* area = control<QScrollArea>("ScrollBox1");
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        hand.showTab("TabSheet3");
+        QVERIFY(samePixels(control<PictureBox>("Image3")->picture(), canvasBefore));
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("level1.tmx")));
+    }
+
+    // The title through a session: every command that changes the work marks it, saving and a
+    // change undone by hand take the mark away, a pick changes nothing.
+    void titleFollowsTheWork()
+    {
+        WindowHand hand(form.get());
+        const QString sheet = writeSheet(QStringLiteral("tiles.png"), QSize(160, 160));
+        const QString path = maps() + QStringLiteral("/level1.tmx");
+        const QString saved = titled(QStringLiteral("level1.tmx"));
+        const QString unsaved = saved + QLatin1Char('*');
+        QCOMPARE(form->windowTitle(), kCaption);
+        loadAndSplit(hand, sheet, 5, 5);
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени*")));
+        {
+            ModalAnswers answers;
+            answers.chooseFile(path);
+            press(Qt::Key_S, Qt::ControlModifier); // no document yet: saved as
+            QVERIFY(answers.waitUntilAnswered());
+        }
+        QCOMPARE(form->windowTitle(), saved);
+
+        // Each step changes the work, and "сохранить карту" saves it in place, asking nothing.
+        const auto step = [&](const char* what, const std::function<void()>& change) {
+            change();
+            QVERIFY2(form->windowTitle() == unsaved, what);
+            ModalAnswers answers;
+            hand.showTab("TabSheet4");
+            userClick("BitBtn9");
+            QVERIFY2(answers.fileDialogFolders().isEmpty(), what);
+            QVERIFY2(answers.messages().isEmpty(), what);
+            QVERIFY2(form->windowTitle() == saved, what);
+            QVERIFY2(!hasUnsavedMapChanges(mapEditorState()), what);
+        };
+        step("field size", [&] { defineField(hand, 160, 96); });
+        step("painted cell", [&] { paint(hand, 7, {{2, 1}}); });
+        step("cleared map", [&] {
+            hand.showTab("TabSheet2");
+            hand.click("BitBtn2");
+        });
+        step("split", [&] {
+            hand.showTab("TabSheet1");
+            hand.type("SpinEdit1", QStringLiteral("4"));
+            hand.click("BitBtn1");
+        });
+        step("obstacle", [&] {
+            hand.showTab("TabSheet3");
+            hand.click("SpeedButton1");
+            dragOnCanvas({5, 5}, {40, 30});
+        });
+        step("obstacle removed", [&] {
+            hand.showTab("TabSheet3");
+            hand.click("BitBtn5");
+        });
+        step("entry point", [&] {
+            hand.showTab("TabSheet3");
+            hand.click("SpeedButton4");
+            dragOnCanvas({20, 20}, {20, 20});
+        });
+        step("another sheet", [&] {
+            loadAndSplit(hand, writeSheet(QStringLiteral("other.png"), QSize(80, 80)), 5, 5);
+        });
+
+        // A pick is no change; a cell painted and taken away again leaves no mark.
+        paint(hand, 3, {});
+        QCOMPARE(form->windowTitle(), saved);
+        paint(hand, 3, {{1, 1}});
+        QCOMPARE(form->windowTitle(), unsaved);
+        hand.clickCell("DrawGrid2", 1, 1);
+        QCOMPARE(form->windowTitle(), saved);
+        QVERIFY(QFileInfo::exists(path));
+    }
+
+    // The commands' keys work whatever tab is in front and wherever the focus is; a cancelled
+    // dialog does nothing.
+    void keysWorkOnEveryTab_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("dialog");
+        const QList<std::pair<const char*, const char*>> tabs = {{"TabSheet1", "SpinEdit1"},
+                                                                 {"TabSheet2", "SpinEdit3"},
+                                                                 {"TabSheet3", "BitBtn5"},
+                                                                 {"TabSheet4", "Edit1"}};
+        for (const auto& [tab, focus] : tabs) {
+            const auto row = [&](const char* command, int key, int modifiers, const char* dialog) {
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1 on %2").arg(QLatin1String(command), QLatin1String(tab))))
+                    << QString::fromLatin1(tab) << QString::fromLatin1(focus) << key << modifiers
+                    << QString::fromLatin1(dialog);
+            };
+            row("Ctrl+O", Qt::Key_O, Qt::ControlModifier, "OpenDialog2");
+            row("Ctrl+S", Qt::Key_S, Qt::ControlModifier, "SaveDialog1");
+            row("Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "SaveDialog1");
+        }
+    }
+    void keysWorkOnEveryTab()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, dialog);
+        WindowHand hand(form.get());
+        hand.showTab(tab.toLatin1().constData());
+        QWidget* focused = controlOf<QWidget>(form.get(), focus);
+        userClick(focused, focused->rect().center());
+        QVERIFY2(focused->hasFocus() || focused->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(focus));
+
+        QString shown;
+        ModalAnswers answers;
+        answers.onFileDialog([&](QFileDialog* fileDialog) {
+            shown = fileDialog->objectName();
+            fileDialog->reject();
+        });
+        press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(shown, dialog);
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(mapEditorState().documentPath, QString());
+        QCOMPARE(QDir(maps()).entryList(QDir::Files), QStringList());
+        QCOMPARE(form->windowTitle(), kCaption);
+    }
+
+    // The save dialog asks before it lets a document that exists be replaced: "no" saves
+    // nothing, "yes" replaces it.
+    void saveAsAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept") << false;
+    }
+    void saveAsAsksBeforeReplacing()
+    {
+        QFETCH(bool, replace);
+        const QString other = saveMadeElsewhere(QStringLiteral("other.tmx"), 4, 3);
+        const QByteArray otherBytes = readAll(other);
+        WindowHand hand(form.get());
+        loadAndSplit(hand, writeSheet(QStringLiteral("mine.png"), QSize(80, 80)), 5, 5);
+
+        ModalAnswers answers;
+        bool stillOpen = false;
+        answers.onFileDialog([&](QFileDialog* fileDialog) {
+            auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QTest::keyClicks(name, QStringLiteral("maps/other"));
+            QTest::keyClick(name, Qt::Key_Return); // the question comes and is answered
+            stillOpen = fileDialog->isVisible();
+            if (stillOpen)
+                fileDialog->reject();
+        });
+        answers.answerMessageBox(replace ? QMessageBox::Yes : QMessageBox::No);
+        hand.showTab("TabSheet4");
+        userClick("BitBtn10");
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.messageBoxes().size(), 1);
+        QVERIFY2(answers.messages().first().contains(QStringLiteral("other.tmx")),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(stillOpen, !replace);
+        if (replace) {
+            QCOMPARE(mapEditorState().documentPath, other);
+            QVERIFY(readAll(other) != otherBytes);
+            QCOMPARE(form->windowTitle(), titled(QStringLiteral("other.tmx")));
+        } else {
+            QCOMPARE(mapEditorState().documentPath, QString());
+            QCOMPARE(readAll(other), otherBytes);
+            QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени*")));
+        }
+    }
+
+    // A save that fails shows why through the error display and leaves the work unsaved.
+    void failedSaveShowsItsError()
+    {
+        WindowHand hand(form.get());
+        ModalAnswers answers;
+        answers.chooseFile(writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)));
+        hand.click("BitBtn4"); // loaded, not split: a document would not open again
+        answers.chooseFile(QStringLiteral("maps/level1.tmx"));
+        press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains(QStringLiteral("не разбит")),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
+        QVERIFY(!QFileInfo::exists(maps() + QStringLiteral("/level1.tmx")));
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени*")));
+    }
+
+    // Opening a document over work with unsaved changes asks first: "Сохранить" saves the work
+    // to its document and opens, "Не сохранять" opens, "Отмена" opens nothing.
+    void openingOverUnsavedWorkAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("save") << int(QMessageBox::Save);
+        QTest::newRow("don't save") << int(QMessageBox::Discard);
+        QTest::newRow("cancel") << int(QMessageBox::Cancel);
+    }
+    void openingOverUnsavedWorkAsksFirst()
+    {
+        QFETCH(int, answer);
+        const QString first = saveMadeElsewhere(QStringLiteral("first.tmx"), 4, 3);
+        const QString second = saveMadeElsewhere(QStringLiteral("second.tmx"), 6, 2);
+        QCOMPARE(openThroughTheWindow(first), QStringList());
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("first.tmx")));
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet2");
+        hand.clickCell("DrawGrid2", 1, 1); // tile 0 picked: the cell is emptied
+        QCOMPARE(mapEditorState().mapCells[1][1], 0);
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("first.tmx*")));
+
+        ModalAnswers answers;
+        answers.answerMessageBox(QMessageBox::StandardButton(answer));
+        answers.chooseFile(second);
+        press(Qt::Key_O, Qt::ControlModifier);
+        QTest::qWait(50);
+        QCOMPARE(answers.messageBoxes().size(), 1);
+        const ModalAnswers::MessageBoxSeen question = answers.messageBoxes().first();
+        QCOMPARE(question.text, QStringLiteral("Сохранить изменения карты?"));
+        QCOMPARE(question.icon, QMessageBox::Question);
+        QCOMPARE(question.informativeText,
+                 QStringLiteral("Изменения в карте %1 ещё не сохранены.").arg(first));
+        QStringList buttons = question.buttonTexts;
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"Не сохранять", "Отмена", "Сохранить"}));
+
+        const auto firstOnDisk = openMapDocumentFile(first, SheetLoad::withoutCopy, {});
+        QCOMPARE(firstOnDisk.mapCells[1][1] == 0, answer == QMessageBox::Save);
+        if (answer == QMessageBox::Cancel) {
+            QCOMPARE(answers.fileDialogFolders(), QStringList());
+            QCOMPARE(mapEditorState().documentPath, first);
+            QCOMPARE(mapEditorState().mapCells[1][1], 0);
+            QCOMPARE(form->windowTitle(), titled(QStringLiteral("first.tmx*")));
+        } else {
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.fileDialogFolders(), QStringList(maps()));
+            QCOMPARE(mapEditorState().documentPath, second);
+            QCOMPARE(QSize(mapEditorState().mapColumns, mapEditorState().mapRows), QSize(6, 2));
+            QCOMPARE(form->windowTitle(), titled(QStringLiteral("second.tmx")));
+        }
+    }
+
+    // A document the kit refuses leaves the window and the state as they were, and the error
+    // display tells why, naming the file.
+    void refusedDocumentChangesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut short") << "cut"
+                                   << "ошибка XML";
+        QTest::newRow("a flipped tile") << "flipped"
+                                        << "повёрнут";
+        QTest::newRow("too large to show")
+            << "large"
+            << "Редактор карт не может показать карту 501 × 501 клеток с тайлами 32 × 32";
+    }
+    void refusedDocumentChangesNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        const QString first = saveMadeElsewhere(QStringLiteral("first.tmx"), 4, 3);
+        // The largest map, of tiles too large for the editor to draw it.
+        const int side = fault == QLatin1String("large") ? 501 : 40;
+        const QString refused = saveMadeElsewhere(QStringLiteral("refused.tmx"), side, side);
+        QCOMPARE(openThroughTheWindow(first), QStringList());
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet2");
+        hand.clickCell("DrawGrid2", 2, 2); // an unsaved change
+        const QImage mapBefore = hand.shown("DrawGrid2");
+        const auto before = copyOf(mapEditorState());
+        const QString title = form->windowTitle();
+
+        QByteArray bytes = readAll(refused);
+        if (fault == QLatin1String("cut"))
+            QVERIFY(writeAll(refused, bytes.left(bytes.size() / 2)));
+        if (fault == QLatin1String("flipped")) {
+            const qsizetype data = bytes.indexOf("<data encoding=\"csv\">");
+            const qsizetype firstCell = bytes.indexOf('\n', data) + 1;
+            const qsizetype end = bytes.indexOf(',', firstCell);
+            bytes.replace(firstCell, end - firstCell, "2147483649"); // tile 1, flipped
+            QVERIFY(writeAll(refused, bytes));
+        }
+
+        ModalAnswers answers;
+        answers.answerMessageBox(QMessageBox::Discard);
+        answers.chooseFile(refused);
+        hand.showTab("TabSheet4");
+        userClick("BitBtn8");
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.messages().size(), 2);
+        QCOMPARE(answers.messages().first(), QStringLiteral("Сохранить изменения карты?"));
+        const QString error = answers.messages().last();
+        QVERIFY2(error.startsWith(QStringLiteral("Не удалось открыть карту \"%1\"").arg(refused)),
+                 qPrintable(error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(answers.messageBoxes().last().icon, QMessageBox::Critical);
+
+        const QStringList differences = mapStateDifferences(*before, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QCOMPARE(mapEditorState().documentPath, first);
+        QCOMPARE(mapEditorState().savedDocument, before->savedDocument);
+        QCOMPARE(form->windowTitle(), title);
+        hand.showTab("TabSheet2");
+        QVERIFY(samePixels(hand.shown("DrawGrid2"), mapBefore));
+    }
+
+    // A map larger than the map grid's area opens all the same: the grid and the canvas
+    // scroll, and clicks, keys and repaints reach the cells and canvas points the user sees.
+    void largeMapScrolls()
+    {
+        const QString big = saveMadeElsewhere(QStringLiteral("big.tmx"), 60, 40);
+        QCOMPARE(openThroughTheWindow(big), QStringList());
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("big.tmx")));
+        MapEditorState& state = mapEditorState();
+        const QImage sheet = makeTestSheet(QSize(160, 160));
+        const auto tileOf = [&](int column, int row) {
+            const Rect tile = state.tileRects[state.mapCells[column][row]];
+            return sheet.copy(tile.left, tile.top, 32, 32);
+        };
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet2");
+
+        auto* area = control<QScrollArea>("ScrollBox1");
+        auto* grid = control<DrawGrid>("DrawGrid2");
+        QCOMPARE(area->pos(), QPoint(110, 0));
+        QCOMPARE(grid->size(), QSize(60 * 33, 40 * 33));
+        QVERIFY(area->horizontalScrollBar()->isVisible());
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        barsShowWhole(area);
+
+        // Scrolled to the far corner, the cells there show their tiles.
+        area->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCoreApplication::processEvents();
+        const QRect seen(area->viewport()->mapTo(form.get(), QPoint(0, 0)),
+                         area->viewport()->size());
+        QVERIFY(seen.contains(cellOnScreen(59, 39)));
+        QVERIFY(!seen.intersects(cellOnScreen(0, 0)));
+        const auto showsItsTile = [&](int column, int row) {
+            const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return samePixels(window.copy(cellOnScreen(column, row)), tileOf(column, row));
+        };
+        QVERIFY(showsItsTile(59, 39));
+        QVERIFY(showsItsTile(45, 30));
+        hand.showTab("TabSheet1");
+        hand.showTab("TabSheet2");
+        QVERIFY(showsItsTile(59, 39));
+        QVERIFY(showsItsTile(50, 35));
+
+        // A click where the user sees a cell paints that cell.
+        const PaletteCell pick = paletteCellOf(7);
+        hand.clickCell("DrawGrid3", pick.column, pick.row);
+        state.mapCells[50][35] = 0;
+        userClick(grid, grid->cellRect(50, 35).center());
+        QCOMPARE(state.mapCells[50][35], 7);
+        QVERIFY(showsItsTile(50, 35));
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("big.tmx*")));
+
+        // Keys move the current cell, and the area follows it.
+        const std::int32_t right = state.mapCells[51][35];
+        press(Qt::Key_Right);
+        QCOMPARE(grid->currentColumn(), 51);
+        QCOMPARE(state.mapCells[51][35], right == 0 ? 7 : 0);
+        press(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(0, 0));
+        QCOMPARE(area->horizontalScrollBar()->value(), 0);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        press(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(59, 39));
+        QCoreApplication::processEvents();
+        QVERIFY(QRect(area->viewport()->mapTo(form.get(), QPoint(0, 0)), area->viewport()->size())
+                    .contains(cellOnScreen(59, 39)));
+
+        // The canvas scrolls too; a drag where the user sees it marks canvas points.
+        hand.showTab("TabSheet3");
+        auto* canvasArea = control<QScrollArea>("ScrollBox2");
+        auto* canvas = control<PictureBox>("Image3");
+        QCOMPARE(canvas->size(), QSize(60 * 32, 40 * 32));
+        QVERIFY(canvasArea->horizontalScrollBar()->isVisible());
+        QVERIFY(canvasArea->verticalScrollBar()->isVisible());
+        QCOMPARE(canvasArea->pos(), QPoint(112, 0));
+        barsShowWhole(canvasArea);
+        // A smaller window, as the author may make it, still shows the bars whole.
+        const QSize fullSize = form->size();
+        form->resize(900, 700);
+        QTRY_COMPARE(form->size(), QSize(900, 700));
+        barsShowWhole(canvasArea);
+        hand.showTab("TabSheet2");
+        barsShowWhole(area);
+        form->resize(fullSize);
+        QTRY_COMPARE(form->size(), fullSize);
+        hand.showTab("TabSheet3");
+        canvasArea->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        canvasArea->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCoreApplication::processEvents();
+        hand.click("SpeedButton1");
+        const QPoint from = canvasArea->viewport()->rect().center();
+        const QPoint to = from + QPoint(-60, 40);
+        QTest::mousePress(form->windowHandle(), Qt::LeftButton, {},
+                          canvasArea->viewport()->mapTo(form.get(), from));
+        QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {},
+                            canvasArea->viewport()->mapTo(form.get(), to));
+        const QPoint pressed = canvas->mapFrom(canvasArea->viewport(), from);
+        const QPoint released = canvas->mapFrom(canvasArea->viewport(), to);
+        QVERIFY(pressed.x() > 1000 && pressed.y() > 700);
+        QCOMPARE(state.obstacleCount, 1);
+        QCOMPARE(state.obstacleRects[1],
+                 (Rect{pressed.x(), pressed.y(), released.x(), released.y()}));
+
+        // A small map opened next fills the area again, without scroll bars.
+        const QString small = saveMadeElsewhere(QStringLiteral("small.tmx"), 4, 3);
+        ModalAnswers answers;
+        answers.answerMessageBox(QMessageBox::Discard);
+        answers.chooseFile(small);
+        press(Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.messages(), QStringList(QStringLiteral("Сохранить изменения карты?")));
+        hand.showTab("TabSheet2");
+        QCOMPARE(area->geometry(), QRect(110, 0, 1170, 944));
+        QCOMPARE(grid->size(), QSize(1170, 944));
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        hand.showTab("TabSheet3");
+        QCOMPARE(canvas->size(), QSize(4 * 32, 3 * 32));
+        QVERIFY(!canvasArea->horizontalScrollBar()->isVisible());
+        QVERIFY(!canvasArea->verticalScrollBar()->isVisible());
+    }
+};
+
+QTEST_MAIN(MapDocumentWindowTest)
+#include "tst_map_document_window.moc"
