@@ -3,6 +3,7 @@
 #include "core/map_editor/markup_painter.h"
 #include "support/temp_project.h"
 
+#include <QPainter>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -360,6 +361,69 @@ private slots:
         QVERIFY(samePixels(picture.copy(32, 0, 32, 32), map.sheet.copy(0, 0, 32, 32)));
         QVERIFY(samePixels(picture.copy(0, 32, 32, 32), map.sheet.copy(32, 0, 32, 32)));
         QCOMPARE(picture.pixel(40, 40), kCanvasBackground.rgb()); // empty cell (1, 1)
+    }
+
+    // The map under the marks as drawing each cell's tile on its own gives it: stretched to the
+    // tile size, only the part on the sheet, a transparent sheet over the background.
+    void mapLooksAsDrawnCellByCell_data()
+    {
+        QTest::addColumn<bool>("transparentSheet");
+        QTest::newRow("opaque sheet") << false;
+        QTest::newRow("sheet with transparent parts") << true;
+    }
+    void mapLooksAsDrawnCellByCell()
+    {
+        QFETCH(bool, transparentSheet);
+        QImage sheet = makeTestSheet(QSize(70, 40));
+        if (transparentSheet) {
+            sheet = sheet.convertToFormat(QImage::Format_ARGB32);
+            for (int x = 0; x < sheet.width(); x += 3)
+                sheet.setPixel(x, 5, qRgba(0, 0, 0, 0));
+        }
+        MapEditorState state;
+        state.markFontSize = 10;
+        state.tileWidth = 18;
+        state.tileHeight = 10;
+        const Rect rects[] = {
+            {0, 0, 18, 10},   // as the split cut it
+            {54, 30, 72, 40}, // leaves the sheet on the right
+            {5, 3, 14, 8},    // smaller: stretched up
+            {10, 0, 50, 30},  // larger: shrunk
+            {-4, -2, 14, 8},  // begins left of and above the sheet
+        };
+        for (int tile = 1; tile <= 5; ++tile)
+            state.tileRects[tile] = rects[tile - 1];
+        const int columns = 7, rows = 5;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                state.mapCells[c][r] = (c * 3 + r) % 7; // 0 and 6 (an empty rectangle) draw nothing
+        const QSize canvas(columns * 18 - 7, rows * 10 - 4); // the last cells cut off
+
+        QImage picture;
+        MarkupPainter().repaint(picture, canvas, state, MarkupMap{sheet, columns, rows});
+
+        QImage expected(canvas, QImage::Format_RGB32);
+        expected.fill(kCanvasBackground);
+        {
+            QPainter painter(&expected);
+            painter.setPen(Qt::black);
+            painter.drawLine(0, 0, canvas.width() - 1, 0);
+            painter.drawLine(0, 0, 0, canvas.height() - 1);
+            for (int c = 0; c < columns; ++c)
+                for (int r = 0; r < rows; ++r) {
+                    const Rect& tile = state.tileRects[state.mapCells[c][r]];
+                    if (tile.right > tile.left && tile.bottom > tile.top)
+                        painter.drawImage(QRect(18 * c, 10 * r, 18, 10), sheet,
+                                          QRect(QPoint(tile.left, tile.top),
+                                                QPoint(tile.right - 1, tile.bottom - 1)));
+                }
+        }
+        // Only the map: the marks drawn over it are the entry point's circle and the labels of
+        // the entry point and the exit area at the corner, so the corner is left out.
+        const QRect right(40, 0, canvas.width() - 40, canvas.height());
+        const QRect below(0, 24, canvas.width(), canvas.height() - 24);
+        QVERIFY(samePixels(picture.copy(right), expected.copy(right)));
+        QVERIFY(samePixels(picture.copy(below), expected.copy(below)));
     }
 
     void hatchLetsTheMapShowThrough()

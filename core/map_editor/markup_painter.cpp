@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -199,6 +202,48 @@ void MarkupPainter::renderLayer(QSize canvasSize, const MapEditorState& state, c
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(0, 0, canvasSize.width() - 1, 0);
     painter.drawLine(0, 0, 0, canvasSize.height() - 1);
+    if (tileWidth_ <= 0 || tileHeight_ <= 0)
+        return;
+
+    // A quarter of a million cells may show up to 400 tiles. A tile whose rectangle has the tile
+    // size is copied from the sheet a line at a time; one of another size is stretched once and
+    // then copied the same way. A tile whose rectangle leaves the sheet, or any tile of a sheet
+    // with transparent parts, shows what lies under it, so such a tile is drawn into each of
+    // its cells.
+    const QSize tileSize(tileWidth_, tileHeight_);
+    const bool opaqueSheet = !sheet_.hasAlphaChannel();
+    const QImage sheetPixels = !opaqueSheet || sheet_.format() == kCanvasFormat
+                                   ? sheet_
+                                   : sheet_.convertToFormat(kCanvasFormat);
+    struct TilePixels
+    {
+        const QImage* image = nullptr; // null: drawn into each cell
+        QPoint origin;                 // of the tile's pixels in that image
+    };
+    std::vector<std::optional<TilePixels>> tiles(kTableSize);
+    std::vector<QImage> stretched(kTableSize);
+    const auto pixelsOf = [&](int tile) -> const TilePixels& {
+        std::optional<TilePixels>& pixels = tiles[tile];
+        if (pixels)
+            return *pixels;
+        pixels.emplace();
+        const QRect source = sourceRect(state.tileRects[tile]);
+        if (!opaqueSheet || !sheetPixels.rect().contains(source))
+            return *pixels;
+        if (source.size() == tileSize) {
+            *pixels = {&sheetPixels, source.topLeft()};
+            return *pixels;
+        }
+        stretched[tile] = QImage(tileSize, kCanvasFormat);
+        QPainter tilePainter(&stretched[tile]);
+        tilePainter.drawImage(QRect(QPoint(0, 0), tileSize), sheet_, source);
+        *pixels = {&stretched[tile], QPoint(0, 0)};
+        return *pixels;
+    };
+
+    const QRect canvas = layer_.rect();
+    uchar* const layerBits = layer_.bits();
+    const qsizetype layerLine = layer_.bytesPerLine();
     for (int c = 0; c < columns_; ++c) {
         for (int r = 0; r < rows_; ++r) {
             const int tile = state.mapCells[c][r];
@@ -207,8 +252,22 @@ void MarkupPainter::renderLayer(QSize canvasSize, const MapEditorState& state, c
             const Rect& source = state.tileRects[tile];
             if (source.right <= source.left || source.bottom <= source.top)
                 continue;
-            const QRect target(tileWidth_ * c, tileHeight_ * r, tileWidth_, tileHeight_);
-            painter.drawImage(target, sheet_, sourceRect(source));
+            const QRect target(QPoint(tileWidth_ * c, tileHeight_ * r), tileSize);
+            const QRect visible = target & canvas;
+            if (visible.isEmpty())
+                continue;
+            const TilePixels& pixels = pixelsOf(tile);
+            if (!pixels.image) {
+                painter.drawImage(target, sheet_, sourceRect(source));
+                continue;
+            }
+            const int fromX = pixels.origin.x() + visible.left() - target.left();
+            const int fromY = pixels.origin.y() + visible.top() - target.top();
+            const std::size_t lineBytes = std::size_t(visible.width()) * sizeof(QRgb);
+            for (int y = 0; y < visible.height(); ++y)
+                std::memcpy(
+                    layerBits + (visible.top() + y) * layerLine + visible.left() * sizeof(QRgb),
+                    pixels.image->constScanLine(fromY + y) + fromX * sizeof(QRgb), lineBytes);
         }
     }
 }
