@@ -6,6 +6,7 @@
 #include "support/offscreen_screen.h"
 #include "support/temp_project.h"
 #include "support/window_controls.h"
+#include "support/window_hand.h"
 #include "ui/kit_window.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
@@ -31,33 +32,6 @@ std::unique_ptr<TForm1> openMapEditor()
     if (!QTest::qWaitForWindowExposed(window.get()))
         qFatal("the map editor window did not show");
     return window;
-}
-
-// Brings a tab to the front by clicking it in the tab bar.
-void clickTab(QWidget* window, const char* page)
-{
-    auto* tabs = controlOf<QTabWidget>(window, "PageControl1");
-    const int index = tabs->indexOf(controlOf<QWidget>(window, page));
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
-    QCOMPARE(tabs->currentIndex(), index);
-}
-
-void click(QWidget* window, const char* button)
-{
-    QTest::mouseClick(controlOf<QAbstractButton>(window, button), Qt::LeftButton);
-}
-
-void clickCell(QWidget* window, const char* grid, int column, int row)
-{
-    auto* cells = controlOf<DrawGrid>(window, grid);
-    QTest::mouseClick(cells, Qt::LeftButton, {}, cells->cellRect(column, row).center());
-}
-
-void typeNumber(QWidget* window, const char* edit, int value)
-{
-    auto* spin = controlOf<QSpinBox>(window, edit);
-    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(spin, QString::number(value));
 }
 
 void drag(QWidget* window, QPoint from, QPoint to)
@@ -159,17 +133,17 @@ private slots:
     void modeButtonsActAsOneSet()
     {
         const auto window = openMapEditor();
-        clickTab(window.get(), "TabSheet3");
+        WindowHand(window.get()).showTab("TabSheet3");
         auto* obstacle = controlOf<QAbstractButton>(window.get(), "SpeedButton1");
         auto* entry = controlOf<QAbstractButton>(window.get(), "SpeedButton4");
         // No mode yet: a drag stores nothing.
         drag(window.get(), {30, 30}, {60, 60});
         QCOMPARE(mapEditorState().obstacleCount, 0);
 
-        click(window.get(), "SpeedButton1");
-        click(window.get(), "SpeedButton4");
+        WindowHand(window.get()).click("SpeedButton1");
+        WindowHand(window.get()).click("SpeedButton4");
         QVERIFY(entry->isChecked() && !obstacle->isChecked());
-        click(window.get(), "SpeedButton4");
+        WindowHand(window.get()).click("SpeedButton4");
         QVERIFY(entry->isChecked());
         drag(window.get(), {30, 30}, {60, 60});
         QCOMPARE(mapEditorState().obstacleCount, 0);
@@ -181,7 +155,7 @@ private slots:
     void pressWithNoModeTellsHowToChooseOne()
     {
         const auto window = openMapEditor();
-        clickTab(window.get(), "TabSheet3");
+        WindowHand(window.get()).showTab("TabSheet3");
         auto* status = controlOf<QStatusBar>(window.get(), "StatusBar1");
         drag(window.get(), {40, 40}, {60, 60});
         QVERIFY2(status->currentMessage().contains(QStringLiteral("«разметить»")) &&
@@ -189,7 +163,7 @@ private slots:
                  qPrintable(status->currentMessage()));
         QCOMPARE(mapEditorState().obstacleCount, 0);
 
-        click(window.get(), "SpeedButton1");
+        WindowHand(window.get()).click("SpeedButton1");
         drag(window.get(), {40, 40}, {60, 60});
         QCOMPARE(mapEditorState().obstacleCount, 1);
         QCOMPARE(status->currentMessage(), QString());
@@ -199,8 +173,8 @@ private slots:
     {
         mapEditorState().obstacleCount = 500;
         const auto window = openMapEditor();
-        clickTab(window.get(), "TabSheet3");
-        click(window.get(), "SpeedButton1");
+        WindowHand(window.get()).showTab("TabSheet3");
+        WindowHand(window.get()).click("SpeedButton1");
         const QImage before = controlOf<PictureBox>(window.get(), "Image3")->picture();
         ModalAnswers answers;
         drag(window.get(), {300, 200}, {350, 260});
@@ -213,12 +187,12 @@ private slots:
     {
         {
             const auto window = openMapEditor();
-            clickTab(window.get(), "TabSheet3");
-            click(window.get(), "SpeedButton1");
+            WindowHand(window.get()).showTab("TabSheet3");
+            WindowHand(window.get()).click("SpeedButton1");
             drag(window.get(), {30, 40}, {120, 90});
             drag(window.get(), {300, 300}, {310, 320});
-            click(window.get(), "BitBtn5"); // takes the second one away again
-            click(window.get(), "SpeedButton4");
+            WindowHand(window.get()).click("BitBtn5"); // takes the second one away again
+            WindowHand(window.get()).click("SpeedButton4");
             drag(window.get(), {200, 150}, {200, 150});
             window->close();
         }
@@ -228,7 +202,7 @@ private slots:
         QCOMPARE(mapEditorState().obstacleRects[1], (Rect{30, 40, 120, 90}));
         QCOMPARE(mapEditorState().entryPoint, (Rect{200, 150, 0, 0}));
 
-        clickTab(window.get(), "TabSheet3");
+        WindowHand(window.get()).showTab("TabSheet3");
         const QImage picture = controlOf<PictureBox>(window.get(), "Image3")->picture();
         QCOMPARE(picture.size(), QSize(617, 473));
         for (int y = 41; y < 89; ++y)
@@ -250,9 +224,9 @@ private slots:
         WorkingFolder inProject(project.path());
         QVERIFY(inProject.entered());
         const auto window = openMapEditor();
-        clickTab(window.get(), "TabSheet4");
+        WindowHand(window.get()).showTab("TabSheet4");
         ModalAnswers answers;
-        click(window.get(), "BitBtn6");
+        WindowHand(window.get()).click("BitBtn6");
         QCOMPARE(answers.messages().size(), 1);
         QVERIFY2(answers.messages().first().contains("Сначала загрузите его"),
                  qPrintable(answers.messages().first()));
@@ -268,37 +242,38 @@ private slots:
         const QImage sheet = makeTestSheet(QSize(160, 160));
         const auto window = openMapEditor();
         QWidget* w = window.get();
+        WindowHand hand(w);
         ModalAnswers answers;
 
         answers.chooseFile(sheetPath);
-        click(w, "BitBtn4");
-        click(w, "BitBtn1"); // 5 × 5 tiles of 32 × 32
+        hand.click("BitBtn4");
+        hand.click("BitBtn1"); // 5 × 5 tiles of 32 × 32
 
-        clickTab(w, "TabSheet2");
-        typeNumber(w, "SpinEdit3", 96);
-        typeNumber(w, "SpinEdit4", 64);
-        click(w, "BitBtn3");
+        hand.showTab("TabSheet2");
+        hand.type("SpinEdit3", "96");
+        hand.type("SpinEdit4", "64");
+        hand.click("BitBtn3");
         QCOMPARE(controlOf<QLabel>(w, "Label8")->text(), QString("96x64"));
-        clickCell(w, "DrawGrid3", 0, 0); // tile 1
-        clickCell(w, "DrawGrid2", 0, 0);
-        clickCell(w, "DrawGrid3", 0, 1); // tile 2
-        clickCell(w, "DrawGrid2", 2, 1);
-        clickCell(w, "DrawGrid3", 1, 0); // tile 16
-        clickCell(w, "DrawGrid2", 1, 0);
+        hand.clickCell("DrawGrid3", 0, 0); // tile 1
+        hand.clickCell("DrawGrid2", 0, 0);
+        hand.clickCell("DrawGrid3", 0, 1); // tile 2
+        hand.clickCell("DrawGrid2", 2, 1);
+        hand.clickCell("DrawGrid3", 1, 0); // tile 16
+        hand.clickCell("DrawGrid2", 1, 0);
 
-        clickTab(w, "TabSheet3");
+        hand.showTab("TabSheet3");
         const QImage shown = controlOf<PictureBox>(w, "Image3")->picture();
         QCOMPARE(shown.size(), QSize(96, 64));
         QVERIFY(samePixels(shown.copy(64, 32, 32, 32), sheet.copy(32, 0, 32, 32)));
         QVERIFY(samePixels(shown.copy(32, 0, 32, 32), sheet.copy(0, 96, 32, 32)));
-        click(w, "SpeedButton1");
+        hand.click("SpeedButton1");
         drag(w, {10, 5}, {40, 30});
         drag(w, {90, 60}, {50, 35});
-        click(w, "SpeedButton4");
+        hand.click("SpeedButton4");
         drag(w, {20, 50}, {20, 50});
 
-        clickTab(w, "TabSheet4");
-        click(w, "BitBtn6");
+        hand.showTab("TabSheet4");
+        hand.click("BitBtn6");
         QCOMPARE(answers.messages(), QStringList());
 
         for (const char* file : {"Etap0.java", "Ogetap0.java"}) {

@@ -46,6 +46,7 @@ public:
         const int index = tabs->indexOf(controlOf<QWidget>(window_, page));
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
                           tabs->tabBar()->tabRect(index).center());
+        QCOMPARE(tabs->currentIndex(), index);
     }
 
     // The control as it shows on screen, in 32-bit pixels.
