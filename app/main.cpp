@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "core/map_editor/command_line.h"
+#include "app/command_line.h"
 
 #include <QApplication>
 #include <QCoreApplication>

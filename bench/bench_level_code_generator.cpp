@@ -3,7 +3,7 @@
 // and without forcing it to the disk, and beside building the two texts alone: the differences
 // are what building the text and replacing two files safely as a pair cost.
 
-#include "core/map_editor/level_code_generator.h"
+#include "core/level_code/level_code_generator.h"
 
 #include <QDir>
 #include <QFile>

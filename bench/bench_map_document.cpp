@@ -3,10 +3,10 @@
 // reader merely tokenizing the same file, and the same bytes written plainly (as one file and
 // through a save file forced to the disk, as saving does).
 
-#include "core/map_editor/map_document.h"
+#include "core/map_document/map_document_file.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
-#include "core/map_editor/tmx_reader.h"
+#include "core/map_document/tmx_reader.h"
 
 #include <QDir>
 #include <QFile>

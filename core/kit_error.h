@@ -11,3 +11,9 @@ public:
 
     QString text() const { return QString::fromStdString(what()); }
 };
+
+// A text that ends as a sentence: with a period, added when it has none.
+inline QString withClosingPeriod(const QString& text)
+{
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}

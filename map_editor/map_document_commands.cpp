@@ -1,6 +1,6 @@
 #include "map_editor/map_document_commands.h"
 
-#include "core/map_editor/map_document.h"
+#include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_editor_state.h"
 #include "core/project/paths.h"
 #include "ui/guarded.h"

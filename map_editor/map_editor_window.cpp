@@ -1,10 +1,10 @@
 #include "map_editor/map_editor_window.h"
 
 #include "core/kit_error.h"
+#include "core/level_code/level_code_generator.h"
+#include "core/map_document/map_document_file.h"
 #include "core/map_editor/field_size.h"
-#include "core/map_editor/level_code_generator.h"
 #include "core/map_editor/map_composition.h"
-#include "core/map_editor/map_document.h"
 #include "core/map_editor/map_editor_layout.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
@@ -285,8 +285,8 @@ void TForm1::showFieldSize(const FieldSize& size)
     ui->DrawGrid2->setColumnCount(size.gridColumns);
     ui->DrawGrid2->setRowCount(size.gridRows);
     fitMapGridToItsCells();
-    markupCanvasSize_ = size.canvas;
-    ui->Image3->resize(size.canvas);
+    markupCanvasSize_ = size.canvas();
+    ui->Image3->resize(size.canvas());
 }
 
 // The grid is at least as large as its cells, so that every cell shows, scrolled to where the

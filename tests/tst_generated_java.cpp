@@ -1,5 +1,5 @@
-#include "core/map_editor/level_code_generator.h"
-#include "core/map_editor/packed_map_writer.h"
+#include "core/level_code/level_code_generator.h"
+#include "core/level_code/packed_map_writer.h"
 #include "support/java_check.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "app/launcher_window.h"
 #include "app/spare_window.h"
 #include "app/startup.h"
-#include "core/map_editor/map_document.h"
+#include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_editor_state.h"
 #include "core/map_editor/tile_sheet.h"
 #include "engine_editor/engine_editor_window.h"

@@ -1,5 +1,5 @@
-#include "core/map_editor/level_code_generator.h"
-#include "core/map_editor/packed_map_writer.h"
+#include "core/level_code/level_code_generator.h"
+#include "core/level_code/packed_map_writer.h"
 #include "core/project/file_errors.h"
 #include "support/file_size_limit.h"
 #include "support/golden.h"

@@ -3,7 +3,7 @@
 // keys on every tab, the title with the document's name and its mark for unsaved changes, the
 // question before unsaved work is replaced, the round trip of a map made in the window, and a
 // map larger than the map grid's area, which scrolls.
-#include "core/map_editor/map_document.h"
+#include "core/map_document/map_document_file.h"
 #include "core/map_editor/tile_sheet.h"
 #include "map_editor/map_editor_window.h"
 #include "support/map_state_compare.h"

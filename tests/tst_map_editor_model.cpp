@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(maxFieldText(size), maxText);
         QCOMPARE(realFieldText(size), realText);
         QCOMPARE(QSize(size.gridColumns, size.gridRows), cells);
-        QCOMPARE(size.canvas, canvas);
+        QCOMPARE(size.canvas(), canvas);
     }
 
     void partCounts_data()
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(realFieldText(*kept), realFieldText(defined));
         QCOMPARE(QSize(kept->gridColumns, kept->gridRows),
                  QSize(defined.gridColumns, defined.gridRows));
-        QCOMPARE(kept->canvas, defined.canvas);
+        QCOMPARE(kept->canvas(), defined.canvas());
         QCOMPARE(QSize(state.mapColumns, state.mapRows),
                  QSize(defined.gridColumns, defined.gridRows));
     }

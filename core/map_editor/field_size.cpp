@@ -24,25 +24,21 @@ struct FieldSide
     int count = 1;
 };
 
+double wholeCellsIn(double field, double cell)
+{
+    return std::min(std::trunc(field / cell), double(kMaxMapCells));
+}
+
 FieldSide fieldSide(int sheetExtent, int splitCount, int gridExtent, int requested)
 {
     FieldSide side;
-    side.cell = std::trunc(double(sheetExtent) / splitCount);
+    side.cell = cellExtentOf(sheetExtent, splitCount);
     const double cellsInGrid = std::trunc(gridExtent / side.cell);
     side.max = cellsInGrid * side.cell - cellsInGrid;
     side.size = requested >= side.max ? side.max : double(requested);
-    double cells = std::trunc(side.size / side.cell);
-    if (cells > kMaxMapCells)
-        cells = kMaxMapCells;
-    side.size = cells * side.cell;
-    side.count = std::clamp(roundHalfEven(cells), 1, kMaxMapCells);
+    side.size = wholeCellsIn(side.size, side.cell) * side.cell;
+    side.count = gridCountOf(side.size, side.cell);
     return side;
-}
-
-// The markup canvas takes the field's size; a negative field gives it no room.
-QSize canvasSizeOf(double fieldWidth, double fieldHeight)
-{
-    return QSize(std::max(0, roundHalfEven(fieldWidth)), std::max(0, roundHalfEven(fieldHeight)));
 }
 
 void requireCells(double cell, int sheetExtent, int splitCount, const QString& side,
@@ -60,11 +56,23 @@ void requireCells(double cell, int sheetExtent, int splitCount, const QString& s
 
 } // namespace
 
+double cellExtentOf(int sheetExtent, int splitCount)
+{
+    return std::trunc(double(sheetExtent) / splitCount);
+}
+
+int gridCountOf(double field, double cell)
+{
+    if (cell <= 0)
+        return -1;
+    return std::clamp(roundHalfEven(wholeCellsIn(field, cell)), 1, kMaxMapCells);
+}
+
 FieldSize computeFieldSize(const FieldSizeRequest& request)
 {
     requireSplitCounts(request.columns, request.rows);
-    const double cellWidth = std::trunc(double(request.sheet.width()) / request.columns);
-    const double cellHeight = std::trunc(double(request.sheet.height()) / request.rows);
+    const double cellWidth = cellExtentOf(request.sheet.width(), request.columns);
+    const double cellHeight = cellExtentOf(request.sheet.height(), request.rows);
     requireCells(cellWidth, request.sheet.width(), request.columns, QStringLiteral("ширине"),
                  QStringLiteral("кол-во в ширину"));
     requireCells(cellHeight, request.sheet.height(), request.rows, QStringLiteral("высоте"),
@@ -84,8 +92,13 @@ FieldSize computeFieldSize(const FieldSizeRequest& request)
     size.height = down.size;
     size.gridColumns = across.count;
     size.gridRows = down.count;
-    size.canvas = canvasSizeOf(across.size, down.size);
     return size;
+}
+
+// The markup canvas takes the field's size; a negative field gives it no room.
+QSize FieldSize::canvas() const
+{
+    return QSize(std::max(0, roundHalfEven(width)), std::max(0, roundHalfEven(height)));
 }
 
 QString maxFieldText(const FieldSize& size)
@@ -104,6 +117,26 @@ FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize ma
     const QSize sheet = loadedSheetSize(state, QStringLiteral("определите размер поля"));
     const FieldSize size =
         computeFieldSize({sheet, columns, rows, mapGrid, requested.width(), requested.height()});
+    storeFieldSize(state, size, requested);
+    return size;
+}
+
+FieldSize fieldSizeOf(const MapEditorState& state)
+{
+    FieldSize size;
+    size.cellWidth = state.cellWidth;
+    size.cellHeight = state.cellHeight;
+    size.maxWidth = state.fieldMaxWidth;
+    size.maxHeight = state.fieldMaxHeight;
+    size.width = state.fieldWidth;
+    size.height = state.fieldHeight;
+    size.gridColumns = state.mapColumns;
+    size.gridRows = state.mapRows;
+    return size;
+}
+
+void storeFieldSize(MapEditorState& state, const FieldSize& size, QSize requested)
+{
     state.cellWidth = size.cellWidth;
     state.cellHeight = size.cellHeight;
     state.fieldMaxWidth = size.maxWidth;
@@ -114,22 +147,11 @@ FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize ma
     state.requestedFieldHeight = requested.height();
     state.mapColumns = size.gridColumns;
     state.mapRows = size.gridRows;
-    return size;
 }
 
 std::optional<FieldSize> definedFieldSize(const MapEditorState& state)
 {
     if (state.cellWidth == 0 || state.cellHeight == 0)
         return std::nullopt;
-    FieldSize size;
-    size.cellWidth = state.cellWidth;
-    size.cellHeight = state.cellHeight;
-    size.maxWidth = state.fieldMaxWidth;
-    size.maxHeight = state.fieldMaxHeight;
-    size.width = state.fieldWidth;
-    size.height = state.fieldHeight;
-    size.gridColumns = state.mapColumns;
-    size.gridRows = state.mapRows;
-    size.canvas = canvasSizeOf(state.fieldWidth, state.fieldHeight);
-    return size;
+    return fieldSizeOf(state);
 }

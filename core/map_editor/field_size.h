@@ -33,8 +33,20 @@ struct FieldSize
     double height = 0;
     int gridColumns = 1; // 1 to kMaxMapCells
     int gridRows = 1;
-    QSize canvas; // the markup canvas: the field's size, 0 for a negative field
+
+    // The markup canvas: the field's size, 0 for a negative field.
+    QSize canvas() const;
+
+    friend bool operator==(const FieldSize&, const FieldSize&) = default;
 };
+
+// The size of a split's cell along one side: the integral part of the sheet's extent over the
+// split count.
+double cellExtentOf(int sheetExtent, int splitCount);
+
+// The map grid's count of cells along one side for a field of `field` pixels in cells of `cell`
+// pixels, as "определить" gives it: whole cells, 1 to kMaxMapCells; -1 for a cell of no pixels.
+int gridCountOf(double field, double cell);
 
 // Raises an error telling the author what to change when a cell size comes out as 0; a
 // request beyond the largest field is cut to it, and a field wider or higher than
@@ -50,6 +62,13 @@ QString realFieldText(const FieldSize& size);
 // returns them.
 FieldSize defineFieldSize(MapEditorState& state, int columns, int rows, QSize mapGrid,
                           QSize requested);
+
+// The field size the state holds: what the last "определить" left, or before the first one
+// cells of 0 on a grid of 1 × 1.
+FieldSize fieldSizeOf(const MapEditorState& state);
+
+// Puts a field size and the request it answered into the state.
+void storeFieldSize(MapEditorState& state, const FieldSize& size, QSize requested);
 
 // The field size as the last "определить" left it in the state; none before the first one
 // (only it sets a cell size, and never to 0).

@@ -1,6 +1,6 @@
 #include "support/java_check.h"
 
-#include "core/map_editor/level_code_generator.h"
+#include "core/level_code/level_code_generator.h"
 #include "core/project/paths.h"
 #include "support/temp_project.h"
 

@@ -1,4 +1,4 @@
-#include "core/map_editor/level_code_generator.h"
+#include "core/level_code/level_code_generator.h"
 
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"

@@ -1,7 +1,8 @@
-#include "core/map_editor/level_class_text.h"
+#include "core/level_code/level_class_text.h"
 
 #include "core/kit_error.h"
-#include "core/map_editor/packed_map_writer.h"
+#include "core/level_code/packed_map_writer.h"
+#include "core/number_text.h"
 
 #include <QStringEncoder>
 #include <algorithm>
@@ -14,13 +15,6 @@ constexpr char kLineEnd[] = "\r\n";
 
 // The obstacle table has at least this many rows, row 0 unused.
 constexpr int kSmallestObstacleTable = 20;
-
-void appendNumber(QByteArray& out, std::int32_t value)
-{
-    char digits[12];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
 
 QByteArray windows1251(const QString& text)
 {
@@ -41,18 +35,18 @@ QByteArray obstacleAssignmentBytes(const MapEditorState& state)
             std::max(obstacle.left, obstacle.right), std::max(obstacle.top, obstacle.bottom)};
         for (int side = 1; side <= 4; ++side) {
             out.append("ogr[");
-            appendNumber(out, i);
+            appendNumberText(out, i);
             out.append("][");
-            appendNumber(out, side);
+            appendNumberText(out, side);
             out.append("]=");
-            appendNumber(out, sides[side - 1]);
+            appendNumberText(out, sides[side - 1]);
             out.append(';');
         }
     }
     out.append("bx=");
-    appendNumber(out, state.entryPoint.left);
+    appendNumberText(out, state.entryPoint.left);
     out.append(";by=");
-    appendNumber(out, state.entryPoint.top);
+    appendNumberText(out, state.entryPoint.top);
     out.append(';');
     return out;
 }
@@ -137,13 +131,13 @@ QByteArray levelClassText(const QString& levelName, int columns, int rows,
 
     out.append("Image[]imet=new Image[20];try{imet[1]=Image.createImage(adfon);}"
                "catch (IOException ioe) {};fonPole=new TiledLayer(");
-    appendNumber(out, columns);
+    appendNumberText(out, columns);
     out.append(',');
-    appendNumber(out, rows);
+    appendNumberText(out, rows);
     out.append(",imet[1],");
-    appendNumber(out, state.tileWidth);
+    appendNumberText(out, state.tileWidth);
     out.append(',');
-    appendNumber(out, state.tileHeight);
+    appendNumberText(out, state.tileHeight);
     out.append(");");
     out.append(kLineEnd);
 
@@ -151,11 +145,11 @@ QByteArray levelClassText(const QString& levelName, int columns, int rows,
     out.append(kLineEnd);
 
     out.append("for (int j=0; j<");
-    appendNumber(out, rows);
+    appendNumberText(out, rows);
     out.append(";j++){for (int i=0; i<");
-    appendNumber(out, columns);
+    appendNumberText(out, columns);
     out.append(";i++){fonPole.setCell(i,j,pole[i+j*");
-    appendNumber(out, columns);
+    appendNumberText(out, columns);
     out.append("]);}}");
     out.append(kLineEnd);
 
@@ -192,9 +186,9 @@ QByteArray obstacleClassText(const MapEditorState& state)
 
     // Row i holds obstacle i, so the table needs a row more than there are obstacles.
     out.append("int[][]ogr=new int[");
-    appendNumber(out, std::max(kSmallestObstacleTable, state.obstacleCount + 1));
+    appendNumberText(out, std::max(kSmallestObstacleTable, state.obstacleCount + 1));
     out.append("][5];void init(){ogrkol=");
-    appendNumber(out, state.obstacleCount);
+    appendNumberText(out, state.obstacleCount);
     out.append(';');
     out.append(kLineEnd);
 

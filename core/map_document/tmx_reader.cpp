@@ -1,11 +1,11 @@
-#include "core/map_editor/tmx_reader.h"
+#include "core/map_document/tmx_reader.h"
 
 #include "core/kit_error.h"
+#include "core/map_document/tile_layer_data.h"
+#include "core/map_document/tmx_names.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
-#include "core/map_editor/tile_layer_data.h"
 #include "core/map_editor/tile_sheet.h"
-#include "core/map_editor/tmx_names.h"
 #include "core/project/file_errors.h"
 
 #include <QDir>
@@ -762,8 +762,8 @@ void readCells(const ParsedMap& map, MapDocument& document)
         refuse(QStringLiteral("тайлы лежат в %1 слоях, а набор хранит карту в одном слое")
                    .arg(layersWithTiles));
 
-    document.mapColumns = map.width;
-    document.mapRows = map.height;
+    document.field.gridColumns = map.width;
+    document.field.gridRows = map.height;
     document.cells.assign(std::size_t(map.width) * std::size_t(map.height), 0);
     if (!tiles)
         return;
@@ -807,28 +807,20 @@ std::optional<double> fieldProperty(const ParsedMap& map, const char* name)
     return value;
 }
 
-// The grid count that "определить" gives for a field of `field` pixels in cells of `cell`.
-int gridCountOf(double field, double cell)
-{
-    if (cell <= 0)
-        return -1;
-    return std::clamp(roundHalfEven(std::trunc(field / cell)), 1, kMaxMapCells);
-}
-
 // The field size as "определить" left it when the document keeps it and it still describes
 // this map's grid; otherwise the field that this grid fills, which is also its largest known.
 void readFieldSize(const ParsedMap& map, MapDocument& document)
 {
-    const double cellWidth = std::trunc(double(document.sheetSize.width()) / document.splitColumns);
-    const double cellHeight = std::trunc(double(document.sheetSize.height()) / document.splitRows);
-    document.cellWidth = cellWidth;
-    document.cellHeight = cellHeight;
-    document.fieldWidth = document.mapColumns * cellWidth;
-    document.fieldHeight = document.mapRows * cellHeight;
-    document.fieldMaxWidth = document.fieldWidth;
-    document.fieldMaxHeight = document.fieldHeight;
-    document.requestedFieldWidth = std::int32_t(document.fieldWidth);
-    document.requestedFieldHeight = std::int32_t(document.fieldHeight);
+    FieldSize& field = document.field;
+    const double cellWidth = cellExtentOf(document.sheetSize.width(), document.splitColumns);
+    const double cellHeight = cellExtentOf(document.sheetSize.height(), document.splitRows);
+    field.cellWidth = cellWidth;
+    field.cellHeight = cellHeight;
+    field.width = field.gridColumns * cellWidth;
+    field.height = field.gridRows * cellHeight;
+    field.maxWidth = field.width;
+    field.maxHeight = field.height;
+    document.requestedField = QSize(int(field.width), int(field.height));
 
     const auto keptCellWidth = fieldProperty(map, tmx::kCellWidth);
     const auto keptCellHeight = fieldProperty(map, tmx::kCellHeight);
@@ -842,18 +834,17 @@ void readFieldSize(const ParsedMap& map, MapDocument& document)
         !requestedWidth || !requestedHeight)
         return;
     const bool describesThisGrid = *keptCellWidth == cellWidth && *keptCellHeight == cellHeight &&
-                                   gridCountOf(*width, cellWidth) == document.mapColumns &&
-                                   gridCountOf(*height, cellHeight) == document.mapRows &&
+                                   gridCountOf(*width, cellWidth) == field.gridColumns &&
+                                   gridCountOf(*height, cellHeight) == field.gridRows &&
                                    *requestedWidth == std::trunc(*requestedWidth) &&
                                    *requestedHeight == std::trunc(*requestedHeight);
     if (!describesThisGrid)
         return;
-    document.fieldMaxWidth = *maxWidth;
-    document.fieldMaxHeight = *maxHeight;
-    document.fieldWidth = *width;
-    document.fieldHeight = *height;
-    document.requestedFieldWidth = std::int32_t(*requestedWidth);
-    document.requestedFieldHeight = std::int32_t(*requestedHeight);
+    field.maxWidth = *maxWidth;
+    field.maxHeight = *maxHeight;
+    field.width = *width;
+    field.height = *height;
+    document.requestedField = QSize(int(*requestedWidth), int(*requestedHeight));
 }
 
 MapDocument documentOf(const ParsedMap& map)

@@ -1,24 +1,10 @@
-#include "core/map_editor/command_line.h"
+#include "app/command_line.h"
 
 #include "core/kit_error.h"
-#include "core/map_editor/level_code_generator.h"
-#include "core/map_editor/map_document.h"
-#include "core/project/file_errors.h"
-#include "core/project/paths.h"
+#include "core/level_code/level_from_document.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
-#include <cstdio>
-
-namespace {
-
-QString withPeriod(const QString& text)
-{
-    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
-}
-
-} // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
 {
@@ -70,27 +56,6 @@ QString commandLineHelp()
         .arg(generatedLevelName(), generatedLevelName().toLower());
 }
 
-QString generatedLevelName()
-{
-    return QStringLiteral("Etap0");
-}
-
-QStringList generateLevelFromMapDocument(const QString& mapPath)
-{
-    MapEditorState state = openMapDocumentFile(mapPath, SheetLoad::withoutCopy, MapEditorState());
-    const QString level = generatedLevelName();
-    const QStringList written = {levelClassPath(state.projectRoot, level),
-                                 obstacleClassPath(state.projectRoot, level)};
-    try {
-        generateLevelCode(level, state.mapColumns, state.mapRows, state);
-    } catch (const FileError& error) {
-        throw KitError(QStringLiteral("Файлы уровня не записаны в папку %1: %2")
-                           .arg(QDir::toNativeSeparators(QFileInfo(written.front()).path()),
-                                withPeriod(error.text())));
-    }
-    return written;
-}
-
 int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& err)
 {
     switch (command.action) {
@@ -98,7 +63,7 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
         out << commandLineHelp();
         return 0;
     case CommandLine::Action::misuse:
-        err << withPeriod(command.misuse) << '\n' << '\n' << commandLineHelp();
+        err << withClosingPeriod(command.misuse) << '\n' << '\n' << commandLineHelp();
         return 2;
     case CommandLine::Action::generate:
         try {
@@ -106,7 +71,7 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
                 out << QDir::toNativeSeparators(path) << '\n';
             return 0;
         } catch (const KitError& error) {
-            err << withPeriod(error.text()) << '\n';
+            err << withClosingPeriod(error.text()) << '\n';
             return 1;
         }
     case CommandLine::Action::openWindows:

@@ -1,4 +1,4 @@
-#include "core/map_editor/tile_layer_data.h"
+#include "core/map_document/tile_layer_data.h"
 
 #include <QByteArray>
 #include <limits>

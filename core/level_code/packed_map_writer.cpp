@@ -1,4 +1,6 @@
-#include "core/map_editor/packed_map_writer.h"
+#include "core/level_code/packed_map_writer.h"
+
+#include "core/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +40,7 @@ public:
         std::memcpy(at_, text, length);
         at_ += length;
     }
-    void putNumber(std::int32_t value) { at_ = std::to_chars(at_, at_ + 11, value).ptr; }
+    void putNumber(std::int32_t value) { at_ = writeNumberText(at_, value); }
     qsizetype size() const { return at_ - bytes_.constData(); }
     void finish() { bytes_.truncate(size()); }
 
@@ -47,8 +49,8 @@ private:
     char* at_ = nullptr;
 };
 
-// The longest number text, "-2147483648", and its comma.
-constexpr int kLongestValue = 12;
+// The longest number text and its comma.
+constexpr int kLongestValue = kLongestNumberText + 1;
 
 // Hands every cell of the map to take(value), row by row, each row left to right. The grid
 // keeps each column together, so it is read sixteen rows at a time, one cache line of each

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/map_editor/level_class_text.h"
+#include "core/level_code/level_class_text.h"
 #include "core/map_editor/map_editor_state.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
-#include "core/map_editor/map_document.h"
+#include "core/map_document/map_document_file.h"
 
 #include "core/kit_error.h"
+#include "core/map_document/tmx_reader.h"
+#include "core/map_document/tmx_writer.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
-#include "core/map_editor/tmx_reader.h"
-#include "core/map_editor/tmx_writer.h"
 #include "core/project/file_errors.h"
 #include "core/project/project_files.h"
 
@@ -43,8 +43,8 @@ QSize sheetFileSize(const QString& path)
 
 QString firstCellBeyondSplit(const MapDocument& document)
 {
-    for (int row = 0; row < document.mapRows; ++row)
-        for (int column = 0; column < document.mapColumns; ++column) {
+    for (int row = 0; row < document.mapRows(); ++row)
+        for (int column = 0; column < document.mapColumns(); ++column) {
             const std::int32_t tile = document.cell(column, row);
             if (tile < 0 || tile > document.tileCount)
                 return QStringLiteral("Клетка (%1, %2) хранит тайл %3, а лист разбит на тайлы с 1 "
@@ -120,21 +120,16 @@ MapDocument mapDocumentOf(const MapEditorState& state)
     document.tileWidth = state.tileWidth;
     document.tileHeight = state.tileHeight;
 
-    document.cellWidth = state.cellWidth;
-    document.cellHeight = state.cellHeight;
-    document.fieldMaxWidth = state.fieldMaxWidth;
-    document.fieldMaxHeight = state.fieldMaxHeight;
-    document.fieldWidth = state.fieldWidth;
-    document.fieldHeight = state.fieldHeight;
-    document.requestedFieldWidth = state.requestedFieldWidth;
-    document.requestedFieldHeight = state.requestedFieldHeight;
+    document.field = fieldSizeOf(state);
+    document.requestedField = QSize(state.requestedFieldWidth, state.requestedFieldHeight);
 
     // The grid's counts never leave 1 to 501; the clamp only keeps the reads inside the table.
-    document.mapColumns = std::clamp(state.mapColumns, 1, kMaxMapCells);
-    document.mapRows = std::clamp(state.mapRows, 1, kMaxMapCells);
-    document.cells.resize(std::size_t(document.mapColumns) * std::size_t(document.mapRows));
-    forEachCell(document.mapColumns, document.mapRows, [&](int column, int row) {
-        document.cells[std::size_t(row) * std::size_t(document.mapColumns) + std::size_t(column)] =
+    document.field.gridColumns = std::clamp(state.mapColumns, 1, kMaxMapCells);
+    document.field.gridRows = std::clamp(state.mapRows, 1, kMaxMapCells);
+    const int columns = document.mapColumns();
+    document.cells.resize(std::size_t(columns) * std::size_t(document.mapRows()));
+    forEachCell(columns, document.mapRows(), [&](int column, int row) {
+        document.cells[std::size_t(row) * std::size_t(columns) + std::size_t(column)] =
             state.mapCells[column][row];
     });
 
@@ -201,17 +196,8 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
                            .arg(fileQuoted(document.sheetPath)));
     splitTileSheet(state, document.splitColumns, document.splitRows);
 
-    state.cellWidth = document.cellWidth;
-    state.cellHeight = document.cellHeight;
-    state.fieldMaxWidth = document.fieldMaxWidth;
-    state.fieldMaxHeight = document.fieldMaxHeight;
-    state.fieldWidth = document.fieldWidth;
-    state.fieldHeight = document.fieldHeight;
-    state.requestedFieldWidth = document.requestedFieldWidth;
-    state.requestedFieldHeight = document.requestedFieldHeight;
-    state.mapColumns = document.mapColumns;
-    state.mapRows = document.mapRows;
-    forEachCell(document.mapColumns, document.mapRows, [&](int column, int row) {
+    storeFieldSize(state, document.field, document.requestedField);
+    forEachCell(document.mapColumns(), document.mapRows(), [&](int column, int row) {
         state.mapCells[column][row] = document.cell(column, row);
     });
 
@@ -270,10 +256,10 @@ MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
 QString tooLargeToShowReason(const MapDocument& document)
 {
     // The grid: cell (c, r) at c·(w + 1), r·(h + 1). The canvas: the field's pixels.
-    const PictureSize grid{qint64(document.mapColumns) * (qint64(document.tileWidth) + 1),
-                           qint64(document.mapRows) * (qint64(document.tileHeight) + 1)};
-    const PictureSize canvas{std::max<qint64>(0, std::llround(document.fieldWidth)),
-                             std::max<qint64>(0, std::llround(document.fieldHeight))};
+    const PictureSize grid{qint64(document.mapColumns()) * (qint64(document.tileWidth) + 1),
+                           qint64(document.mapRows()) * (qint64(document.tileHeight) + 1)};
+    const PictureSize canvas{std::max<qint64>(0, std::llround(document.field.width)),
+                             std::max<qint64>(0, std::llround(document.field.height))};
     const PictureSize largest = grid.bytes() >= canvas.bytes() ? grid : canvas;
     if (largest.bytes() <= kLargestMapPictureBytes)
         return {};
@@ -281,8 +267,8 @@ QString tooLargeToShowReason(const MapDocument& document)
                           "пикс.: её картинка %5 × %6 пикс. заняла бы %7 МБ, а картинки больше "
                           "%8 МБ он не строит. Код уровня из этой карты пишет команда "
                           "«brelvant generate».")
-        .arg(document.mapColumns)
-        .arg(document.mapRows)
+        .arg(document.mapColumns())
+        .arg(document.mapRows())
         .arg(document.tileWidth)
         .arg(document.tileHeight)
         .arg(largest.width)

@@ -1,6 +1,7 @@
-#include "core/map_editor/tmx_writer.h"
+#include "core/map_document/tmx_writer.h"
 
-#include "core/map_editor/tmx_names.h"
+#include "core/map_document/tmx_names.h"
+#include "core/number_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,25 +23,10 @@ QString number(double value)
     return QString::number(value, 'g', 17);
 }
 
-// Writes the number's text at `out`; returns the end of it.
-char* writeNumber(char* out, std::int32_t value)
-{
-    std::uint32_t rest = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
-    if (value < 0)
-        *out++ = '-';
-    int digits = 1;
-    for (std::uint32_t shorter = rest; shorter >= 10; shorter /= 10)
-        ++digits;
-    char* const end = out + digits;
-    for (char* at = end; at != out; rest /= 10)
-        *--at = char('0' + rest % 10);
-    return end;
-}
-
 // The texts of 0 to 1023, which cover every tile number, worked out once.
 struct SmallNumber
 {
-    char digits[4];
+    char digits[kLongestNumberText];
     int length;
 };
 
@@ -50,7 +36,7 @@ const std::array<SmallNumber, 1024>& smallNumbers()
         std::array<SmallNumber, 1024> numbers{};
         for (int value = 0; value < int(numbers.size()); ++value)
             numbers[value].length =
-                int(writeNumber(numbers[value].digits, value) - numbers[value].digits);
+                int(writeNumberText(numbers[value].digits, value) - numbers[value].digits);
         return numbers;
     }();
     return table;
@@ -60,22 +46,22 @@ const std::array<SmallNumber, 1024>& smallNumbers()
 // Digits, commas and line breaks only, so the text is the same in ASCII and UTF-8.
 QByteArray csvText(const MapDocument& document)
 {
-    constexpr std::size_t kLongestValue = 12; // "-2147483648,"
-    QByteArray text(qsizetype(document.cells.size() * kLongestValue + document.mapRows + 2),
+    constexpr std::size_t kLongestValue = kLongestNumberText + 1; // and its comma
+    QByteArray text(qsizetype(document.cells.size() * kLongestValue + document.mapRows() + 2),
                     Qt::Uninitialized);
     const auto& small = smallNumbers();
     char* out = text.data();
     *out++ = '\n';
-    for (int row = 0; row < document.mapRows; ++row) {
-        for (int column = 0; column < document.mapColumns; ++column) {
+    for (int row = 0; row < document.mapRows(); ++row) {
+        for (int column = 0; column < document.mapColumns(); ++column) {
             const std::int32_t value = document.cell(column, row);
             if (std::uint32_t(value) < small.size()) {
                 std::memcpy(out, small[value].digits, 4);
                 out += small[value].length;
             } else {
-                out = writeNumber(out, value);
+                out = writeNumberText(out, value);
             }
-            if (column + 1 < document.mapColumns || row + 1 < document.mapRows)
+            if (column + 1 < document.mapColumns() || row + 1 < document.mapRows())
                 *out++ = ',';
         }
         *out++ = '\n';
@@ -165,14 +151,14 @@ void writeMapProperties(Writer& out, const MapDocument& document)
     out.xml().writeStartElement(QStringLiteral("properties"));
     out.property(tmx::kSplitColumns, qint64(document.splitColumns));
     out.property(tmx::kSplitRows, qint64(document.splitRows));
-    out.property(tmx::kCellWidth, document.cellWidth);
-    out.property(tmx::kCellHeight, document.cellHeight);
-    out.property(tmx::kFieldMaxWidth, document.fieldMaxWidth);
-    out.property(tmx::kFieldMaxHeight, document.fieldMaxHeight);
-    out.property(tmx::kFieldWidth, document.fieldWidth);
-    out.property(tmx::kFieldHeight, document.fieldHeight);
-    out.property(tmx::kRequestedFieldWidth, qint64(document.requestedFieldWidth));
-    out.property(tmx::kRequestedFieldHeight, qint64(document.requestedFieldHeight));
+    out.property(tmx::kCellWidth, document.field.cellWidth);
+    out.property(tmx::kCellHeight, document.field.cellHeight);
+    out.property(tmx::kFieldMaxWidth, document.field.maxWidth);
+    out.property(tmx::kFieldMaxHeight, document.field.maxHeight);
+    out.property(tmx::kFieldWidth, document.field.width);
+    out.property(tmx::kFieldHeight, document.field.height);
+    out.property(tmx::kRequestedFieldWidth, qint64(document.requestedField.width()));
+    out.property(tmx::kRequestedFieldHeight, qint64(document.requestedField.height()));
     out.xml().writeEndElement();
 }
 
@@ -202,8 +188,8 @@ void startTileLayer(QXmlStreamWriter& xml, const MapDocument& document)
     xml.writeStartElement(QStringLiteral("layer"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
     xml.writeAttribute(QStringLiteral("name"), QStringLiteral("карта"));
-    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns)));
-    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows)));
+    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns())));
+    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows())));
     xml.writeStartElement(QStringLiteral("data"));
     xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
     xml.writeCharacters(QString()); // closes the opening tag
@@ -246,8 +232,8 @@ QByteArray tmxDocumentBytes(const MapDocument& document, const QString& document
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.8"));
     xml.writeAttribute(QStringLiteral("orientation"), QStringLiteral("orthogonal"));
     xml.writeAttribute(QStringLiteral("renderorder"), QStringLiteral("right-down"));
-    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns)));
-    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows)));
+    xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns())));
+    xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows())));
     xml.writeAttribute(QStringLiteral("tilewidth"), number(qint64(document.tileWidth)));
     xml.writeAttribute(QStringLiteral("tileheight"), number(qint64(document.tileHeight)));
     xml.writeAttribute(QStringLiteral("infinite"), QStringLiteral("0"));
