@@ -33,7 +33,7 @@ void showMapDocuments(QFileDialog* dialog)
 QFileDialog* createMapOpenDialog(QWidget* owner)
 {
     QFileDialog* dialog = createOpenDialog(owner);
-    dialog->setObjectName(QStringLiteral("OpenDialog2"));
+    dialog->setObjectName(QStringLiteral("mapOpenDialog"));
     showMapDocuments(dialog);
     return dialog;
 }
@@ -41,6 +41,7 @@ QFileDialog* createMapOpenDialog(QWidget* owner)
 QFileDialog* createMapSaveDialog(QWidget* owner)
 {
     QFileDialog* dialog = createSaveDialog(owner);
+    dialog->setObjectName(QStringLiteral("mapSaveDialog"));
     showMapDocuments(dialog);
     dialog->setDefaultSuffix(QStringLiteral("tmx"));
     return dialog;

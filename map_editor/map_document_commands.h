@@ -9,7 +9,7 @@ class QWidget;
 // for TMX maps, saving with or without a new name, and the question that keeps work with
 // unsaved changes from being lost when something else would take its place.
 
-// The dialogs a window owns for map documents: open (OpenDialog2) and save (SaveDialog1), both
+// The dialogs a window owns for map documents: open (mapOpenDialog) and save (mapSaveDialog), both
 // showing "Карты TMX (*.tmx)"; the save dialog adds ".tmx" to a name typed without a suffix
 // and asks before it lets a file that exists be replaced.
 QFileDialog* createMapOpenDialog(QWidget* owner);

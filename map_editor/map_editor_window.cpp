@@ -31,8 +31,8 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     ui->setupUi(this);
     caption_ = windowTitle();
     OpenDialog1 = createOpenDialog(this);
-    OpenDialog2 = createMapOpenDialog(this);
-    SaveDialog1 = createMapSaveDialog(this);
+    mapOpenDialog = createMapOpenDialog(this);
+    mapSaveDialog = createMapSaveDialog(this);
     designMapCell_ = QSize(ui->DrawGrid2->cellWidth(), ui->DrawGrid2->cellHeight());
     designCanvasSize_ = ui->Image3->size();
     connectHandlers();
@@ -70,17 +70,17 @@ void TForm1::connectHandlers()
     connectGuarded(ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
     connectGuarded(ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connectGuarded(ui->BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
-    connectGuarded(ui->BitBtn8, &QPushButton::clicked, this, &TForm1::BitBtn8Click);
-    connectGuarded(ui->BitBtn9, &QPushButton::clicked, this, &TForm1::BitBtn9Click);
-    connectGuarded(ui->BitBtn10, &QPushButton::clicked, this, &TForm1::BitBtn10Click);
+    connectGuarded(ui->openMapButton, &QPushButton::clicked, this, &TForm1::openMapButtonClick);
+    connectGuarded(ui->saveMapButton, &QPushButton::clicked, this, &TForm1::saveMapButtonClick);
+    connectGuarded(ui->saveMapAsButton, &QPushButton::clicked, this, &TForm1::saveMapAsButtonClick);
     // The document commands' keys work on every tab.
     const auto shortcut = [this](QKeyCombination keys, void (TForm1::*handler)()) {
         connectGuarded(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this,
                        handler);
     };
-    shortcut(Qt::CTRL | Qt::Key_O, &TForm1::BitBtn8Click);
-    shortcut(Qt::CTRL | Qt::Key_S, &TForm1::BitBtn9Click);
-    shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TForm1::BitBtn10Click);
+    shortcut(Qt::CTRL | Qt::Key_O, &TForm1::openMapButtonClick);
+    shortcut(Qt::CTRL | Qt::Key_S, &TForm1::saveMapButtonClick);
+    shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TForm1::saveMapAsButtonClick);
 }
 
 void TForm1::FormCreate()
@@ -100,7 +100,7 @@ void TForm1::FormCreate()
     mapGridSize_ = geometry.mapGrid.size();
     mapGridPlace_ = geometry.mapGrid;
     // The canvas keeps its place and shows in an area that ends where the map grid's does.
-    canvasAreaPlace_ = QRect(ui->ScrollBox2->pos(), mapGridPlace_.bottomRight());
+    canvasAreaPlace_ = QRect(ui->markupCanvasScroll->pos(), mapGridPlace_.bottomRight());
     placeScrollAreas();
 }
 
@@ -116,9 +116,9 @@ void TForm1::placeScrollAreas()
     const QSize cells = ui->DrawGrid2->minimumSize();
     const bool cellsFit =
         cells.width() <= mapGridPlace_.width() && cells.height() <= mapGridPlace_.height();
-    ui->ScrollBox1->setGeometry(cellsFit ? mapGridPlace_
-                                         : mapGridPlace_ & shownPartOf(ui->TabSheet2));
-    ui->ScrollBox2->setGeometry(canvasAreaPlace_ & shownPartOf(ui->TabSheet3));
+    ui->mapGridScroll->setGeometry(cellsFit ? mapGridPlace_
+                                            : mapGridPlace_ & shownPartOf(ui->TabSheet2));
+    ui->markupCanvasScroll->setGeometry(canvasAreaPlace_ & shownPartOf(ui->TabSheet3));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -297,7 +297,7 @@ void TForm1::fitMapGridToItsCells()
     grid->setMinimumSize(grid->columnCount() * (grid->cellWidth() + 1),
                          grid->rowCount() * (grid->cellHeight() + 1));
     placeScrollAreas();
-    ui->ScrollBox1->setWidgetResizable(true); // lays the grid out in its area again
+    ui->mapGridScroll->setWidgetResizable(true); // lays the grid out in its area again
 }
 
 void TForm1::TabSheet1Show()
@@ -427,14 +427,14 @@ void TForm1::BitBtn6Click()
     ui->StatusBar1->showMessage(writtenFilesText(files));
 }
 
-void TForm1::BitBtn8Click()
+void TForm1::openMapButtonClick()
 {
     // Work with unsaved changes is saved or let go first, as the author answers.
-    const bool mayReplace = mayLeaveMapWork(this, SaveDialog1);
+    const bool mayReplace = mayLeaveMapWork(this, mapSaveDialog);
     showDocumentTitle();
     if (!mayReplace)
         return;
-    const QString path = chooseMapDocument(OpenDialog2);
+    const QString path = chooseMapDocument(mapOpenDialog);
     if (path.isEmpty())
         return;
     ui->StatusBar1->clearMessage();
@@ -444,15 +444,15 @@ void TForm1::BitBtn8Click()
         QStringLiteral("Открыта карта %1").arg(QDir::toNativeSeparators(path)));
 }
 
-void TForm1::BitBtn9Click()
+void TForm1::saveMapButtonClick()
 {
-    if (saveMapWork(SaveDialog1))
+    if (saveMapWork(mapSaveDialog))
         showSaved();
 }
 
-void TForm1::BitBtn10Click()
+void TForm1::saveMapAsButtonClick()
 {
-    if (saveMapWorkAs(SaveDialog1))
+    if (saveMapWorkAs(mapSaveDialog))
         showSaved();
 }
 
@@ -471,7 +471,8 @@ void TForm1::showDocumentTitle()
 // The src folder that the generator writes into, on the generator tab, at its whole length.
 void TForm1::showLevelFolder()
 {
-    ui->Label13->setText(levelFolderText(mapEditorState().projectRoot));
-    ui->Label13->resize(std::max(ui->Label13->width(), ui->Label13->sizeHint().width()),
-                        ui->Label13->height());
+    ui->levelFolderLabel->setText(levelFolderText(mapEditorState().projectRoot));
+    ui->levelFolderLabel->resize(
+        std::max(ui->levelFolderLabel->width(), ui->levelFolderLabel->sizeHint().width()),
+        ui->levelFolderLabel->height());
 }

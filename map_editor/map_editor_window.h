@@ -51,9 +51,9 @@ public:
     void BitBtn5Click();                // "удалить": the last obstacle
     void BitBtn7Click();                // "удалить": the last guard point
     void BitBtn6Click();                // "сгенерировать код"
-    void BitBtn8Click();                // "открыть карту…" (Ctrl+O)
-    void BitBtn9Click();                // "сохранить карту" (Ctrl+S)
-    void BitBtn10Click();               // "сохранить карту как…" (Ctrl+Shift+S)
+    void openMapButtonClick();          // "открыть карту…" (Ctrl+O)
+    void saveMapButtonClick();          // "сохранить карту" (Ctrl+S)
+    void saveMapAsButtonClick();        // "сохранить карту как…" (Ctrl+Shift+S)
 
     // The title: the caption with the document's name and a mark for unsaved changes.
     void showDocumentTitle();
@@ -95,8 +95,8 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* OpenDialog2 = nullptr; // map documents
-    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* mapOpenDialog = nullptr; // map documents
+    QFileDialog* mapSaveDialog = nullptr;
     QString caption_; // the design's title
     QSize mapGridSize_;
     QRect mapGridPlace_;    // on its page

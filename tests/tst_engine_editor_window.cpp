@@ -228,15 +228,18 @@ private slots:
             const int firstBox = tab == 0 ? 1 : 25;
             for (int i = 0; i < 24; ++i)
                 row(QString("Edit%1").arg(firstBox + i), group, storyboardBoxPlace(i), "");
-            const int firstLabel = tab == 0 ? 1 : 12;
+            const QString owner = tab == 0 ? "hero" : "enemy";
+            const QStringList labelNames = {
+                "StaticHeading",   "MovementHeading",  "StaticLeftLabel",   "StaticRightLabel",
+                "StaticUpLabel",   "StaticDownLabel",  "MovementLeftLabel", "MovementRightLabel",
+                "MovementUpLabel", "MovementDownLabel"};
             const QStringList labels = {"статические", "движение", "влево",  "вправо", "вверх",
                                         "вниз",        "влево",    "вправо", "вверх",  "вниз"};
             const QList<QPoint> labelPlaces = {{32, 16},  {176, 16}, {8, 40},   {8, 56},
                                                {8, 72},   {8, 88},   {136, 40}, {136, 56},
                                                {136, 72}, {136, 88}};
             for (int i = 0; i < labels.size(); ++i)
-                row(QString("Label%1").arg(firstLabel + i), group, {labelPlaces[i], QSize(-1, -1)},
-                    labels[i]);
+                row(owner + labelNames[i], group, {labelPlaces[i], QSize(-1, -1)}, labels[i]);
         }
         row("Image3", "TabSheet3", {0, 8, 369, 113}, "");
         row("Label26", "TabSheet3", {144, 128, -1, -1}, "кол-во кадров");

@@ -1,9 +1,9 @@
 #include "core/kit_error.h"
-#include "core/map_editor/field_size.h"
 #include "core/map_document/map_document_file.h"
+#include "core/map_document/tmx_reader.h"
+#include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
-#include "core/map_document/tmx_reader.h"
 #include "support/temp_project.h"
 #include "support/tmx_fixtures.h"
 

@@ -258,11 +258,12 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("open") << "BitBtn8" << QRect(128, 200, 145, 25) << "открыть карту…"
+        QTest::newRow("open") << "openMapButton" << QRect(128, 200, 145, 25) << "открыть карту…"
                               << "Ctrl+O";
-        QTest::newRow("save") << "BitBtn9" << QRect(128, 232, 145, 25) << "сохранить карту"
+        QTest::newRow("save") << "saveMapButton" << QRect(128, 232, 145, 25) << "сохранить карту"
                               << "Ctrl+S";
-        QTest::newRow("save as") << "BitBtn10" << QRect(128, 264, 145, 25) << "сохранить карту как…"
+        QTest::newRow("save as") << "saveMapAsButton" << QRect(128, 264, 145, 25)
+                                 << "сохранить карту как…"
                                  << "Ctrl+Shift+S";
     }
     void commandsStandOnTheGeneratorTab()
@@ -284,7 +285,7 @@ private slots:
         QCOMPARE(button->toolTip(), keys);
         QVERIFY(button->isVisible());
         QVERIFY(control("TabSheet4")->rect().contains(button->geometry()));
-        for (const char* designed : {"Label12", "Edit1", "BitBtn6", "Label13"})
+        for (const char* designed : {"Label12", "Edit1", "BitBtn6", "levelFolderLabel"})
             QVERIFY2(!control(designed)->geometry().intersects(button->geometry()),
                      qPrintable(placeText(control(designed))));
     }
@@ -343,11 +344,11 @@ private slots:
             ModalAnswers answers;
             answers.chooseFile(QStringLiteral("maps/level1"));
             hand.showTab("TabSheet4");
-            userClick("BitBtn10");
+            userClick("saveMapAsButton");
             QVERIFY(answers.waitUntilAnswered());
             QCOMPARE(answers.messages(), QStringList());
             QCOMPARE(answers.fileDialogFolders(), QStringList(project()));
-            QCOMPARE(control<QFileDialog>("SaveDialog1")->nameFilters(),
+            QCOMPARE(control<QFileDialog>("mapSaveDialog")->nameFilters(),
                      QStringList(QStringLiteral("Карты TMX (*.tmx)")));
         }
         const QString path = maps() + QStringLiteral("/level1.tmx");
@@ -373,7 +374,7 @@ private slots:
             QVERIFY(answers.waitUntilAnswered());
             QCOMPARE(answers.messages(), QStringList());
             QCOMPARE(answers.fileDialogFolders(), QStringList(work->path()));
-            QCOMPARE(control<QFileDialog>("OpenDialog2")->nameFilters(),
+            QCOMPARE(control<QFileDialog>("mapOpenDialog")->nameFilters(),
                      QStringList(QStringLiteral("Карты TMX (*.tmx)")));
         }
         const QStringList differences = mapStateDifferences(*before, mapEditorState());
@@ -390,7 +391,7 @@ private slots:
         QVERIFY(samePixels(hand.shown("DrawGrid3"), paletteBefore));
         QCOMPARE(shownNumbers(), numbersBefore);
         QCOMPARE(numbersBefore, QStringList({"20", "20", "320", "240", "1095x858", "320x240"}));
-        auto* area = control<QScrollArea>("ScrollBox1");
+        auto* area = control<QScrollArea>("mapGridScroll");
         QVERIFY(!area->horizontalScrollBar()->isVisible());
         QVERIFY(!area->verticalScrollBar()->isVisible());
         hand.showTab("TabSheet3");
@@ -424,7 +425,7 @@ private slots:
             QVERIFY2(form->windowTitle() == unsaved, what);
             ModalAnswers answers;
             hand.showTab("TabSheet4");
-            userClick("BitBtn9");
+            userClick("saveMapButton");
             QVERIFY2(answers.fileDialogFolders().isEmpty(), what);
             QVERIFY2(answers.messages().isEmpty(), what);
             QVERIFY2(form->windowTitle() == saved, what);
@@ -489,9 +490,10 @@ private slots:
                     << QString::fromLatin1(tab) << QString::fromLatin1(focus) << key << modifiers
                     << QString::fromLatin1(dialog);
             };
-            row("Ctrl+O", Qt::Key_O, Qt::ControlModifier, "OpenDialog2");
-            row("Ctrl+S", Qt::Key_S, Qt::ControlModifier, "SaveDialog1");
-            row("Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "SaveDialog1");
+            row("Ctrl+O", Qt::Key_O, Qt::ControlModifier, "mapOpenDialog");
+            row("Ctrl+S", Qt::Key_S, Qt::ControlModifier, "mapSaveDialog");
+            row("Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier,
+                "mapSaveDialog");
         }
     }
     void keysWorkOnEveryTab()
@@ -551,7 +553,7 @@ private slots:
         });
         answers.answerMessageBox(replace ? QMessageBox::Yes : QMessageBox::No);
         hand.showTab("TabSheet4");
-        userClick("BitBtn10");
+        userClick("saveMapAsButton");
         QVERIFY(answers.waitUntilAnswered());
         QCOMPARE(answers.messageBoxes().size(), 1);
         QVERIFY2(answers.messages().first().contains(QStringLiteral("other.tmx")),
@@ -684,7 +686,7 @@ private slots:
         answers.answerMessageBox(QMessageBox::Discard);
         answers.chooseFile(refused);
         hand.showTab("TabSheet4");
-        userClick("BitBtn8");
+        userClick("openMapButton");
         QVERIFY(answers.waitUntilAnswered());
         QCOMPARE(answers.messages().size(), 2);
         QCOMPARE(answers.messages().first(), QStringLiteral("Сохранить изменения карты?"));
@@ -719,7 +721,7 @@ private slots:
         WindowHand hand(form.get());
         hand.showTab("TabSheet2");
 
-        auto* area = control<QScrollArea>("ScrollBox1");
+        auto* area = control<QScrollArea>("mapGridScroll");
         auto* grid = control<DrawGrid>("DrawGrid2");
         QCOMPARE(area->pos(), QPoint(110, 0));
         QCOMPARE(grid->size(), QSize(60 * 33, 40 * 33));
@@ -772,7 +774,7 @@ private slots:
 
         // The canvas scrolls too; a drag where the user sees it marks canvas points.
         hand.showTab("TabSheet3");
-        auto* canvasArea = control<QScrollArea>("ScrollBox2");
+        auto* canvasArea = control<QScrollArea>("markupCanvasScroll");
         auto* canvas = control<PictureBox>("Image3");
         QCOMPARE(canvas->size(), QSize(60 * 32, 40 * 32));
         QVERIFY(canvasArea->horizontalScrollBar()->isVisible());

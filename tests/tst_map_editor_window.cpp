@@ -471,7 +471,7 @@ private slots:
     void generatorTellsWhereTheFilesGo()
     {
         WindowHand hand(form.get());
-        auto* folder = controlOf<QLabel>(form.get(), "Label13");
+        auto* folder = controlOf<QLabel>(form.get(), "levelFolderLabel");
         QStatusBar* bar = controlOf<QStatusBar>(form.get(), "StatusBar1");
         hand.showTab("TabSheet4");
         QCOMPARE(folder->text(), QStringLiteral("Папка для файлов уровня станет известна, когда "
@@ -516,7 +516,7 @@ private slots:
         form->close();
         form.reset();
         openWindow();
-        QCOMPARE(controlOf<QLabel>(form.get(), "Label13")->text(), otherText);
+        QCOMPARE(controlOf<QLabel>(form.get(), "levelFolderLabel")->text(), otherText);
     }
 
     void geometryFollowsTheScreen()
@@ -528,7 +528,7 @@ private slots:
         QCOMPARE(placeOnPage(grid("DrawGrid2")), QRect(110, 0, 1170, 944));
         QCOMPARE(form->mapGridSize(), QSize(1170, 944));
         // Its area scrolls only a map larger than it: none here.
-        auto* area = controlOf<QScrollArea>(form.get(), "ScrollBox1");
+        auto* area = controlOf<QScrollArea>(form.get(), "mapGridScroll");
         QCOMPARE(area->geometry(), QRect(110, 0, 1170, 944));
         QVERIFY(!area->horizontalScrollBar()->isVisible());
         QVERIFY(!area->verticalScrollBar()->isVisible());

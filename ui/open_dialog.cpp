@@ -82,7 +82,6 @@ QFileDialog* createOpenDialog(QWidget* owner)
 QFileDialog* createSaveDialog(QWidget* owner)
 {
     QFileDialog* dialog = createFileDialog(owner, QFileDialog::AcceptSave);
-    dialog->setObjectName(QStringLiteral("SaveDialog1"));
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     return dialog;
 }

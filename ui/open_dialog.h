@@ -8,6 +8,6 @@ class QWidget;
 // the pop-up of its name completion closes with it.
 QFileDialog* createOpenDialog(QWidget* owner);
 
-// The file-save dialog a window owns (SaveDialog1), the same dialog for saving: it asks before
+// A file-save dialog a window owns, the same dialog for saving: it asks before
 // it lets a file that exists be replaced.
 QFileDialog* createSaveDialog(QWidget* owner);
