@@ -17,10 +17,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
-#include <QStyleOptionToolButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -65,29 +64,31 @@ void showEveryTab(QWidget* window)
     }
 }
 
-// The room a control leaves for its text, where its style draws it; the text is clipped at
-// the edges of that room.
-int textRoom(QAbstractButton* button)
+// The bounding box of the pixels where two pictures of one size differ.
+QRect differenceOf(const QImage& one, const QImage& other)
 {
-    QStyle* style = button->style();
-    if (auto* push = qobject_cast<QPushButton*>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(push);
-        option.text = push->text();
-        if (push->autoDefault() || push->isDefault())
-            option.features |= QStyleOptionButton::AutoDefaultButton;
-        return style->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
-    }
-    if (auto* check = qobject_cast<QCheckBox*>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(check);
-        option.text = check->text();
-        return style->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
-    }
-    QStyleOptionToolButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    return button->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    QRect box;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (one.pixel(x, y) != other.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// How wide the text's ink is when nothing clips it: drawn alone, in the control's font, on a
+// picture far wider than any caption.
+int unclippedInkWidth(const QWidget* control, const QString& text)
+{
+    QImage picture(QSize(control->fontMetrics().horizontalAdvance(text) + 40, 60),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QImage blank = picture;
+    QPainter painter(&picture);
+    painter.setFont(control->font());
+    painter.setPen(Qt::black);
+    painter.drawText(picture.rect(), Qt::AlignCenter, text);
+    painter.end();
+    return differenceOf(picture, blank).width();
 }
 
 class CutTexts
@@ -134,6 +135,27 @@ void checkLabelsUncovered(CutTexts& cut, QWidget* window)
     }
 }
 
+// A caption as the screen shows it: the control grabbed as it shows and again with its text in
+// another colour; the pixels that differ are the text's ink. It shows whole when that ink is as
+// wide as the text drawn alone (a pixel of leeway for where the text starts within a pixel) and
+// keeps a pixel of air from the control's edges.
+void checkCaptionOnScreen(CutTexts& cut, QWidget* control, const QString& text)
+{
+    const QImage shown = control->grab().toImage();
+    const QPalette palette = control->palette();
+    QPalette recoloured = palette;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        recoloured.setColor(role, QColor(255, 0, 255));
+    control->setPalette(recoloured);
+    const QImage recolouredText = control->grab().toImage();
+    control->setPalette(palette);
+    const QRect ink = differenceOf(shown, recolouredText);
+    const int whole = unclippedInkWidth(control, text);
+    cut.check(control, text, whole - 1, ink.width());
+    if (!ink.isEmpty() && (ink.left() < 1 || ink.right() > shown.width() - 2))
+        cut.check(control, text + " (touches the control's edge)", ink.right() + 2, shown.width());
+}
+
 QStringList cutTexts(QWidget* window)
 {
     CutTexts cut;
@@ -142,26 +164,13 @@ QStringList cutTexts(QWidget* window)
         if (!label->text().isEmpty() && !label->wordWrap())
             cut.check(label, label->text(), label->fontMetrics().horizontalAdvance(label->text()),
                       label->contentsRect().width());
-    // A caption that touches its button's edges reads as cut: it needs two pixels on either
-    // side.
+    // Captions of buttons and group boxes as the screen shows them.
     for (QAbstractButton* button : controlsOf<QAbstractButton>(window))
         if (!button->text().isEmpty() && !qobject_cast<QTabBar*>(button->parentWidget()))
-            cut.check(button, button->text(),
-                      button->fontMetrics().horizontalAdvance(button->text()) + 4,
-                      textRoom(button));
-    for (QGroupBox* box : controlsOf<QGroupBox>(window)) {
-        if (box->title().isEmpty())
-            continue;
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxLabel, box);
-        cut.check(box, box->title(),
-                  title.left() + box->fontMetrics().horizontalAdvance(box->title()),
-                  std::min(title.right() + 1, box->width()));
-    }
+            checkCaptionOnScreen(cut, button, button->text());
+    for (QGroupBox* box : controlsOf<QGroupBox>(window))
+        if (!box->title().isEmpty())
+            checkCaptionOnScreen(cut, box, box->title());
     for (QTabWidget* pages : controlsOf<QTabWidget>(window)) {
         const QTabBar* bar = pages->tabBar();
         const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);

@@ -3,6 +3,7 @@
 #include "core/project/file_errors.h"
 #include "support/file_size_limit.h"
 #include "support/golden.h"
+#include "support/raised_errors.h"
 #include "support/temp_project.h"
 #include "support/unprivileged.h"
 
@@ -90,28 +91,6 @@ QMap<QString, QByteArray> folderContents(const QString& folder)
     for (const QString& name : names)
         contents.insert(name, readAll(folder + "/" + name));
     return contents;
-}
-
-// The FileError a call raises, or nothing.
-std::optional<FileError> fileErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
-// The text of the KitError a call raises, or "<no error>".
-QString errorTextOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const KitError& error) {
-        return error.text();
-    }
-    return QStringLiteral("<no error>");
 }
 
 // A map whose cells differ from their neighbours, 0 and 400 included.

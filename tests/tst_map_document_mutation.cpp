@@ -17,8 +17,9 @@
 
 namespace {
 
-// Real documents to spoil: one the kit saved (CSV in a CDATA section), the same with the CSV as
-// plain text, and with its layer in each base64 form, so that damage reaches the inflaters too.
+// Real documents to spoil: one the kit saved (CSV as plain text), the same with the CSV in a
+// CDATA section, and with its layer in each base64 form, so that damage reaches the inflaters
+// too.
 QList<QByteArray> seedDocuments(const TempProject& project, const QString& path)
 {
     auto state = std::make_unique<MapEditorState>();
@@ -44,9 +45,13 @@ QList<QByteArray> seedDocuments(const TempProject& project, const QString& path)
     const QString saved = QString::fromUtf8(readAll(path));
     const QRegularExpression data(QStringLiteral("<data encoding=\"csv\">.*</data>"),
                                   QRegularExpression::DotMatchesEverythingOption);
-    QString csvAsText = saved;
-    csvAsText.remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
-    QList<QByteArray> documents{saved.toUtf8(), csvAsText.toUtf8()};
+    QString csvInCdata = saved;
+    csvInCdata.replace(QRegularExpression(QStringLiteral("(<data encoding=\"csv\">)(.*)(</data>)"),
+                                          QRegularExpression::DotMatchesEverythingOption),
+                       QStringLiteral("\\1<![CDATA[\\2]]>\\3"));
+    if (csvInCdata == saved)
+        qFatal("the saved document has no CSV layer to put in a CDATA section");
+    QList<QByteArray> documents{saved.toUtf8(), csvInCdata.toUtf8()};
     for (const char* compression : {"", "zlib", "gzip", "zstd"}) {
         const QString attribute =
             *compression ? QStringLiteral(" compression=\"%1\"").arg(QLatin1String(compression))

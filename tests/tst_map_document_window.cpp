@@ -62,12 +62,10 @@ public:
     static void initMain() { useOffscreenScreen(QSize(1280, 1024)); }
 
 private:
-    // A working folder with the project "project1" in it, made the current folder.
-    std::unique_ptr<QTemporaryDir> work;
-    QString savedFolder;
+    std::unique_ptr<ProjectWorkFolder> work;
     std::unique_ptr<TForm1> form;
 
-    QString project() const { return work->path() + QStringLiteral("/project1"); }
+    QString project() const { return work->project(); }
     QString maps() const { return project() + QStringLiteral("/maps"); }
     QString levelClass() const { return project() + QStringLiteral("/src/Etap0.java"); }
     QString obstacleClass() const { return project() + QStringLiteral("/src/Ogetap0.java"); }
@@ -236,17 +234,13 @@ private slots:
     void init()
     {
         mapEditorState() = MapEditorState();
-        work = std::make_unique<QTemporaryDir>();
-        for (const char* folder : {"res", "bmp", "src", "maps"})
-            QVERIFY(QDir(work->path()).mkpath(QStringLiteral("project1/") + folder));
-        savedFolder = QDir::currentPath();
-        QDir::setCurrent(work->path());
+        work = std::make_unique<ProjectWorkFolder>(QStringList{QStringLiteral("maps")});
+        QVERIFY(work->isValid());
         openWindow();
     }
     void cleanup()
     {
         form.reset();
-        QDir::setCurrent(savedFolder);
         work.reset();
     }
 

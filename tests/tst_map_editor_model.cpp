@@ -4,6 +4,7 @@
 #include "core/map_editor/map_editor_layout.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/russian_plural.h"
+#include "support/raised_errors.h"
 #include "support/temp_project.h"
 
 #include <QDir>
@@ -13,17 +14,6 @@
 #include <optional>
 
 namespace {
-
-// Runs an action that must fail and returns its message.
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const KitError& error) {
-        return error.text();
-    }
-    return QStringLiteral("<no error>");
-}
 
 MapEditorState stateWithSheet(QSize size)
 {
@@ -169,7 +159,7 @@ private slots:
         state.tileWidth = 7;
         state.paletteCells[0][0] = 1;
         const Snapshot before(state);
-        const QString message = errorOf([&] { splitTileSheet(state, 5, 5); });
+        const QString message = errorTextOf([&] { splitTileSheet(state, 5, 5); });
         QVERIFY2(message.contains(QStringLiteral("загрузите")), qPrintable(message));
         QVERIFY(Snapshot(state) == before);
     }
@@ -202,7 +192,7 @@ private slots:
         MapEditorState state = stateWithSheet(sheet);
         splitTileSheet(state, 1, 1);
         const Snapshot before(state);
-        const QString message = errorOf([&] { splitTileSheet(state, columns, rows); });
+        const QString message = errorTextOf([&] { splitTileSheet(state, columns, rows); });
         QVERIFY2(message.contains(counts), qPrintable(message));
         QVERIFY(Snapshot(state) == before);
         QCOMPARE(state.splitColumns, 1);
@@ -312,7 +302,7 @@ private slots:
             QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup);
         }
 
-        const QString message = errorOf([&] { loadTileSheet(state, png); });
+        const QString message = errorTextOf([&] { loadTileSheet(state, png); });
         limit.reset();
         QVERIFY2(message.contains(QDir::toNativeSeparators(named == "png" ? png : copy)),
                  qPrintable(message));
@@ -335,7 +325,7 @@ private slots:
             WorkingFolder inProject(project.path());
             QVERIFY(inProject.entered());
             copy = QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/bmp/qwer.bmp"));
-            message = errorOf([&] { loadTileSheet(state, QStringLiteral("tiles.png")); });
+            message = errorTextOf([&] { loadTileSheet(state, QStringLiteral("tiles.png")); });
         }
         QCOMPARE(message,
                  QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(copy));
@@ -453,8 +443,8 @@ private slots:
             state.tileSheet = makeTestSheet(sheet);
         state.cellWidth = 7;
         state.fieldWidth = 70;
-        const QString message =
-            errorOf([&] { defineFieldSize(state, columns, 5, QSize(1170, 944), QSize(640, 480)); });
+        const QString message = errorTextOf(
+            [&] { defineFieldSize(state, columns, 5, QSize(1170, 944), QSize(640, 480)); });
         for (const QString& text : texts)
             QVERIFY2(message.contains(text), qPrintable(message));
         QCOMPARE(state.cellWidth, 7.0);

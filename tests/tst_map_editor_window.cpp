@@ -89,13 +89,11 @@ public:
     static void initMain() { useOffscreenScreen(QSize(1280, 1024)); }
 
 private:
-    // A working folder with the project "project1" in it, made the current folder, so that
-    // the load's file dialog starts in the project's res folder.
-    std::unique_ptr<QTemporaryDir> work;
-    QString savedFolder;
+    std::unique_ptr<ProjectWorkFolder> work;
     std::unique_ptr<TForm1> form;
 
-    QString project() const { return work->path() + QStringLiteral("/project1"); }
+    QString project() const { return work->project(); }
+    WindowHand hand() { return WindowHand(form.get()); }
 
     QString writeSheet(const QString& name, const QImage& sheet)
     {
@@ -105,7 +103,7 @@ private:
     }
 
     DrawGrid* grid(const char* name) { return controlOf<DrawGrid>(form.get(), name); }
-    void click(const char* button) { controlOf<QPushButton>(form.get(), button)->click(); }
+    void click(const char* button) { hand().click(button); }
 
     // A click of the mouse on a control, delivered to the window as the platform delivers it.
     void userClick(QWidget* control)
@@ -119,11 +117,14 @@ private:
         form.reset(createWindow(Form1));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
     void showTab(int index)
     {
-        controlOf<QTabWidget>(form.get(), "PageControl1")->setCurrentIndex(index);
+        static const char* const pages[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
+        hand().showTab(pages[index]);
     }
 
     // Loads the sheet through the window's file dialog; returns the messages shown.
@@ -137,8 +138,8 @@ private:
 
     QStringList split(int columns, int rows)
     {
-        controlOf<QSpinBox>(form.get(), "SpinEdit1")->setValue(columns);
-        controlOf<QSpinBox>(form.get(), "SpinEdit2")->setValue(rows);
+        hand().type("SpinEdit1", QString::number(columns));
+        hand().type("SpinEdit2", QString::number(rows));
         ModalAnswers answers;
         click("BitBtn1");
         return answers.messages();
@@ -146,8 +147,8 @@ private:
 
     QStringList defineField(int width, int height)
     {
-        controlOf<QSpinBox>(form.get(), "SpinEdit3")->setValue(width);
-        controlOf<QSpinBox>(form.get(), "SpinEdit4")->setValue(height);
+        hand().type("SpinEdit3", QString::number(width));
+        hand().type("SpinEdit4", QString::number(height));
         ModalAnswers answers;
         click("BitBtn3");
         return answers.messages();
@@ -157,17 +158,13 @@ private slots:
     void init()
     {
         mapEditorState() = MapEditorState();
-        work = std::make_unique<QTemporaryDir>();
-        for (const char* folder : {"res", "bmp", "src"})
-            QVERIFY(QDir(work->path()).mkpath(QStringLiteral("project1/") + folder));
-        savedFolder = QDir::currentPath();
-        QDir::setCurrent(work->path());
+        work = std::make_unique<ProjectWorkFolder>();
+        QVERIFY(work->isValid());
         openWindow();
     }
     void cleanup()
     {
         form.reset();
-        QDir::setCurrent(savedFolder);
         work.reset();
     }
 
@@ -630,10 +627,9 @@ private slots:
         QCOMPARE(load(writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5))),
                  QStringList());
         showTab(1);
-        auto* width = controlOf<QSpinBox>(form.get(), "SpinEdit3");
-        width->setValue(640);
-        width->findChild<QLineEdit*>()->setText(QString());
-        controlOf<QSpinBox>(form.get(), "SpinEdit4")->setValue(-100);
+        hand().type("SpinEdit3", QStringLiteral("640"));
+        hand().type("SpinEdit3", QString());
+        hand().type("SpinEdit4", QStringLiteral("-100"));
         ModalAnswers answers;
         click("BitBtn3");
         QCOMPARE(answers.messages(), QStringList());
@@ -684,8 +680,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
         auto* spin = controlOf<QSpinBox>(form.get(), box);
-        if (!splitBox)
-            spin->setValue(300); // a value before, which no typed text may bring back
+        if (!splitBox) // a value before, which no typed text may bring back
+            hand().type(box.toLatin1().constData(), QStringLiteral("300"));
         userClick(spin);
         QVERIFY(spin->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -779,10 +775,12 @@ private slots:
         auto* entry = controlOf<QAbstractButton>(form.get(), "SpeedButton19");
         auto* exit = controlOf<QAbstractButton>(form.get(), "SpeedButton20");
         QVERIFY(!entry->isChecked() && !exit->isChecked());
-        entry->click();
-        exit->click();
+        // The two stand under the page control, out of the mouse's reach on screen: the clicks
+        // go to the buttons themselves.
+        hand().click("SpeedButton19");
+        hand().click("SpeedButton20");
         QVERIFY(!entry->isChecked());
-        exit->click();
+        hand().click("SpeedButton20");
         QVERIFY(exit->isChecked());
     }
 

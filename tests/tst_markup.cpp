@@ -62,10 +62,7 @@ struct Marks
     friend bool operator==(const Marks&, const Marks&) = default;
 };
 
-} // namespace
-
-Q_DECLARE_METATYPE(Marks)
-
+// How a failed comparison shows the marks; found by argument-dependent lookup beside Marks.
 char* toString(const Marks& m)
 {
     auto rect = [](const Rect& r) {
@@ -82,6 +79,10 @@ char* toString(const Marks& m)
                                .arg(m.pressPoint.x)
                                .arg(m.pressPoint.y));
 }
+
+} // namespace
+
+Q_DECLARE_METATYPE(Marks)
 
 namespace {
 

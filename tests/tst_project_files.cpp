@@ -1,6 +1,7 @@
 #include "core/project/file_errors.h"
 #include "core/project/project_files.h"
 #include "support/file_size_limit.h"
+#include "support/raised_errors.h"
 #include "support/temp_project.h"
 #include "support/unprivileged.h"
 
@@ -22,17 +23,6 @@ int codeOf(const std::function<void()>& action)
         return error.code();
     }
     return 0;
-}
-
-// The FileError a call raises, or nothing.
-std::optional<FileError> fileErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error;
-    }
-    return std::nullopt;
 }
 
 // The mode's permission bits, as ls shows them in octal.

@@ -6,8 +6,8 @@
 
 // Writes the map's values into the level class text, row by row, each row left to right: the
 // order in which line 4 lists them and line 5 reads them back. Tuned because the largest map
-// dominates generation: both texts of a 501 × 501 level (half a megabyte) build in 0.42 ms, less
-// than half of the 1.02 ms that forcing the same bytes to disk takes (bench_level_code_generator).
+// dominates generation; bench_level_code_generator measures it beside forcing the same bytes to
+// disk.
 
 // A map of more than this many cells keeps its values in packed string constants: an array
 // initialiser that long compiles into more code than a Java method may hold.

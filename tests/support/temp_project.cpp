@@ -101,3 +101,21 @@ ImageMemoryLimit::~ImageMemoryLimit()
 {
     QImageReader::setAllocationLimit(savedMegabytes_);
 }
+
+namespace {
+
+bool makeProjectFolders(const QString& work, const QStringList& moreFolders)
+{
+    QStringList folders{QStringLiteral("res"), QStringLiteral("bmp"), QStringLiteral("src")};
+    folders << moreFolders;
+    for (const QString& folder : folders)
+        if (!QDir(work).mkpath(QStringLiteral("project1/") + folder))
+            return false;
+    return true;
+}
+
+} // namespace
+
+ProjectWorkFolder::ProjectWorkFolder(const QStringList& moreFolders)
+    : made_(dir_.isValid() && makeProjectFolders(dir_.path(), moreFolders)), current_(dir_.path())
+{}

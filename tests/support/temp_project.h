@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A project folder in a temporary directory, with res, bmp and src unless told otherwise.
@@ -79,4 +80,22 @@ public:
 
 private:
     int savedMegabytes_;
+};
+
+// The folder a map editor test works in: a temporary working folder holding the project
+// "project1" with res, bmp, src and any further folders named, made the process's working
+// folder while the fixture lives, as the sheet dialog starts in "project1/res" below it.
+class ProjectWorkFolder
+{
+public:
+    explicit ProjectWorkFolder(const QStringList& moreFolders = {});
+
+    bool isValid() const { return dir_.isValid() && made_ && current_.entered(); }
+    QString path() const { return dir_.path(); }
+    QString project() const { return path() + QStringLiteral("/project1"); }
+
+private:
+    QTemporaryDir dir_;
+    bool made_;
+    WorkingFolder current_;
 };

@@ -24,13 +24,17 @@ public:
         QTest::mouseClick(controlOf<QAbstractButton>(window_, button), Qt::LeftButton);
     }
 
-    // Clicks into the box, selects what it holds and types the text over it.
+    // Clicks into the box, selects what it holds and types the text over it; an empty text
+    // deletes what it held.
     void type(const char* spinEdit, const QString& text)
     {
         auto* field = controlOf<QSpinBox>(window_, spinEdit)->findChild<QLineEdit*>();
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, text);
     }
 
     void clickCell(const char* grid, int column, int row)
