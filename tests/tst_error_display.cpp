@@ -59,8 +59,8 @@ private slots:
         connectGuarded(&button, &QPushButton::clicked, &target, &Target::fail);
 
         ModalAnswers answers;
-        button.click();
-        button.click();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(runs, 2);
         QCOMPARE(answers.messages(), QStringList({"Invalid filename.", "Invalid filename."}));
         const auto box = answers.messageBoxes().first();

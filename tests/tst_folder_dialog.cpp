@@ -5,6 +5,7 @@
 #include "core/project/folder_list.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
+#include "support/window_hand.h"
 #include "widgets/directory_list_box.h"
 
 #include <QAbstractButton>
@@ -77,7 +78,7 @@ private:
     {
         ModalAnswers answers;
         answers.onWindow(action);
-        launcher_->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"))->click();
+        WindowHand(launcher_.get()).click("BitBtn1");
         [&] { QVERIFY(answers.waitUntilAnswered()); }();
         return answers.messages();
     }
