@@ -9,12 +9,14 @@ set(KIT_FOLDER_RANKS
     "core=0"
     "core/project=1"
     "core/map_editor=2" "core/engine_editor=2" "core/linker=2"
-    "ui=3"
-    "widgets=4"
-    "map_editor=5" "engine_editor=5" "linker=5"
-    "app=6")
+    "core/game_code=3"
+    "core/game_build=4"
+    "ui=5"
+    "widgets=6"
+    "map_editor=7" "engine_editor=7" "linker=7"
+    "app=8")
 # Folders of the base, which must not see a widget.
-set(KIT_BASE_RANK_LIMIT 2)
+set(KIT_BASE_RANK_LIMIT 4)
 
 function(rank_of folder out)
     set(${out} "" PARENT_SCOPE)
