@@ -1,0 +1,570 @@
+// Building the game from a project folder: the JAR and the JAD, their bytes and attributes,
+// the game played on the JVM with the tests' phone stand-ins, and every refusal.
+
+#include "core/game_build/game_build.h"
+#include "core/game_build/jar_writer.h"
+#include "core/kit_error.h"
+#include "core/map_editor/command_line.h"
+#include "support/java_check.h"
+#include "support/temp_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+
+namespace {
+
+// The level: 20 × 15 cells of 16 × 16 (320 × 240 pixels), a wall to the right of the entry
+// point, the exit area below it.
+constexpr int kMapWidth = 320, kMapHeight = 240;
+constexpr QPoint kEntry(40, 100);
+const QRect kWall(100, 20, 40, 180); // left 100, top 20, right 140, bottom 200
+const QRect kExit(30, 130, 30, 20);  // left 30, top 130, right 60, bottom 150
+
+// Key codes of the stand-in phone: arrows -1 to -4 (up, down, left, right), centre -5, soft keys
+// -6 and -7, digits 48 to 57, star 42, pound 35.
+constexpr int kUp = -1, kDown = -2, kLeft = -3, kRight = -4, kRightSoft = -7;
+constexpr int kDigit2 = 50, kDigit4 = 52, kDigit5 = 53, kDigit6 = 54, kPound = 35;
+
+QString tmxText(const QString& levelNameProperty, const QString& sheet)
+{
+    QString cells;
+    for (int row = 0; row < kMapHeight / 16; ++row) {
+        QStringList values;
+        for (int column = 0; column < kMapWidth / 16; ++column)
+            values << QString::number(1 + (column + row) % 2);
+        cells += values.join(',') + (row + 1 < kMapHeight / 16 ? ",\n" : "\n");
+    }
+    const QString properties =
+        levelNameProperty.isNull()
+            ? QString()
+            : QStringLiteral(" <properties>\n  <property name=\"levelName\" value=\"%1\"/>\n "
+                             "</properties>\n")
+                  .arg(levelNameProperty);
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" "
+               "width=\"%1\" height=\"%2\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" "
+               "nextlayerid=\"3\" nextobjectid=\"4\">\n%3"
+               " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" "
+               "tilecount=\"2\" columns=\"2\">\n"
+               "  <image source=\"%4\" width=\"32\" height=\"16\"/>\n"
+               " </tileset>\n"
+               " <layer id=\"1\" name=\"map\" width=\"%1\" height=\"%2\">\n"
+               "  <data encoding=\"csv\">\n%5</data>\n"
+               " </layer>\n"
+               " <objectgroup id=\"2\" name=\"marks\">\n"
+               "  <object id=\"1\" name=\"1\" x=\"%6\" y=\"%7\" width=\"%8\" height=\"%9\"/>\n")
+               .arg(kMapWidth / 16)
+               .arg(kMapHeight / 16)
+               .arg(properties, sheet, cells)
+               .arg(kWall.x())
+               .arg(kWall.y())
+               .arg(kWall.width())
+               .arg(kWall.height()) +
+           QStringLiteral("  <object id=\"2\" name=\"вх\" x=\"%1\" y=\"%2\">\n   <point/>\n  "
+                          "</object>\n"
+                          "  <object id=\"3\" name=\"вых\" type=\"exit\" x=\"%3\" y=\"%4\" "
+                          "width=\"%5\" height=\"%6\"/>\n"
+                          " </objectgroup>\n</map>\n")
+               .arg(kEntry.x())
+               .arg(kEntry.y())
+               .arg(kExit.x())
+               .arg(kExit.y())
+               .arg(kExit.width())
+               .arg(kExit.height());
+}
+
+// An author's own stage: a class with the level's methods and no map.
+QByteArray authorStage(const QString& name)
+{
+    return QStringLiteral("import javax.microedition.lcdui.*;\r\n"
+                          "public class %1 {\r\n"
+                          "    int ticks;\r\n"
+                          "    void paint0(Graphics g, int width, int height) {}\r\n"
+                          "    void init() {}\r\n"
+                          "    void run1() { ticks++; }\r\n"
+                          "    void paint1(Graphics g) { g.fillRect(0, 0, 1, 1); }\r\n"
+                          "    void keyPressed(int keyCode) {}\r\n"
+                          "    void keyReleased(int keyCode) {}\r\n"
+                          "}\r\n")
+        .arg(name)
+        .toLatin1();
+}
+
+// A whole project: the level Etap0 made by the kit from its map document, two stages of the
+// author's, a hero of four 16 × 24 frames.
+struct GameFixture
+{
+    TempProject project;
+    GameProject game;
+    QString mapPath;
+
+    GameFixture()
+    {
+        project.writePng(QStringLiteral("tiles.png"), QSize(32, 16));
+        project.writePng(QStringLiteral("hero.png"), QSize(64, 24));
+        mapPath = project.folder(QStringLiteral("level.tmx"));
+        writeAll(mapPath, tmxText(QString(), QStringLiteral("res/tiles.png")).toUtf8());
+        generateLevelFromMapDocument(mapPath);
+        writeAll(project.src() + "/Menu.java", authorStage("Menu"));
+        writeAll(project.src() + "/Finale.java", authorStage("Finale"));
+
+        game.folder = project.path();
+        game.heroSheetPath = QStringLiteral("res/hero.png");
+        game.hero.frameCount = 4;
+        game.hero.staticFrames = {"1", "2", "", "4"};
+        game.hero.movementFrames[0] = {"1", "3", "", "", ""};
+        game.hero.movementFrames[1] = {"", "2", "", "4", ""};
+        game.hero.movementFrames[3] = {"4", "", "", "", "1"};
+        game.hero.keyCells = {
+            {{"влево", "4"}, {"вправо", "6"}, {"вверх", ""}, {"вниз", ""}, {"ентер", ""}}};
+        game.game.stages = {"Menu", "Etap0", "Finale"};
+        game.game.firstStage = "Menu";
+        game.game.transitions = {{"Menu", "любая", "Etap0"},
+                                 {"Etap0", "пр. софт", "Menu"},
+                                 {"Etap0", "по оконч.", "Finale"},
+                                 {"Finale", "5", "Menu"}};
+        game.codeFileName = QStringLiteral("Game1");
+    }
+
+    QString bin() const { return project.folder(QStringLiteral("bin")); }
+};
+
+// The frames the fixture's storyboard gives, from 0: still by direction, and moving in turn.
+const int kStill[4] = {0, 1, 0, 3};
+const std::vector<int> kMoving[4] = {{0, 2}, {1, 3}, {0}, {3, 0}};
+
+QString refusalOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const KitError& error) {
+        return error.text();
+    }
+    return {};
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QMap<QString, QString> attributes(const QByteArray& text)
+{
+    QMap<QString, QString> values;
+    for (const QByteArray& line : text.split('\n')) {
+        const QString entry = QString::fromUtf8(line).trimmed();
+        const qsizetype colon = entry.indexOf(QStringLiteral(": "));
+        if (colon > 0)
+            values.insert(entry.left(colon), entry.mid(colon + 2));
+    }
+    return values;
+}
+
+// The obstacle class's collision test as the level's text states it, for one rectangle with its
+// corners ordered: which ways the point (x, y) may go.
+struct Ways
+{
+    bool left = true, right = true, up = true, down = true;
+};
+
+Ways waysPast(int x, int y, const QRect& r)
+{
+    const int left = r.x(), top = r.y(), right = r.x() + r.width(), bottom = r.y() + r.height();
+    const int obx1 = x - right, obx2 = x - left, oby1 = y - top, oby2 = y - bottom;
+    Ways ways;
+    if (obx1 - 3 < 0 && obx2 + 9 > 0 && oby1 + 33 > 0 && oby2 + 33 < 0)
+        ways.left = false;
+    if (obx1 < 0 && obx2 + 3 + 9 > 0 && oby1 + 33 > 0 && oby2 + 33 < 0)
+        ways.right = false;
+    if (obx1 < 0 && obx2 + 9 > 0 && oby1 + 33 > 0 && oby2 + 3 + 33 < 0)
+        ways.down = false;
+    if (obx1 < 0 && obx2 + 9 > 0 && oby1 - 3 + 33 > 0 && oby2 + 33 < 0)
+        ways.up = false;
+    return ways;
+}
+
+struct TraceLine
+{
+    QString stage;
+    QString layer;
+    QString frame;
+    QPoint map;
+};
+
+QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace)
+{
+    QTemporaryDir work;
+    const QString scriptPath = work.filePath("script.txt");
+    writeAll(scriptPath, script.toUtf8());
+    QString output;
+    const QString failure = runWithStandIns(
+        {jar}, "GameCheck",
+        {jar, QString::number(screen.width()), QString::number(screen.height()), scriptPath},
+        &output);
+    if (!failure.isEmpty())
+        return failure;
+    for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList w = line.split(' ');
+        // tick N stage NAME layer X Y frame F map X Y
+        if (w.size() != 12)
+            return QStringLiteral("unexpected line: ") + line;
+        trace->append({w[3], w[5] + ' ' + w[6], w[8], QPoint(w[10].toInt(), w[11].toInt())});
+    }
+    return {};
+}
+
+using Spoil = std::function<void(GameFixture&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Spoil)
+
+class TestGameBuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildsTheJarAndTheJad()
+    {
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        QCOMPARE(built.jarPath, fixture.bin() + "/Game1.jar");
+        QCOMPARE(built.jadPath, fixture.bin() + "/Game1.jad");
+        QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        for (const char* name : {"Hero.java", "GameMidlet.java", "GameScreen.java"})
+            QVERIFY(built.sourcesWritten.contains(fixture.project.src() + '/' + name));
+
+        const QByteArray jar = readAll(built.jarPath);
+        const std::vector<JarEntry> entries = readJarEntries(jar);
+        QStringList names;
+        for (const JarEntry& entry : entries)
+            names << entry.name;
+        QCOMPARE(names,
+                 (QStringList{"META-INF/MANIFEST.MF", "Etap0.class", "Finale.class",
+                              "GameMidlet.class", "GameScreen.class", "Hero.class", "Menu.class",
+                              "Ogetap0.class", "Etap0.png", "hero_sheet.png"}));
+        QCOMPARE(entries[8].data, readAll(fixture.project.res() + "/tiles.png"));
+        QCOMPARE(entries[9].data, readAll(fixture.project.res() + "/hero.png"));
+
+        // Class files a CLDC 1.1 phone takes: version 45.3, preverified with StackMap.
+        for (const JarEntry& entry : entries) {
+            if (!entry.name.endsWith(".class"))
+                continue;
+            QCOMPARE(entry.data.left(4), QByteArray("\xCA\xFE\xBA\xBE"));
+            QCOMPARE(qFromBigEndian<quint16>(entry.data.constData() + 4), quint16(3));
+            QCOMPARE(qFromBigEndian<quint16>(entry.data.constData() + 6), quint16(45));
+            if (!entry.name.startsWith("Menu") && !entry.name.startsWith("Finale") &&
+                !entry.name.startsWith("GameMidlet"))
+                QVERIFY2(entry.data.contains("StackMap"), qPrintable(entry.name));
+        }
+
+        const QMap<QString, QString> manifest = attributes(entries[0].data);
+        const QMap<QString, QString> expected = {
+            {"MIDlet-1", "Game1, , GameMidlet"},  {"MIDlet-Name", "Game1"},
+            {"MIDlet-Vendor", "Game1"},           {"MIDlet-Version", "1.0.0"},
+            {"MicroEdition-Profile", "MIDP-2.0"}, {"MicroEdition-Configuration", "CLDC-1.1"}};
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            QCOMPARE(manifest.value(it.key()), it.value());
+        }
+        QCOMPARE(manifest.value("Manifest-Version"), QString("1.0"));
+        const QMap<QString, QString> jad = attributes(readAll(built.jadPath));
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            QCOMPARE(jad.value(it.key()), it.value());
+        }
+        QCOMPARE(jad.value("MIDlet-Jar-URL"), QString("Game1.jar"));
+        QCOMPARE(jad.value("MIDlet-Jar-Size"), QString::number(QFileInfo(built.jarPath).size()));
+
+        // The same project gives the same bytes.
+        const QByteArray jadBytes = readAll(built.jadPath);
+        buildGame(fixture.game);
+        QCOMPARE(readAll(built.jarPath), jar);
+        QCOMPARE(readAll(built.jadPath), jadBytes);
+    }
+
+    void aNameOfOtherLettersIsKeptWhole()
+    {
+        GameFixture fixture;
+        fixture.game.codeFileName = QStringLiteral("Игра 2");
+        const BuiltGame built = buildGame(fixture.game);
+        QVERIFY(QFileInfo(built.jarPath).isFile());
+        const QMap<QString, QString> jad = attributes(readAll(built.jadPath));
+        QCOMPARE(jad.value("MIDlet-Name"), QStringLiteral("Игра 2"));
+        QCOMPARE(jad.value("MIDlet-Jar-URL"),
+                 QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Игра 2.jar"))));
+    }
+
+    // The hero walks the level: each row enters the level from the menu, holds one key for a
+    // number of ticks, and every tick is compared with the obstacle rule and the map's edges
+    // worked out here.
+    void theHeroWalks_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("direction"); // -1: the key moves nothing
+        QTest::addColumn<int>("ticks");
+
+        for (const QSize screen : {QSize(176, 208), QSize(240, 320)}) {
+            const QByteArray size =
+                QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+            QTest::newRow("right into the wall, " + size) << screen << kRight << 1 << 30;
+            QTest::newRow("left to the map's edge, digit 4, " + size)
+                << screen << kDigit4 << 0 << 25;
+            QTest::newRow("up to the map's edge, " + size) << screen << kUp << 2 << 55;
+        }
+        QTest::newRow("right by digit 6") << QSize(176, 208) << kDigit6 << 1 << 5;
+        // The phone's digit 2 is also its up action, yet only the arrow is the up key here.
+        QTest::newRow("digit 2 is no arrow") << QSize(176, 208) << kDigit2 << -1 << 5;
+    }
+
+    void theHeroWalks()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, key);
+        QFETCH(int, direction);
+        QFETCH(int, ticks);
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        const QString script = QStringLiteral("tick 1 press %1 release %1 tick 1 press %2 tick %3 "
+                                              "release %2 tick 2")
+                                   .arg(kPound)
+                                   .arg(key)
+                                   .arg(ticks);
+        QList<TraceLine> trace;
+        const QString failure = playGame(built.jarPath, screen, script, &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(trace.size(), ticks + 4);
+        QCOMPARE(trace[0].stage, QString("Menu"));
+
+        QPoint at = kEntry;
+        int facing = 3; // the hero faces down until a movement key is pressed
+        for (int t = 1; t < trace.size(); ++t) {
+            const bool held = t >= 2 && t < 2 + ticks;
+            int frame = kStill[facing];
+            if (held && direction >= 0) {
+                facing = direction;
+                const Ways ways = waysPast(at.x(), at.y(), kWall);
+                const bool free[4] = {ways.left, ways.right, ways.up, ways.down};
+                const QPoint step[4] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}};
+                const QPoint next = at + step[direction];
+                if (free[direction] && next.x() >= 0 && next.x() < kMapWidth && next.y() >= 0 &&
+                    next.y() < kMapHeight)
+                    at = next;
+                const std::vector<int>& moving = kMoving[direction];
+                frame = moving[(t - 2) % moving.size()];
+            } else {
+                frame = kStill[facing];
+            }
+            const TraceLine& line = trace[t];
+            const QByteArray where = "tick " + QByteArray::number(t + 1);
+            QVERIFY2(line.stage == "Etap0", where);
+            QVERIFY2(line.map == at, where + ": map point " + QByteArray::number(line.map.x()) +
+                                         "," + QByteArray::number(line.map.y()));
+            QVERIFY2(line.layer == QStringLiteral("%1 %2")
+                                       .arg(screen.width() / 2 - at.x())
+                                       .arg(screen.height() / 2 - at.y()),
+                     where + ": layer " + line.layer.toUtf8());
+            QVERIFY2(line.frame == QString::number(frame), where + ": frame " +
+                                                               line.frame.toUtf8() + ", expected " +
+                                                               QByteArray::number(frame));
+        }
+        // The walks end where the rule stops them.
+        if (direction == 1 && ticks == 30)
+            QCOMPARE(at, QPoint(90, 100));
+        if (direction == 0)
+            QCOMPARE(at, QPoint(0, 100));
+        if (direction == 2)
+            QCOMPARE(at, QPoint(40, 0));
+    }
+
+    // Keys pressed before the first tick, while no stage runs yet, count for nothing.
+    void stagesSwitch_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("stages"); // after each tick
+
+        QTest::newRow("any key leaves the menu")
+            << QString("tick 1 press %1 release %1 tick 2").arg(kPound)
+            << QStringList{"Menu", "Etap0", "Etap0"};
+        QTest::newRow("no key, no switch")
+            << QString("tick 3") << QStringList{"Menu", "Menu", "Menu"};
+        QTest::newRow("the right soft key leaves the level")
+            << QString("tick 1 press %1 tick 1 press %2 tick 1").arg(kLeft).arg(kRightSoft)
+            << QStringList{"Menu", "Etap0", "Menu"};
+        QTest::newRow("another key does not")
+            << QString("tick 1 press %1 tick 1 press %2 tick 1 press %3 tick 1")
+                   .arg(kLeft)
+                   .arg(kDigit5)
+                   .arg(kUp)
+            << QStringList{"Menu", "Etap0", "Etap0", "Etap0"};
+        // Down from the entry point (40, 100): the map point reaches y 130, the exit area's top,
+        // in the 15th tick of holding the key.
+        QStringList downToExit{"Menu", "Etap0"};
+        for (int t = 1; t < 15; ++t)
+            downToExit << "Etap0";
+        downToExit << "Finale"
+                   << "Finale";
+        QTest::newRow("entering the exit area ends the level")
+            << QString("tick 1 press %1 tick 1 press %2 tick 16").arg(kPound).arg(kDown)
+            << downToExit;
+        QTest::newRow("the digit 5 leaves the finale")
+            << QString("tick 1 press %1 tick 1 press %2 tick 15 press %3 tick 1 press %4 tick 1")
+                   .arg(kPound)
+                   .arg(kDown)
+                   .arg(kDigit6)
+                   .arg(kDigit5)
+            << [] {
+                   QStringList stages{"Menu", "Etap0"};
+                   for (int t = 1; t < 15; ++t)
+                       stages << "Etap0";
+                   return stages << "Finale"
+                                 << "Finale"
+                                 << "Menu";
+               }();
+    }
+
+    void stagesSwitch()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, stages);
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        QList<TraceLine> trace;
+        const QString failure = playGame(built.jarPath, QSize(176, 208), script, &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QStringList seen;
+        for (const TraceLine& line : trace)
+            seen << line.stage;
+        QCOMPARE(seen, stages);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<Spoil>("spoil");
+        QTest::addColumn<QStringList>("saying");
+
+        QTest::newRow("no name") << Spoil([](GameFixture& f) { f.game.codeFileName.clear(); })
+                                 << QStringList{"«Название файла» пусто"};
+        QTest::newRow("a path for a name")
+            << Spoil([](GameFixture& f) { f.game.codeFileName = "../Game1"; })
+            << QStringList{"«../Game1»", "не простое имя файла"};
+        QTest::newRow("a name of dots")
+            << Spoil([](GameFixture& f) { f.game.codeFileName = ".."; }) << QStringList{"«..»"};
+        QTest::newRow("frame count not dividing the sheet")
+            << Spoil([](GameFixture& f) { f.game.hero.frameCount = 5; }) << QStringList{"64", "5"};
+        QTest::newRow("storyboard number out of range")
+            << Spoil([](GameFixture& f) { f.game.hero.movementFrames[2][4] = "9"; })
+            << QStringList{"движение, вверх, столбец 5", "«9»"};
+        QTest::newRow("movement without key") << Spoil([](GameFixture& f) {
+            f.game.hero.keyCells[2] = {"", ""};
+        }) << QStringList{"«дв. вверх»", "нет клавиши"};
+        QTest::newRow("no first stage")
+            << Spoil([](GameFixture& f) { f.game.game.firstStage.clear(); })
+            << QStringList{"Первый этап не выбран"};
+        QTest::newRow("first stage not listed")
+            << Spoil([](GameFixture& f) { f.game.game.firstStage = "Intro"; })
+            << QStringList{"«Intro»", "не входит"};
+        QTest::newRow("compile error in an author's class") << Spoil([](GameFixture& f) {
+            writeAll(f.project.src() + "/Finale.java",
+                     authorStage("Finale").replace("ticks++;", "ticks++\r\n"));
+        }) << QStringList{"Ошибка в Finale.java, строка 6"};
+        QTest::newRow("ecj missing")
+            << Spoil([](GameFixture&) {}) << QStringList{"ecj", "пакет Debian «ecj»"};
+        QTest::newRow("level sheet gone from res")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.res() + "/tiles.png"); })
+            << QStringList{"tiles.png"};
+        QTest::newRow("hero sheet gone from res")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.res() + "/hero.png"); })
+            << QStringList{"hero.png", "файла нет"};
+        QTest::newRow("no hero sheet loaded")
+            << Spoil([](GameFixture& f) { f.game.heroSheetPath.clear(); })
+            << QStringList{"Спрайт героя не загружен"};
+        QTest::newRow("stage without its source")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.src() + "/Finale.java"); })
+            << QStringList{"«Finale»", "Finale.java"};
+        QTest::newRow("two maps of one level") << Spoil([](GameFixture& f) {
+            QDir(f.project.path()).mkdir("old");
+            writeAll(f.project.folder("old/copy.tmx"),
+                     tmxText("Etap0", "../res/tiles.png").toUtf8());
+        }) << QStringList{"«Etap0»", "level.tmx", "copy.tmx"};
+        QTest::newRow("half a transition row") << Spoil([](GameFixture& f) {
+            f.game.game.transitions.push_back({"Finale", "", ""});
+        }) << QStringList{"Строка 5", "заполнена не вся"};
+    }
+
+    void refusals()
+    {
+        QFETCH(Spoil, spoil);
+        QFETCH(QStringList, saying);
+        GameFixture fixture;
+        spoil(fixture);
+        BuildControl control;
+        if (QByteArray(QTest::currentDataTag()) == "ecj missing")
+            control.ecj = fixture.project.folder("no-ecj/ecj");
+        const QString refusal = refusalOf([&] { buildGame(fixture.game, control); });
+        QVERIFY2(!refusal.isEmpty(), "not refused");
+        for (const QString& part : saying)
+            QVERIFY2(refusal.contains(part), qPrintable(refusal));
+        QVERIFY2(filesIn(fixture.bin()).isEmpty(), qPrintable(filesIn(fixture.bin()).join(' ')));
+    }
+
+    void aFailedBuildKeepsTheGameBuiltBefore()
+    {
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        const QByteArray jar = readAll(built.jarPath);
+        const QByteArray jad = readAll(built.jadPath);
+        writeAll(fixture.project.src() + "/Menu.java", "public class Menu { int x = ; }");
+        QVERIFY(refusalOf([&] { buildGame(fixture.game); }).contains("Menu.java, строка 1"));
+        QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        QCOMPARE(readAll(built.jarPath), jar);
+        QCOMPARE(readAll(built.jadPath), jad);
+    }
+
+    void aCancelledBuildWritesNothingToBin()
+    {
+        GameFixture fixture;
+        std::atomic_bool cancel = false;
+        BuildControl control;
+        control.cancel = &cancel;
+        QStringList steps;
+        control.progress = [&](const QString& step) {
+            steps << step;
+            if (step == QStringLiteral("Компиляция"))
+                cancel = true;
+        };
+        QCOMPARE(refusalOf([&] { buildGame(fixture.game, control); }), QString("Сборка отменена"));
+        QCOMPARE(steps.last(), QString("Компиляция"));
+        QVERIFY(filesIn(fixture.bin()).isEmpty());
+    }
+
+    void levelNamesOfMapDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("none") << tmxText(QString(), "res/tiles.png").toUtf8() << "Etap0";
+        QTest::newRow("given") << tmxText("Les2", "res/tiles.png").toUtf8() << "Les2";
+        QTest::newRow("damaged") << QByteArray("<map><properties><property name=") << "";
+    }
+
+    void levelNamesOfMapDocuments()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, name);
+        TempProject project;
+        const QString path = project.folder("map.tmx");
+        writeAll(path, document);
+        const QString refusal = refusalOf([&] { QCOMPARE(mapDocumentLevelName(path), name); });
+        if (name.isEmpty())
+            QVERIFY2(refusal.contains("map.tmx"), qPrintable(refusal));
+        else
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    }
+};
+
+QTEST_MAIN(TestGameBuild)
+#include "tst_game_build.moc"
