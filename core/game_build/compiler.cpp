@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 QString ecjProgram(const QString& program)
 {
@@ -54,7 +55,8 @@ QString russianCompileErrors(const std::vector<CompileError>& errors)
 }
 
 void compileForPhone(const QString& ecj, const QStringList& sources, const QString& apiClasses,
-                     const QString& outputFolder, const std::atomic_bool* cancel)
+                     const QString& outputFolder, const std::atomic_bool* cancel,
+                     const QStringList& kitFiles)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -85,7 +87,10 @@ void compileForPhone(const QString& ecj, const QStringList& sources, const QStri
     if (process.exitStatus() != QProcess::NormalExit)
         throw KitError(QStringLiteral("Компилятор ecj прервался: %1").arg(process.errorString()));
     if (process.exitCode() != 0) {
-        const std::vector<CompileError> errors = parseEcjErrors(text);
+        std::vector<CompileError> errors = parseEcjErrors(text);
+        std::stable_partition(errors.begin(), errors.end(), [&](const CompileError& error) {
+            return !kitFiles.contains(QFileInfo(error.file).absoluteFilePath());
+        });
         if (errors.empty())
             throw KitError(QStringLiteral("Компилятор ecj завершился с кодом %1:\n%2")
                                .arg(process.exitCode())

@@ -31,6 +31,9 @@ std::vector<CompileError> parseEcjErrors(const QString& report);
 QString russianCompileErrors(const std::vector<CompileError>& errors);
 
 // Compiles the sources into outputFolder. Raises KitError with the errors in Russian, when the
-// compiler cannot run, or when cancel becomes true (the compiler is stopped then).
+// compiler cannot run, or when cancel becomes true (the compiler is stopped then). The errors
+// in the files of kitFiles come last: they follow from errors in the author's files more often
+// than not.
 void compileForPhone(const QString& ecj, const QStringList& sources, const QString& apiClasses,
-                     const QString& outputFolder, const std::atomic_bool* cancel = nullptr);
+                     const QString& outputFolder, const std::atomic_bool* cancel = nullptr,
+                     const QStringList& kitFiles = {});

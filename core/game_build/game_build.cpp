@@ -124,6 +124,24 @@ QString jadText(const QString& name, qint64 jarSize)
 
 } // namespace
 
+GameProject gameProjectOf(const QString& folder, const EngineEditorState& engine,
+                          const LinkerState& linker)
+{
+    GameProject project;
+    project.folder = folder;
+    project.heroSheetPath = engine.hero.sheetPath;
+    project.hero.frameCount = engine.hero.frameCount;
+    project.hero.staticFrames = engine.hero.storyboard.staticFrames;
+    project.hero.movementFrames = engine.hero.storyboard.movementFrames;
+    project.hero.keyCells = engine.keyCells;
+    project.game.stages = linker.stages;
+    project.game.firstStage = linker.firstStage;
+    for (const Transition& row : linker.transitions)
+        project.game.transitions.push_back({row.fromStage, row.condition, row.toStage});
+    project.codeFileName = engine.codeFileName;
+    return project;
+}
+
 QString codeFileNameProblem(const QString& name)
 {
     if (name.trimmed().isEmpty())
@@ -256,7 +274,10 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
         throw KitError(
             QStringLiteral("Нет временной папки для классов: %1").arg(classes.errorString()));
     const MidpApiClasses api;
-    compileForPhone(ecj, javaFiles, api.folder(), classes.path(), control.cancel);
+    QStringList kitFiles;
+    for (const auto& source : sources)
+        kitFiles << QFileInfo(source.first).absoluteFilePath();
+    compileForPhone(ecj, javaFiles, api.folder(), classes.path(), control.cancel, kitFiles);
 
     step(control, QStringLiteral("Сборка JAR"));
     std::vector<JarEntry> entries;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/engine_editor/engine_editor_state.h"
 #include "core/game_code/game_text.h"
 #include "core/game_code/hero_text.h"
+#include "core/linker/linker_state.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,10 @@ struct GameProject
     GameCode game;         // its levels are found from the map documents
     QString codeFileName;  // «Название файла»: <name> of the JAR and the JAD
 };
+
+// The project as the engine editor and the linker keep it.
+GameProject gameProjectOf(const QString& folder, const EngineEditorState& engine,
+                          const LinkerState& linker);
 
 struct BuildControl
 {

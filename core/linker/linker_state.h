@@ -1,6 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <array>
+
+// A row of the transition table as it stands; cells may be empty.
+struct Transition
+{
+    QString fromStage;
+    QString condition;
+    QString toStage;
+};
+inline constexpr int kTransitionRows = 14;
 
 // The linker's working data that outlives its window: the lists and the transition table
 // belong to the window and are lost with it, these two are not.
@@ -10,6 +21,11 @@ struct LinkerState
     QString sourceMask;
     // The text of the condition keypad cell picked last; empty until one is picked.
     QString selectedCondition;
+
+    // The author's work, which the game is built from.
+    QStringList stages;                                  // the stage list, in order
+    QString firstStage;                                  // «первый этап»
+    std::array<Transition, kTransitionRows> transitions; // rows 1..14 of the table
 };
 
 // The one process-wide instance.
