@@ -7,6 +7,7 @@
 #include "support/game_fixture.h"
 #include "support/java_check.h"
 #include "support/temp_project.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -408,6 +409,39 @@ private slots:
         const QByteArray jad = readAll(built.jadPath);
         writeAll(fixture.project.src() + "/Menu.java", "public class Menu { int x = ; }");
         QVERIFY(refusalOf([&] { buildGame(fixture.game); }).contains("Menu.java, строка 1"));
+        QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        QCOMPARE(readAll(built.jarPath), jar);
+        QCOMPARE(readAll(built.jadPath), jad);
+    }
+
+    void aGameThatCannotBeReplacedStaysWhole_data()
+    {
+        QTest::addColumn<bool>("folderLocked"); // else the JAR has no write bits
+        QTest::newRow("read-only JAR") << false;
+        QTest::newRow("bin not writable") << true;
+    }
+
+    void aGameThatCannotBeReplacedStaysWhole()
+    {
+        if (const std::optional<QString> failure = rerunAsNobody()) {
+            QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+            return;
+        }
+        QFETCH(bool, folderLocked);
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        const QByteArray jar = readAll(built.jarPath);
+        const QByteArray jad = readAll(built.jadPath);
+        // A change that makes other bytes.
+        writeAll(fixture.project.src() + "/Menu.java",
+                 authorStage("Menu").replace("ticks++;", "ticks += 2;"));
+        const QString locked = folderLocked ? fixture.bin() : built.jarPath;
+        QVERIFY(QFile::setPermissions(locked, folderLocked ? QFile::ReadOwner | QFile::ExeOwner
+                                                           : QFile::ReadOwner));
+        const QString refusal = refusalOf([&] { buildGame(fixture.game); });
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(refusal.contains("Не записаны") && refusal.contains("Game1.jar"),
+                 qPrintable(refusal));
         QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
         QCOMPARE(readAll(built.jarPath), jar);
         QCOMPARE(readAll(built.jadPath), jad);

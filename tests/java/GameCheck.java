@@ -39,6 +39,9 @@ public class GameCheck {
         Displayable.screenWidth = Integer.parseInt(args[1]);
         Displayable.screenHeight = Integer.parseInt(args[2]);
 
+        // The JAD's MIDlet-1 names this class: it must load and be a MIDlet.
+        if (!javax.microedition.midlet.MIDlet.class.isAssignableFrom(Class.forName("GameMidlet")))
+            throw new IllegalStateException("GameMidlet is no MIDlet");
         Class<?> screenClass = Class.forName("GameScreen");
         Constructor<?> make = screenClass.getDeclaredConstructor();
         make.setAccessible(true);
