@@ -372,6 +372,9 @@ private slots:
         QTest::newRow("no hero sheet loaded")
             << Spoil([](GameFixture& f) { f.game.heroSheetPath.clear(); })
             << QStringList{"Спрайт героя не загружен"};
+        QTest::newRow("hero sheet outside the project")
+            << Spoil([](GameFixture& f) { f.game.heroSheetPath = "../res/hero.png"; })
+            << QStringList{"вне папки проекта"};
         QTest::newRow("stage without its source")
             << Spoil([](GameFixture& f) { QFile::remove(f.project.src() + "/Finale.java"); })
             << QStringList{"«Finale»", "Finale.java"};
@@ -470,7 +473,20 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("none") << tmxText(QString(), "res/tiles.png").toUtf8() << "Etap0";
         QTest::newRow("given") << tmxText("Les2", "res/tiles.png").toUtf8() << "Les2";
+        QTest::newRow("among other properties")
+            << tmxText("Les2", "res/tiles.png")
+                   .replace("<properties>\n", "<properties>\n  <property name=\"splitColumns\" "
+                                              "type=\"int\" value=\"2\"/>\n")
+                   .toUtf8()
+            << "Les2";
+        QTest::newRow("a layer's property is not the map's")
+            << tmxText(QString(), "res/tiles.png")
+                   .replace("<data", "<properties><property name=\"levelName\" "
+                                     "value=\"Les3\"/></properties>\n  <data")
+                   .toUtf8()
+            << "Etap0";
         QTest::newRow("damaged") << QByteArray("<map><properties><property name=") << "";
+        QTest::newRow("not a map") << QByteArray("<tileset/>") << "Etap0";
     }
 
     void levelNamesOfMapDocuments()

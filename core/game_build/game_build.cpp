@@ -225,6 +225,11 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
     if (project.heroSheetPath.isEmpty())
         throw KitError(
             QStringLiteral("Спрайт героя не загружен: загрузите его на вкладке «Герой»"));
+    if (QDir::isAbsolutePath(project.heroSheetPath) ||
+        QDir::cleanPath(project.heroSheetPath).startsWith(QLatin1String("..")))
+        throw KitError(QStringLiteral("Лист героя %1 лежит вне папки проекта: загрузите его из "
+                                      "папки res проекта")
+                           .arg(native(project.heroSheetPath)));
     const QString heroSheet = folder.filePath(project.heroSheetPath);
     HeroCode hero = project.hero;
     hero.sheetSize = heroSheetSize(heroSheet);
