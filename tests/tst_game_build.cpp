@@ -4,6 +4,11 @@
 #include "core/game_build/game_build.h"
 #include "core/game_build/jar_writer.h"
 #include "core/kit_error.h"
+#include "core/map_editor/field_size.h"
+#include "core/map_editor/level_code_generator.h"
+#include "core/map_editor/map_document.h"
+#include "core/map_editor/markup.h"
+#include "core/map_editor/tile_sheet.h"
 #include "support/game_fixture.h"
 #include "support/java_check.h"
 #include "support/temp_project.h"
@@ -173,6 +178,36 @@ private slots:
         buildGame(fixture.game);
         QCOMPARE(readAll(built.jarPath), jar);
         QCOMPARE(readAll(built.jadPath), jadBytes);
+    }
+
+    // A level whose map the map editor's own commands made and saved: its map size and its
+    // exit area, dragged up and to the left, reach the game's screen.
+    void aMapSavedByTheKitGivesTheLevel()
+    {
+        GameFixture fixture;
+        QFile::remove(fixture.mapPath);
+        auto state = std::make_unique<MapEditorState>();
+        state->markFontSize = 10;
+        loadTileSheet(*state, fixture.project.res() + "/tiles.png");
+        splitTileSheet(*state, 2, 1);
+        defineFieldSize(*state, 16, 16, QSize(1170, 944), QSize(160, 96));
+        pressOnCanvas(*state, MarkupMode::obstacle, {100, 20});
+        releaseOnCanvas(*state, MarkupMode::obstacle, {140, 60});
+        pressOnCanvas(*state, MarkupMode::entry, {20, 30});
+        pressOnCanvas(*state, MarkupMode::exit, {150, 90});
+        releaseOnCanvas(*state, MarkupMode::exit, {120, 70});
+        const QString saved = fixture.project.folder("maps");
+        QVERIFY(QDir(fixture.project.path()).mkdir("maps"));
+        saveMapDocument(*state, saved + "/first.tmx");
+        generateLevelCode("Etap0", state->mapColumns, state->mapRows, *state);
+
+        buildGame(fixture.game);
+        const QByteArray screen = readAll(fixture.project.src() + "/GameScreen.java");
+        const QByteArray width = QByteArray::number(state->mapColumns * state->tileWidth);
+        const QByteArray height = QByteArray::number(state->mapRows * state->tileHeight);
+        QVERIFY2(screen.contains("MAP_WIDTH = {0, " + width + ", 0};"), width.constData());
+        QVERIFY2(screen.contains("MAP_HEIGHT = {0, " + height + ", 0};"), height.constData());
+        QVERIFY(screen.contains("EXIT = {null, {120, 70, 150, 90}, null};"));
     }
 
     void aNameOfOtherLettersIsKeptWhole()
