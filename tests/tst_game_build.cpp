@@ -47,8 +47,11 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-QMap<QString, QString> attributes(const QByteArray& text)
+// The attributes of a manifest or a JAD; a line that starts with a space goes on the line
+// before it.
+QMap<QString, QString> attributes(QByteArray text)
 {
+    text.replace("\r\n ", "");
     QMap<QString, QString> values;
     for (const QByteArray& line : text.split('\n')) {
         const QString entry = QString::fromUtf8(line).trimmed();
@@ -210,16 +213,26 @@ private slots:
         QVERIFY(screen.contains("EXIT = {null, {120, 70, 150, 90}, null};"));
     }
 
+    // A name of Cyrillic letters, long enough that the manifest's lines go on in lines of their
+    // own: at most 72 bytes each, no letter cut.
     void aNameOfOtherLettersIsKeptWhole()
     {
         GameFixture fixture;
-        fixture.game.codeFileName = QStringLiteral("Игра 2");
+        const QString name = QStringLiteral("Игра ") + QString(30, QChar(0x0416)) + "!";
+        fixture.game.codeFileName = name;
         const BuiltGame built = buildGame(fixture.game);
         QVERIFY(QFileInfo(built.jarPath).isFile());
+        const QByteArray manifest = readJarEntries(readAll(built.jarPath)).front().data;
+        for (const QByteArray& line : manifest.split('\n')) {
+            QVERIFY2(line.size() <= 73, line.constData()); // and its CR
+            QVERIFY2(QString::fromUtf8(line).toUtf8() == line, line.constData());
+        }
+        QVERIFY(manifest.endsWith("\r\n\r\n"));
+        QCOMPARE(attributes(manifest).value("MIDlet-1"), name + ", , GameMidlet");
         const QMap<QString, QString> jad = attributes(readAll(built.jadPath));
-        QCOMPARE(jad.value("MIDlet-Name"), QStringLiteral("Игра 2"));
+        QCOMPARE(jad.value("MIDlet-Name"), name);
         QCOMPARE(jad.value("MIDlet-Jar-URL"),
-                 QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Игра 2.jar"))));
+                 QString::fromLatin1(QUrl::toPercentEncoding(name + ".jar")));
     }
 
     // The hero walks the level: each row enters the level from the menu, holds one key for a

@@ -114,6 +114,29 @@ void writeGroup(const std::vector<std::pair<QString, QByteArray>>& files)
     }
 }
 
+// The manifest as a JAR holds it: UTF-8 lines of at most 72 bytes, a longer line going on in
+// lines that start with a space; a character is never cut.
+QByteArray manifestBytes(const QString& text)
+{
+    constexpr qsizetype kLineBytes = 72;
+    QByteArray out;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        QByteArray rest = line.toUtf8();
+        qsizetype room = kLineBytes;
+        while (rest.size() > room) {
+            qsizetype cut = room;
+            while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80)
+                --cut; // back to the first byte of a character
+            out += rest.left(cut) + "\r\n ";
+            rest = rest.mid(cut);
+            room = kLineBytes - 1;
+        }
+        out += rest + "\r\n";
+    }
+    out.chop(2); // the split gave one empty line after the last line end
+    return out;
+}
+
 QString jadText(const QString& name, qint64 jarSize)
 {
     return midletManifest(name) +
@@ -286,10 +309,10 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
 
     step(control, QStringLiteral("Сборка JAR"));
     std::vector<JarEntry> entries;
-    entries.push_back({QStringLiteral("META-INF/MANIFEST.MF"),
-                       (QStringLiteral("Manifest-Version: 1.0\r\n") +
-                        midletManifest(project.codeFileName) + QStringLiteral("\r\n"))
-                           .toUtf8()});
+    entries.push_back(
+        {QStringLiteral("META-INF/MANIFEST.MF"),
+         manifestBytes(QStringLiteral("Manifest-Version: 1.0\r\n") +
+                       midletManifest(project.codeFileName) + QStringLiteral("\r\n"))});
     QStringList classNames;
     QDirIterator it(classes.path(), {QStringLiteral("*.class")}, QDir::Files,
                     QDirIterator::Subdirectories);

@@ -39,7 +39,11 @@ public class GameCheck {
         Displayable.screenWidth = Integer.parseInt(args[1]);
         Displayable.screenHeight = Integer.parseInt(args[2]);
 
-        // The JAD's MIDlet-1 names this class: it must load and be a MIDlet.
+        // The manifest as Java's own reader takes it names the MIDlet, which must load.
+        String midlet = new java.util.jar.JarFile(args[0]).getManifest().getMainAttributes()
+            .getValue("MIDlet-1");
+        if (midlet == null || !midlet.endsWith(", , GameMidlet"))
+            throw new IllegalStateException("MIDlet-1: " + midlet);
         if (!javax.microedition.midlet.MIDlet.class.isAssignableFrom(Class.forName("GameMidlet")))
             throw new IllegalStateException("GameMidlet is no MIDlet");
         Class<?> screenClass = Class.forName("GameScreen");
