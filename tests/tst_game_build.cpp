@@ -426,6 +426,9 @@ private slots:
         QTest::newRow("stage without its source")
             << Spoil([](GameFixture& f) { QFile::remove(f.project.src() + "/Finale.java"); })
             << QStringList{"«Finale»", "Finale.java"};
+        QTest::newRow("level without its obstacle class")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.src() + "/Ogetap0.java"); })
+            << QStringList{"«Etap0»", "Ogetap0.java"};
         QTest::newRow("two maps of one level") << Spoil([](GameFixture& f) {
             QDir(f.project.path()).mkdir("old");
             writeAll(f.project.folder("old/copy.tmx"),

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -55,6 +56,9 @@ BuiltGame buildGameWithProgress(QWidget* parent, const GameProject& project,
             failure = error.text();
         } catch (const std::bad_alloc&) {
             failure = QStringLiteral("Out of memory");
+        } catch (const std::exception& error) {
+            // Nothing may leave the worker thread: the window shows what ended the build.
+            failure = QString::fromLocal8Bit(error.what());
         }
     }));
     QEventLoop loop;

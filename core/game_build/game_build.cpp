@@ -271,6 +271,13 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
     }
     const QString screenText = gameScreenJavaText(game);
     requireStageSources(src, game.stages);
+    for (const KitLevel& level : game.levels) {
+        const QString obstacles = obstacleClassName(level.name) + QStringLiteral(".java");
+        if (!QFileInfo(QDir(src).filePath(obstacles)).isFile())
+            throw KitError(QStringLiteral("У уровня «%1» нет файла препятствий %2 в src: "
+                                          "сгенерируйте уровень заново в редакторе карт")
+                               .arg(level.name, obstacles));
+    }
 
     std::vector<JarEntry> resources;
     for (const auto& [name, level] : levels)
