@@ -13,8 +13,8 @@ struct Transition
 };
 inline constexpr int kTransitionRows = 14;
 
-// The linker's working data that outlives its window: the lists and the transition table
-// belong to the window and are lost with it, these two are not.
+// The linker's working data that outlives its window: the listing's mask, the condition picked
+// last, and the stage list, first stage and transition table the game is built from.
 struct LinkerState
 {
     // The search pattern of the last source listing; rebuilt before every listing.
