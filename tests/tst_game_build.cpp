@@ -379,6 +379,46 @@ private slots:
         QCOMPARE(seen, stages);
     }
 
+    // Two levels of the kit, one after the other: the second starts at its own entry point, and
+    // its own obstacles stop the hero. The second level's obstacle class is named after its
+    // file, as the level generator names it for level names other than Etap0.
+    void aSecondLevelHasItsOwnEntryAndObstacles()
+    {
+        GameFixture fixture;
+        const QString second = fixture.project.folder("second.tmx");
+        QString text = tmxText("Les2", "res/tiles.png");
+        text.replace("name=\"вх\" x=\"40\"", "name=\"вх\" x=\"60\"");
+        QVERIFY(writeAll(second, text.toUtf8()));
+        auto state = std::make_unique<MapEditorState>(
+            openMapDocumentFile(second, SheetLoad::withoutCopy, MapEditorState()));
+        generateLevelCode("Les2", state->mapColumns, state->mapRows, *state);
+        const QString obstacles = fixture.project.src() + "/Ogles2.java";
+        QVERIFY(writeAll(obstacles, readAll(obstacles).replace("public class Ogetap0 ",
+                                                               "public class Ogles2 ")));
+        fixture.game.game.stages << "Les2";
+        fixture.game.game.transitions[2].toStage = "Les2";
+        const BuiltGame built = buildGame(fixture.game);
+
+        // Into the first level, down into its exit area, then right in the second.
+        const QString script = QString("tick 1 press %1 tick 1 press %2 tick 15 release %2 "
+                                       "press %3 tick 20")
+                                   .arg(kPound)
+                                   .arg(kDown)
+                                   .arg(kRight);
+        QList<TraceLine> trace;
+        const QString failure = playGame(built.jarPath, QSize(176, 208), script, &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(trace.size(), 37);
+        QCOMPARE(trace[15].stage, QString("Etap0"));
+        QCOMPARE(trace[16].stage, QString("Les2"));
+        QCOMPARE(trace[16].map, QPoint(60, 100));
+        QCOMPARE(trace[16].layer, QString("%1 %2").arg(88 - 60).arg(104 - 100));
+        // Right from x 60: the wall's rule stops the hero at x 90 after 15 ticks.
+        QCOMPARE(trace[31].map, QPoint(90, 100));
+        QCOMPARE(trace[36].map, QPoint(90, 100));
+        QCOMPARE(trace[36].stage, QString("Les2"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<Spoil>("spoil");
