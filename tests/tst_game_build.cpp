@@ -419,6 +419,44 @@ private slots:
         QCOMPARE(trace[36].stage, QString("Les2"));
     }
 
+    // The command line's build, from the work as the two editors' states keep it.
+    void theCommandLineBuildsFromTheKeptWork()
+    {
+        GameFixture fixture;
+        EngineEditorState engine;
+        engine.hero.sheetPath = fixture.game.heroSheetPath;
+        engine.hero.frameCount = fixture.game.hero.frameCount;
+        engine.hero.storyboard.staticFrames = fixture.game.hero.staticFrames;
+        engine.hero.storyboard.movementFrames = fixture.game.hero.movementFrames;
+        engine.keyCells = fixture.game.hero.keyCells;
+        engine.codeFileName = fixture.game.codeFileName;
+        LinkerState linker;
+        linker.stages = fixture.game.game.stages;
+        linker.firstStage = fixture.game.game.firstStage;
+        for (std::size_t i = 0; i < fixture.game.game.transitions.size(); ++i) {
+            const GameTransition& row = fixture.game.game.transitions[i];
+            linker.transitions[i] = {row.fromStage, row.condition, row.toStage};
+        }
+        QString printed, errors;
+        QTextStream out(&printed), err(&errors);
+        QCOMPARE(runBuildCommand(fixture.project.path(), engine, linker, out, err), 0);
+        out.flush();
+        QCOMPARE(printed, QDir::toNativeSeparators(fixture.bin() + "/Game1.jar") + '\n' +
+                              QDir::toNativeSeparators(fixture.bin() + "/Game1.jad") + '\n');
+        QCOMPARE(errors, QString());
+        // The game is the one the project's values give.
+        const QByteArray jar = readAll(fixture.bin() + "/Game1.jar");
+        buildGame(fixture.game);
+        QCOMPARE(readAll(fixture.bin() + "/Game1.jar"), jar);
+
+        linker.firstStage = "Intro";
+        printed.clear();
+        QCOMPARE(runBuildCommand(fixture.project.path(), engine, linker, out, err), 1);
+        err.flush();
+        QCOMPARE(errors, QStringLiteral("Первый этап «Intro» не входит в список этапов.\n"));
+        QCOMPARE(readAll(fixture.bin() + "/Game1.jar"), jar);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<Spoil>("spoil");

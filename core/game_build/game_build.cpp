@@ -350,3 +350,17 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
     }
     return built;
 }
+
+int runBuildCommand(const QString& projectFolder, const EngineEditorState& engine,
+                    const LinkerState& linker, QTextStream& out, QTextStream& err)
+{
+    try {
+        const BuiltGame built = buildGame(gameProjectOf(projectFolder, engine, linker));
+        out << native(built.jarPath) << '\n' << native(built.jadPath) << '\n';
+        return 0;
+    } catch (const KitError& error) {
+        const QString text = error.text();
+        err << text << (text.endsWith(QLatin1Char('.')) ? "" : ".") << '\n';
+        return 1;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 #include <atomic>
 #include <functional>
 
@@ -59,6 +60,12 @@ QString midletManifest(const QString& name);
 // KitError too; the JAR and the JAD are replaced as a pair or not at all, so nothing
 // half-built is left in bin.
 BuiltGame buildGame(const GameProject& project, const BuildControl& control = {});
+
+// The command line's build of the project folder from the work in the two states, which the
+// caller has filled from what the project keeps: prints the JAR's and the JAD's paths, or the
+// reason on err; returns the exit status (0 built, 1 refused or failed).
+int runBuildCommand(const QString& projectFolder, const EngineEditorState& engine,
+                    const LinkerState& linker, QTextStream& out, QTextStream& err);
 
 // The name's refusal as a sentence, empty when it is a plain file name.
 QString codeFileNameProblem(const QString& name);
