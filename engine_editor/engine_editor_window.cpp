@@ -3,7 +3,10 @@
 #include "core/engine_editor/control_keys.h"
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/engine_editor/sprite_load.h"
+#include "core/game_build/game_build.h"
+#include "core/linker/linker_state.h"
 #include "core/project/paths.h"
+#include "engine_editor/game_build_progress.h"
 #include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/open_dialog.h"
@@ -11,9 +14,12 @@
 #include "ui_engine_editor_window.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <limits>
@@ -50,6 +56,7 @@ void TForm5::connectHandlers()
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm5::BitBtn1Click);
     connectGuarded(ui->BitBtn21, &QPushButton::clicked, this, &TForm5::BitBtn21Click);
     connectGuarded(ui->BitBtn22, &QPushButton::clicked, this, &TForm5::BitBtn22Click);
+    connectGuarded(ui->BitBtn23, &QPushButton::clicked, this, &TForm5::BitBtn23Click);
     // A tab sheet is shown when its tab comes to the front; the window always opens on the
     // first tab, so the control-key tab can only come to the front this way.
     QObject::connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
@@ -110,4 +117,20 @@ void TForm5::KeypadButtonClick(const QString& keyName)
 {
     engineEditorState().selectedKeyName = keyName;
     ui->LabeledEdit1->setText(keyName);
+}
+
+void TForm5::BitBtn23Click()
+{
+    const QString folder = projectFolder();
+    requireProjectFolder(folder);
+    EngineEditorState& state = engineEditorState();
+    state.codeFileName = ui->LabeledEdit2->text();
+    const BuiltGame built =
+        buildGameWithProgress(this, gameProjectOf(folder, state, linkerState()));
+    QMessageBox box(
+        QMessageBox::Information, QApplication::applicationDisplayName(),
+        QStringLiteral("Игра собрана: %1 и %2.")
+            .arg(QDir::toNativeSeparators(built.jarPath), QDir::toNativeSeparators(built.jadPath)),
+        QMessageBox::Ok, this);
+    box.exec();
 }

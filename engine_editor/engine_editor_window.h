@@ -15,7 +15,8 @@ class TForm5;
 // The engine editor: the sprite sheets of the hero, the enemies and the cursor with their
 // frame entries, the control-key table with its keypad, the weapon values and the code file's
 // name. Only the sprite loads and the keypad's chosen key reach engineEditorState(); every
-// other entry lives in the window's controls and ends with it.
+// other entry lives in the window's controls and ends with it. «Сгенерировать» builds the game
+// from the work kept in engineEditorState() and linkerState(), with the file name as typed.
 class TForm5 : public KitWindow
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
     // The click of each keypad button (BitBtn2 to BitBtn20): the button's key name becomes the
     // chosen key.
     void KeypadButtonClick(const QString& keyName);
+    // «Сгенерировать»: builds bin/<name>.jar and .jad in the project folder, showing each step
+    // with a cancel button, then names the two files.
+    void BitBtn23Click();
 
 private:
     void connectHandlers();

@@ -11,12 +11,15 @@ set(KIT_FOLDER_RANKS
     "core/map_editor=2" "core/engine_editor=2" "core/linker=2"
     "core/map_document=3"
     "core/level_code=4"
-    "ui=5"
-    "widgets=6"
-    "map_editor=7" "engine_editor=7" "linker=7"
-    "app=8")
+    "core/project_document=5"
+    "core/game_code=6"
+    "core/game_build=7"
+    "ui=8"
+    "widgets=9"
+    "map_editor=10" "engine_editor=10" "linker=10"
+    "app=11")
 # Folders of the base, which must not see a widget.
-set(KIT_BASE_RANK_LIMIT 4)
+set(KIT_BASE_RANK_LIMIT 7)
 
 function(rank_of folder out)
     set(${out} "" PARENT_SCOPE)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -738,7 +739,9 @@ private slots:
         QCOMPARE(keyTable()->cell(1, 1), QString("решетка"));
     }
 
-    void generateDoesNothing()
+    // «Сгенерировать» builds the game; with no hero loaded it is refused, and nothing is
+    // written anywhere.
+    void generateWithNothingLoadedWritesNothing()
     {
         showTab(5);
         controlOf<QLineEdit>(form.get(), "LabeledEdit2")->setText("Engine");
@@ -748,11 +751,13 @@ private slots:
         ModalAnswers answers;
         click("BitBtn23");
         QDir::setCurrent(savedFolder);
-        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(answers.messages(),
+                 QStringList{"Спрайт героя не загружен: загрузите его на вкладке «Герой»."});
         QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
         for (const QString& folder : {project->res(), project->bmp(), project->src()})
             QCOMPARE(filesIn(folder), QStringList());
+        QVERIFY(!QFileInfo::exists(project->folder("bin")));
     }
 };
 

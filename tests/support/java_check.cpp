@@ -28,25 +28,28 @@ QStringList javacOptions(const QString& encoding)
                    << "-encoding" << encoding;
 }
 
-QString run(const QString& tool, const QStringList& arguments)
+QString run(const QString& tool, const QStringList& arguments, QString* output = nullptr)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         return QStringLiteral("%1 not found on PATH: install a JDK (default-jdk-headless)")
             .arg(tool);
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(10 * 60 * 1000)) {
         process.kill();
         process.waitForFinished();
         return QStringLiteral("%1 did not finish: %2").arg(tool, process.errorString());
     }
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QStringLiteral("%1 failed (exit code %2):\n%3")
             .arg(tool)
             .arg(process.exitCode())
-            .arg(QString::fromLocal8Bit(process.readAll()).left(4000));
+            .arg(QString::fromLocal8Bit(output ? process.readAllStandardError() : process.readAll())
+                     .left(4000));
     return {};
 }
 
@@ -167,4 +170,18 @@ QString generateAndCheckLevel(const QString& levelName, int columns, int rows,
         return QStringLiteral("generating failed: ") + QString::fromUtf8(error.what());
     }
     return checkGeneratedLevel(copy->projectRoot, levelName, columns, rows, state, probes);
+}
+
+QString runWithStandIns(const QStringList& first, const QString& mainClass,
+                        const QStringList& arguments, QString* output)
+{
+    const StandIns& compiled = standIns();
+    if (!compiled.error.isEmpty())
+        return QStringLiteral("stand-ins: ") + compiled.error;
+    return run("java",
+               QStringList(kQuickJvm)
+                   << "-Djava.awt.headless=true"
+                   << "-cp" << classPath(QStringList(first) << compiled.classes.path()) << mainClass
+                   << arguments,
+               output);
 }

@@ -38,3 +38,8 @@ QString generateAndCheckLevel(const QString& levelName, int columns, int rows,
 QString compileAgainstStandIns(const QStringList& sources, const QString& outputFolder);
 // Runs LevelCheck on expectation files with the stand-ins and classFolder on the class path.
 QString runLevelCheck(const QString& classFolder, const QStringList& expectationFiles);
+
+// Runs mainClass on the JVM with the given folders or JARs first on the class path, then the
+// stand-ins and the harnesses; *output receives what it printed on standard output.
+QString runWithStandIns(const QStringList& classPath, const QString& mainClass,
+                        const QStringList& arguments, QString* output);

@@ -1,0 +1,100 @@
+#include "core/game_build/compiler.h"
+
+#include "core/kit_error.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
+
+QString ecjProgram(const QString& program)
+{
+    const QString found =
+        program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("ecj")) : program;
+    if (found.isEmpty() || !QFileInfo(found).isExecutable())
+        throw KitError(QStringLiteral("Не найден компилятор ecj: игры собираются им, установите "
+                                      "пакет Debian «%1» (apt-get install %1)")
+                           .arg(QLatin1String(kEcjPackage)));
+    return found;
+}
+
+std::vector<CompileError> parseEcjErrors(const QString& report)
+{
+    // ecj writes each problem as "N. ERROR in FILE (at line L)", the source line, a line of
+    // carets, then the message, until the separator of dashes.
+    static const QRegularExpression head(
+        QStringLiteral("^\\d+\\. ERROR in (.+) \\(at line (\\d+)\\)$"));
+    std::vector<CompileError> errors;
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch match = head.match(lines[i].trimmed());
+        if (!match.hasMatch())
+            continue;
+        CompileError error{match.captured(1), match.captured(2).toInt(), {}};
+        QStringList message;
+        int j = i + 3; // past the source line and the carets
+        for (; j < lines.size() && !lines[j].startsWith(QLatin1String("----------")); ++j)
+            message << lines[j].trimmed();
+        error.text = message.join(QLatin1Char(' ')).trimmed();
+        errors.push_back(error);
+        i = j;
+    }
+    return errors;
+}
+
+QString russianCompileErrors(const std::vector<CompileError>& errors)
+{
+    QStringList lines;
+    for (const CompileError& error : errors)
+        lines << QStringLiteral("Ошибка в %1, строка %2: %3")
+                     .arg(QFileInfo(error.file).fileName())
+                     .arg(error.line)
+                     .arg(error.text);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void compileForPhone(const QString& ecj, const QStringList& sources, const QString& apiClasses,
+                     const QString& outputFolder, const std::atomic_bool* cancel,
+                     const QStringList& kitFiles)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // The author's sources are the kit's Windows-1251 text; the kit's own are plain ASCII.
+    process.start(ecj, QStringList{QStringLiteral("-source"), QStringLiteral("1.3"),
+                                   QStringLiteral("-target"), QStringLiteral("cldc1.1"),
+                                   QStringLiteral("-nowarn"), QStringLiteral("-encoding"),
+                                   QStringLiteral("windows-1251"), QStringLiteral("-bootclasspath"),
+                                   apiClasses, QStringLiteral("-classpath"), apiClasses,
+                                   QStringLiteral("-d"), outputFolder}
+                           << sources);
+    if (!process.waitForStarted(-1))
+        throw KitError(
+            QStringLiteral("Компилятор ecj не запустился: %1").arg(process.errorString()));
+    QByteArray report;
+    while (!process.waitForFinished(100)) {
+        report += process.readAll();
+        if (cancel && cancel->load()) {
+            process.kill();
+            process.waitForFinished(-1);
+            throw KitError(QStringLiteral("Сборка отменена"));
+        }
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    report += process.readAll();
+    const QString text = QString::fromLocal8Bit(report);
+    if (process.exitStatus() != QProcess::NormalExit)
+        throw KitError(QStringLiteral("Компилятор ecj прервался: %1").arg(process.errorString()));
+    if (process.exitCode() != 0) {
+        std::vector<CompileError> errors = parseEcjErrors(text);
+        std::stable_partition(errors.begin(), errors.end(), [&](const CompileError& error) {
+            return !kitFiles.contains(QFileInfo(error.file).absoluteFilePath());
+        });
+        if (errors.empty())
+            throw KitError(QStringLiteral("Компилятор ecj завершился с кодом %1:\n%2")
+                               .arg(process.exitCode())
+                               .arg(text.trimmed().left(2000)));
+        throw KitError(QStringLiteral("Игра не скомпилирована:\n") + russianCompileErrors(errors));
+    }
+}

@@ -1,0 +1,110 @@
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.io.InputStream;
+import java.lang.reflect.Constructor;
+import java.lang.reflect.Field;
+import java.lang.reflect.Method;
+import java.util.Enumeration;
+import java.util.Scanner;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipFile;
+import javax.imageio.ImageIO;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.game.Layer;
+import javax.microedition.lcdui.game.Sprite;
+
+/**
+ * Plays a built game the way a phone does, without a thread: makes the game's screen at a given
+ * size, then follows a script of key presses, key releases and ticks. After every tick it prints
+ *
+ *   tick N stage NAME layer X Y frame F map X Y
+ *
+ * (the map layer's position and the hero's frame when the stage has them, else "-"). The JAR's
+ * pictures are the resources, with their sizes as in the JAR.
+ *
+ * Arguments: JAR WIDTH HEIGHT SCRIPT, the script's words being "press CODE", "release CODE",
+ * "tick COUNT".
+ */
+public class GameCheck {
+    public static void main(String[] args) throws Exception {
+        ZipFile jar = new ZipFile(args[0]);
+        for (Enumeration<? extends ZipEntry> e = jar.entries(); e.hasMoreElements();) {
+            ZipEntry entry = e.nextElement();
+            if (!entry.getName().endsWith(".png")) continue;
+            InputStream in = jar.getInputStream(entry);
+            BufferedImage picture = ImageIO.read(in);
+            Image.defineResource("/" + entry.getName(), picture.getWidth(), picture.getHeight());
+        }
+        Displayable.screenWidth = Integer.parseInt(args[1]);
+        Displayable.screenHeight = Integer.parseInt(args[2]);
+
+        // The manifest as Java's own reader takes it names the MIDlet, which must load.
+        String midlet = new java.util.jar.JarFile(args[0]).getManifest().getMainAttributes()
+            .getValue("MIDlet-1");
+        if (midlet == null || !midlet.endsWith(", , GameMidlet"))
+            throw new IllegalStateException("MIDlet-1: " + midlet);
+        if (!javax.microedition.midlet.MIDlet.class.isAssignableFrom(Class.forName("GameMidlet")))
+            throw new IllegalStateException("GameMidlet is no MIDlet");
+        Class<?> screenClass = Class.forName("GameScreen");
+        Constructor<?> make = screenClass.getDeclaredConstructor();
+        make.setAccessible(true);
+        Object screen = make.newInstance();
+        Method tick = method(screenClass, "tick");
+        Method press = method(screenClass, "keyPressed", int.class);
+        Method release = method(screenClass, "keyReleased", int.class);
+
+        Scanner script = new Scanner(new File(args[3]));
+        int ticks = 0;
+        while (script.hasNext()) {
+            String word = script.next();
+            int value = script.nextInt();
+            if (word.equals("press")) press.invoke(screen, value);
+            else if (word.equals("release")) release.invoke(screen, value);
+            else if (word.equals("tick")) {
+                for (int i = 0; i < value; i++) {
+                    tick.invoke(screen);
+                    System.out.println("tick " + (++ticks) + " " + describe(screenClass, screen));
+                }
+            } else throw new IllegalArgumentException("unknown step " + word);
+        }
+    }
+
+    static Method method(Class<?> owner, String name, Class<?>... types) throws Exception {
+        Method m = owner.getDeclaredMethod(name, types);
+        m.setAccessible(true);
+        return m;
+    }
+
+    static Object field(Object owner, String name) throws Exception {
+        for (Class<?> c = owner.getClass(); c != null; c = c.getSuperclass()) {
+            try {
+                Field f = c.getDeclaredField(name);
+                f.setAccessible(true);
+                return f.get(owner);
+            } catch (NoSuchFieldException e) {
+            }
+        }
+        return null;
+    }
+
+    static Object staticField(Class<?> owner, String name) throws Exception {
+        Field f = owner.getDeclaredField(name);
+        f.setAccessible(true);
+        return f.get(null);
+    }
+
+    static String describe(Class<?> screenClass, Object screen) throws Exception {
+        int stage = (Integer) staticField(screenClass, "stage");
+        String[] stages = (String[]) staticField(screenClass, "STAGES");
+        Object level = field(screen, "level");
+        Layer map = level == null ? null : (Layer) field(level, "fonPole");
+        Object hero = level == null ? null : field(level, "hero");
+        Sprite sprite = hero == null ? null : (Sprite) field(hero, "priz");
+        Class<?> heroClass = Class.forName("Hero");
+        return "stage " + stages[stage]
+            + " layer " + (map == null ? "- -" : map.getX() + " " + map.getY())
+            + " frame " + (sprite == null ? "-" : String.valueOf(sprite.getFrame()))
+            + " map " + staticField(heroClass, "mapX") + " " + staticField(heroClass, "mapY");
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/game_build/game_build.h"
+#include "support/temp_project.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+// A whole game project for the build's tests: the level Etap0 made by the kit from its map
+// document level.tmx, two stages of the author's (Menu, Finale), a hero of four 16 × 24 frames,
+// the stage order and transitions, and the name Game1.
+
+// The level: 20 × 15 cells of 16 × 16 (320 × 240 pixels), a wall to the right of the entry
+// point, the exit area below it.
+inline constexpr int kMapWidth = 320, kMapHeight = 240;
+inline constexpr QPoint kEntry(40, 100);
+inline const QRect kWall(100, 20, 40, 180); // left 100, top 20, right 140, bottom 200
+inline const QRect kExit(30, 130, 30, 20);  // left 30, top 130, right 60, bottom 150
+
+// The level's map document on the sheet at the path given (relative to the document), with the
+// level name property when one is given.
+QString tmxText(const QString& levelNameProperty, const QString& sheet);
+
+// An author's own stage: a class with the level's methods and no map.
+QByteArray authorStage(const QString& name);
+
+struct GameFixture
+{
+    TempProject project;
+    GameProject game;
+    QString mapPath;
+
+    GameFixture();
+
+    QString bin() const { return project.folder(QStringLiteral("bin")); }
+};

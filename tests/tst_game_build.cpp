@@ -1,0 +1,637 @@
+// Building the game from a project folder: the JAR and the JAD, their bytes and attributes,
+// the game played on the JVM with the tests' phone stand-ins, and every refusal.
+
+#include "core/game_build/game_build.h"
+#include "core/game_build/jar_writer.h"
+#include "core/kit_error.h"
+#include "core/level_code/level_code_generator.h"
+#include "core/map_document/map_document_file.h"
+#include "core/map_editor/field_size.h"
+#include "core/map_editor/markup.h"
+#include "core/map_editor/tile_sheet.h"
+#include "support/game_fixture.h"
+#include "support/java_check.h"
+#include "support/temp_project.h"
+#include "support/unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+
+namespace {
+
+// Key codes of the stand-in phone: arrows -1 to -4 (up, down, left, right), centre -5, soft keys
+// -6 and -7, digits 48 to 57, star 42, pound 35.
+constexpr int kUp = -1, kDown = -2, kLeft = -3, kRight = -4, kRightSoft = -7;
+constexpr int kDigit2 = 50, kDigit4 = 52, kDigit5 = 53, kDigit6 = 54, kPound = 35;
+
+// The frames the fixture's storyboard gives, from 0: still by direction, and moving in turn.
+const int kStill[4] = {0, 1, 0, 3};
+const std::vector<int> kMoving[4] = {{0, 2}, {1, 3}, {0}, {3, 0}};
+
+QString refusalOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const KitError& error) {
+        return error.text();
+    }
+    return {};
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The attributes of a manifest or a JAD; a line that starts with a space goes on the line
+// before it.
+QMap<QString, QString> attributes(QByteArray text)
+{
+    text.replace("\r\n ", "");
+    QMap<QString, QString> values;
+    for (const QByteArray& line : text.split('\n')) {
+        const QString entry = QString::fromUtf8(line).trimmed();
+        const qsizetype colon = entry.indexOf(QStringLiteral(": "));
+        if (colon > 0)
+            values.insert(entry.left(colon), entry.mid(colon + 2));
+    }
+    return values;
+}
+
+// The obstacle class's collision test as the level's text states it, for one rectangle with its
+// corners ordered: which ways the point (x, y) may go.
+struct Ways
+{
+    bool left = true, right = true, up = true, down = true;
+};
+
+Ways waysPast(int x, int y, const QRect& r)
+{
+    const int left = r.x(), top = r.y(), right = r.x() + r.width(), bottom = r.y() + r.height();
+    const int obx1 = x - right, obx2 = x - left, oby1 = y - top, oby2 = y - bottom;
+    Ways ways;
+    if (obx1 - 3 < 0 && obx2 + 9 > 0 && oby1 + 33 > 0 && oby2 + 33 < 0)
+        ways.left = false;
+    if (obx1 < 0 && obx2 + 3 + 9 > 0 && oby1 + 33 > 0 && oby2 + 33 < 0)
+        ways.right = false;
+    if (obx1 < 0 && obx2 + 9 > 0 && oby1 + 33 > 0 && oby2 + 3 + 33 < 0)
+        ways.down = false;
+    if (obx1 < 0 && obx2 + 9 > 0 && oby1 - 3 + 33 > 0 && oby2 + 33 < 0)
+        ways.up = false;
+    return ways;
+}
+
+struct TraceLine
+{
+    QString stage;
+    QString layer;
+    QString frame;
+    QPoint map;
+};
+
+QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace)
+{
+    QTemporaryDir work;
+    const QString scriptPath = work.filePath("script.txt");
+    writeAll(scriptPath, script.toUtf8());
+    QString output;
+    const QString failure = runWithStandIns(
+        {jar}, "GameCheck",
+        {jar, QString::number(screen.width()), QString::number(screen.height()), scriptPath},
+        &output);
+    if (!failure.isEmpty())
+        return failure;
+    for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList w = line.split(' ');
+        // tick N stage NAME layer X Y frame F map X Y
+        if (w.size() != 12)
+            return QStringLiteral("unexpected line: ") + line;
+        trace->append({w[3], w[5] + ' ' + w[6], w[8], QPoint(w[10].toInt(), w[11].toInt())});
+    }
+    return {};
+}
+
+using Spoil = std::function<void(GameFixture&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Spoil)
+
+class TestGameBuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildsTheJarAndTheJad()
+    {
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        QCOMPARE(built.jarPath, fixture.bin() + "/Game1.jar");
+        QCOMPARE(built.jadPath, fixture.bin() + "/Game1.jad");
+        QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        for (const char* name : {"Hero.java", "GameMidlet.java", "GameScreen.java"})
+            QVERIFY(built.sourcesWritten.contains(fixture.project.src() + '/' + name));
+
+        const QByteArray jar = readAll(built.jarPath);
+        const std::vector<JarEntry> entries = readJarEntries(jar);
+        QStringList names;
+        for (const JarEntry& entry : entries)
+            names << entry.name;
+        QCOMPARE(names,
+                 (QStringList{"META-INF/MANIFEST.MF", "Etap0.class", "Finale.class",
+                              "GameMidlet.class", "GameScreen.class", "Hero.class", "Menu.class",
+                              "Ogetap0.class", "Etap0.png", "hero_sheet.png"}));
+        QCOMPARE(entries[8].data, readAll(fixture.project.res() + "/tiles.png"));
+        QCOMPARE(entries[9].data, readAll(fixture.project.res() + "/hero.png"));
+
+        // Class files a CLDC 1.1 phone takes: version 45.3, preverified with StackMap.
+        for (const JarEntry& entry : entries) {
+            if (!entry.name.endsWith(".class"))
+                continue;
+            QCOMPARE(entry.data.left(4), QByteArray("\xCA\xFE\xBA\xBE"));
+            QCOMPARE(qFromBigEndian<quint16>(entry.data.constData() + 4), quint16(3));
+            QCOMPARE(qFromBigEndian<quint16>(entry.data.constData() + 6), quint16(45));
+            if (!entry.name.startsWith("Menu") && !entry.name.startsWith("Finale") &&
+                !entry.name.startsWith("GameMidlet"))
+                QVERIFY2(entry.data.contains("StackMap"), qPrintable(entry.name));
+        }
+
+        const QMap<QString, QString> manifest = attributes(entries[0].data);
+        const QMap<QString, QString> expected = {
+            {"MIDlet-1", "Game1, , GameMidlet"},  {"MIDlet-Name", "Game1"},
+            {"MIDlet-Vendor", "Game1"},           {"MIDlet-Version", "1.0.0"},
+            {"MicroEdition-Profile", "MIDP-2.0"}, {"MicroEdition-Configuration", "CLDC-1.1"}};
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            QCOMPARE(manifest.value(it.key()), it.value());
+        }
+        QCOMPARE(manifest.value("Manifest-Version"), QString("1.0"));
+        const QMap<QString, QString> jad = attributes(readAll(built.jadPath));
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            QCOMPARE(jad.value(it.key()), it.value());
+        }
+        QCOMPARE(jad.value("MIDlet-Jar-URL"), QString("Game1.jar"));
+        QCOMPARE(jad.value("MIDlet-Jar-Size"), QString::number(QFileInfo(built.jarPath).size()));
+
+        // The same project gives the same bytes.
+        const QByteArray jadBytes = readAll(built.jadPath);
+        buildGame(fixture.game);
+        QCOMPARE(readAll(built.jarPath), jar);
+        QCOMPARE(readAll(built.jadPath), jadBytes);
+    }
+
+    // A level whose map the map editor's own commands made and saved: its map size and its
+    // exit area, dragged up and to the left, reach the game's screen.
+    void aMapSavedByTheKitGivesTheLevel()
+    {
+        GameFixture fixture;
+        QFile::remove(fixture.mapPath);
+        auto state = std::make_unique<MapEditorState>();
+        state->markFontSize = 10;
+        loadTileSheet(*state, fixture.project.res() + "/tiles.png");
+        splitTileSheet(*state, 2, 1);
+        defineFieldSize(*state, 16, 16, QSize(1170, 944), QSize(160, 96));
+        pressOnCanvas(*state, MarkupMode::obstacle, {100, 20});
+        releaseOnCanvas(*state, MarkupMode::obstacle, {140, 60});
+        pressOnCanvas(*state, MarkupMode::entry, {20, 30});
+        pressOnCanvas(*state, MarkupMode::exit, {150, 90});
+        releaseOnCanvas(*state, MarkupMode::exit, {120, 70});
+        const QString saved = fixture.project.folder("maps");
+        QVERIFY(QDir(fixture.project.path()).mkdir("maps"));
+        saveMapDocument(*state, saved + "/first.tmx");
+        generateLevelCode("Etap0", state->mapColumns, state->mapRows, *state);
+
+        buildGame(fixture.game);
+        const QByteArray screen = readAll(fixture.project.src() + "/GameScreen.java");
+        const QByteArray width = QByteArray::number(state->mapColumns * state->tileWidth);
+        const QByteArray height = QByteArray::number(state->mapRows * state->tileHeight);
+        QVERIFY2(screen.contains("MAP_WIDTH = {0, " + width + ", 0};"), width.constData());
+        QVERIFY2(screen.contains("MAP_HEIGHT = {0, " + height + ", 0};"), height.constData());
+        QVERIFY(screen.contains("EXIT = {null, {120, 70, 150, 90}, null};"));
+    }
+
+    // A name of Cyrillic letters, long enough that the manifest's lines go on in lines of their
+    // own: at most 72 bytes each, no letter cut.
+    void aNameOfOtherLettersIsKeptWhole()
+    {
+        GameFixture fixture;
+        const QString name = QStringLiteral("Игра ") + QString(30, QChar(0x0416)) + "!";
+        fixture.game.codeFileName = name;
+        const BuiltGame built = buildGame(fixture.game);
+        QVERIFY(QFileInfo(built.jarPath).isFile());
+        const QByteArray manifest = readJarEntries(readAll(built.jarPath)).front().data;
+        for (const QByteArray& line : manifest.split('\n')) {
+            QVERIFY2(line.size() <= 73, line.constData()); // and its CR
+            QVERIFY2(QString::fromUtf8(line).toUtf8() == line, line.constData());
+        }
+        QVERIFY(manifest.endsWith("\r\n\r\n"));
+        QCOMPARE(attributes(manifest).value("MIDlet-1"), name + ", , GameMidlet");
+        const QMap<QString, QString> jad = attributes(readAll(built.jadPath));
+        QCOMPARE(jad.value("MIDlet-Name"), name);
+        QCOMPARE(jad.value("MIDlet-Jar-URL"),
+                 QString::fromLatin1(QUrl::toPercentEncoding(name + ".jar")));
+    }
+
+    // The hero walks the level: each row enters the level from the menu, holds one key for a
+    // number of ticks, and every tick is compared with the obstacle rule and the map's edges
+    // worked out here.
+    void theHeroWalks_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("direction"); // -1: the key moves nothing
+        QTest::addColumn<int>("ticks");
+
+        for (const QSize screen : {QSize(176, 208), QSize(240, 320)}) {
+            const QByteArray size =
+                QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+            QTest::newRow("right into the wall, " + size) << screen << kRight << 1 << 30;
+            QTest::newRow("left to the map's edge, digit 4, " + size)
+                << screen << kDigit4 << 0 << 25;
+            QTest::newRow("up to the map's edge, " + size) << screen << kUp << 2 << 55;
+        }
+        QTest::newRow("right by digit 6") << QSize(176, 208) << kDigit6 << 1 << 5;
+        // The phone's digit 2 is also its up action, yet only the arrow is the up key here.
+        QTest::newRow("digit 2 is no arrow") << QSize(176, 208) << kDigit2 << -1 << 5;
+    }
+
+    void theHeroWalks()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, key);
+        QFETCH(int, direction);
+        QFETCH(int, ticks);
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        const QString script = QStringLiteral("tick 1 press %1 release %1 tick 1 press %2 tick %3 "
+                                              "release %2 tick 2")
+                                   .arg(kPound)
+                                   .arg(key)
+                                   .arg(ticks);
+        QList<TraceLine> trace;
+        const QString failure = playGame(built.jarPath, screen, script, &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(trace.size(), ticks + 4);
+        QCOMPARE(trace[0].stage, QString("Menu"));
+
+        QPoint at = kEntry;
+        int facing = 3; // the hero faces down until a movement key is pressed
+        for (int t = 1; t < trace.size(); ++t) {
+            const bool held = t >= 2 && t < 2 + ticks;
+            int frame = kStill[facing];
+            if (held && direction >= 0) {
+                facing = direction;
+                const Ways ways = waysPast(at.x(), at.y(), kWall);
+                const bool free[4] = {ways.left, ways.right, ways.up, ways.down};
+                const QPoint step[4] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}};
+                const QPoint next = at + step[direction];
+                if (free[direction] && next.x() >= 0 && next.x() < kMapWidth && next.y() >= 0 &&
+                    next.y() < kMapHeight)
+                    at = next;
+                const std::vector<int>& moving = kMoving[direction];
+                frame = moving[(t - 2) % moving.size()];
+            } else {
+                frame = kStill[facing];
+            }
+            const TraceLine& line = trace[t];
+            const QByteArray where = "tick " + QByteArray::number(t + 1);
+            QVERIFY2(line.stage == "Etap0", where);
+            QVERIFY2(line.map == at, where + ": map point " + QByteArray::number(line.map.x()) +
+                                         "," + QByteArray::number(line.map.y()));
+            QVERIFY2(line.layer == QStringLiteral("%1 %2")
+                                       .arg(screen.width() / 2 - at.x())
+                                       .arg(screen.height() / 2 - at.y()),
+                     where + ": layer " + line.layer.toUtf8());
+            QVERIFY2(line.frame == QString::number(frame), where + ": frame " +
+                                                               line.frame.toUtf8() + ", expected " +
+                                                               QByteArray::number(frame));
+        }
+        // The walks end where the rule stops them.
+        if (direction == 1 && ticks == 30)
+            QCOMPARE(at, QPoint(90, 100));
+        if (direction == 0)
+            QCOMPARE(at, QPoint(0, 100));
+        if (direction == 2)
+            QCOMPARE(at, QPoint(40, 0));
+    }
+
+    // Keys pressed before the first tick, while no stage runs yet, count for nothing.
+    void stagesSwitch_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("stages"); // after each tick
+
+        QTest::newRow("any key leaves the menu")
+            << QString("tick 1 press %1 release %1 tick 2").arg(kPound)
+            << QStringList{"Menu", "Etap0", "Etap0"};
+        QTest::newRow("no key, no switch")
+            << QString("tick 3") << QStringList{"Menu", "Menu", "Menu"};
+        QTest::newRow("the right soft key leaves the level")
+            << QString("tick 1 press %1 tick 1 press %2 tick 1").arg(kLeft).arg(kRightSoft)
+            << QStringList{"Menu", "Etap0", "Menu"};
+        QTest::newRow("another key does not")
+            << QString("tick 1 press %1 tick 1 press %2 tick 1 press %3 tick 1")
+                   .arg(kLeft)
+                   .arg(kDigit5)
+                   .arg(kUp)
+            << QStringList{"Menu", "Etap0", "Etap0", "Etap0"};
+        // Down from the entry point (40, 100): the map point reaches y 130, the exit area's top,
+        // in the 15th tick of holding the key.
+        QStringList downToExit{"Menu", "Etap0"};
+        for (int t = 1; t < 15; ++t)
+            downToExit << "Etap0";
+        downToExit << "Finale"
+                   << "Finale";
+        QTest::newRow("entering the exit area ends the level")
+            << QString("tick 1 press %1 tick 1 press %2 tick 16").arg(kPound).arg(kDown)
+            << downToExit;
+        QTest::newRow("the digit 5 leaves the finale")
+            << QString("tick 1 press %1 tick 1 press %2 tick 15 press %3 tick 1 press %4 tick 1")
+                   .arg(kPound)
+                   .arg(kDown)
+                   .arg(kDigit6)
+                   .arg(kDigit5)
+            << [] {
+                   QStringList stages{"Menu", "Etap0"};
+                   for (int t = 1; t < 15; ++t)
+                       stages << "Etap0";
+                   return stages << "Finale"
+                                 << "Finale"
+                                 << "Menu";
+               }();
+    }
+
+    void stagesSwitch()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, stages);
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        QList<TraceLine> trace;
+        const QString failure = playGame(built.jarPath, QSize(176, 208), script, &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QStringList seen;
+        for (const TraceLine& line : trace)
+            seen << line.stage;
+        QCOMPARE(seen, stages);
+    }
+
+    // Two levels of the kit, one after the other: the second starts at its own entry point, and
+    // its own obstacles stop the hero. The second level's obstacle class is named after its
+    // file, as the level generator names it for level names other than Etap0.
+    void aSecondLevelHasItsOwnEntryAndObstacles()
+    {
+        GameFixture fixture;
+        const QString second = fixture.project.folder("second.tmx");
+        QString text = tmxText("Les2", "res/tiles.png");
+        text.replace("name=\"вх\" x=\"40\"", "name=\"вх\" x=\"60\"");
+        QVERIFY(writeAll(second, text.toUtf8()));
+        auto state = std::make_unique<MapEditorState>(
+            openMapDocumentFile(second, SheetLoad::withoutCopy, MapEditorState()));
+        generateLevelCode("Les2", state->mapColumns, state->mapRows, *state);
+        const QString obstacles = fixture.project.src() + "/Ogles2.java";
+        QVERIFY(writeAll(obstacles, readAll(obstacles).replace("public class Ogetap0 ",
+                                                               "public class Ogles2 ")));
+        fixture.game.game.stages << "Les2";
+        fixture.game.game.transitions[2].toStage = "Les2";
+        const BuiltGame built = buildGame(fixture.game);
+
+        // Into the first level, down into its exit area, then right in the second.
+        const QString script = QString("tick 1 press %1 tick 1 press %2 tick 15 release %2 "
+                                       "press %3 tick 20")
+                                   .arg(kPound)
+                                   .arg(kDown)
+                                   .arg(kRight);
+        QList<TraceLine> trace;
+        const QString failure = playGame(built.jarPath, QSize(176, 208), script, &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(trace.size(), 37);
+        QCOMPARE(trace[15].stage, QString("Etap0"));
+        QCOMPARE(trace[16].stage, QString("Les2"));
+        QCOMPARE(trace[16].map, QPoint(60, 100));
+        QCOMPARE(trace[16].layer, QString("%1 %2").arg(88 - 60).arg(104 - 100));
+        // Right from x 60: the wall's rule stops the hero at x 90 after 15 ticks.
+        QCOMPARE(trace[31].map, QPoint(90, 100));
+        QCOMPARE(trace[36].map, QPoint(90, 100));
+        QCOMPARE(trace[36].stage, QString("Les2"));
+    }
+
+    // The command line's build, from the work as the two editors' states keep it.
+    void theCommandLineBuildsFromTheKeptWork()
+    {
+        GameFixture fixture;
+        EngineEditorState engine;
+        engine.hero.sheetPath = fixture.game.heroSheetPath;
+        engine.hero.frameCount = fixture.game.hero.frameCount;
+        engine.hero.storyboard.staticFrames = fixture.game.hero.staticFrames;
+        engine.hero.storyboard.movementFrames = fixture.game.hero.movementFrames;
+        engine.keyCells = fixture.game.hero.keyCells;
+        engine.codeFileName = fixture.game.codeFileName;
+        LinkerState linker;
+        linker.stages = fixture.game.game.stages;
+        linker.firstStage = fixture.game.game.firstStage;
+        for (std::size_t i = 0; i < fixture.game.game.transitions.size(); ++i) {
+            const GameTransition& row = fixture.game.game.transitions[i];
+            linker.transitions[i] = {row.fromStage, row.condition, row.toStage};
+        }
+        QString printed, errors;
+        QTextStream out(&printed), err(&errors);
+        QCOMPARE(runBuildCommand(fixture.project.path(), engine, linker, out, err), 0);
+        out.flush();
+        QCOMPARE(printed, QDir::toNativeSeparators(fixture.bin() + "/Game1.jar") + '\n' +
+                              QDir::toNativeSeparators(fixture.bin() + "/Game1.jad") + '\n');
+        QCOMPARE(errors, QString());
+        // The game is the one the project's values give.
+        const QByteArray jar = readAll(fixture.bin() + "/Game1.jar");
+        buildGame(fixture.game);
+        QCOMPARE(readAll(fixture.bin() + "/Game1.jar"), jar);
+
+        linker.firstStage = "Intro";
+        printed.clear();
+        QCOMPARE(runBuildCommand(fixture.project.path(), engine, linker, out, err), 1);
+        err.flush();
+        QCOMPARE(errors, QStringLiteral("Первый этап «Intro» не входит в список этапов.\n"));
+        QCOMPARE(readAll(fixture.bin() + "/Game1.jar"), jar);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<Spoil>("spoil");
+        QTest::addColumn<QStringList>("saying");
+
+        QTest::newRow("no name") << Spoil([](GameFixture& f) { f.game.codeFileName.clear(); })
+                                 << QStringList{"«Название файла» пусто"};
+        QTest::newRow("a path for a name")
+            << Spoil([](GameFixture& f) { f.game.codeFileName = "../Game1"; })
+            << QStringList{"«../Game1»", "не простое имя файла"};
+        QTest::newRow("a name of dots")
+            << Spoil([](GameFixture& f) { f.game.codeFileName = ".."; }) << QStringList{"«..»"};
+        QTest::newRow("frame count not dividing the sheet")
+            << Spoil([](GameFixture& f) { f.game.hero.frameCount = 5; }) << QStringList{"64", "5"};
+        QTest::newRow("storyboard number out of range")
+            << Spoil([](GameFixture& f) { f.game.hero.movementFrames[2][4] = "9"; })
+            << QStringList{"движение, вверх, столбец 5", "«9»"};
+        QTest::newRow("movement without key") << Spoil([](GameFixture& f) {
+            f.game.hero.keyCells[2] = {"", ""};
+        }) << QStringList{"«дв. вверх»", "нет клавиши"};
+        QTest::newRow("no first stage")
+            << Spoil([](GameFixture& f) { f.game.game.firstStage.clear(); })
+            << QStringList{"Первый этап не выбран"};
+        QTest::newRow("first stage not listed")
+            << Spoil([](GameFixture& f) { f.game.game.firstStage = "Intro"; })
+            << QStringList{"«Intro»", "не входит"};
+        QTest::newRow("compile error in an author's class") << Spoil([](GameFixture& f) {
+            writeAll(f.project.src() + "/Finale.java",
+                     authorStage("Finale").replace("ticks++;", "ticks++\r\n"));
+        }) << QStringList{"Ошибка в Finale.java, строка 6"};
+        QTest::newRow("ecj missing")
+            << Spoil([](GameFixture&) {}) << QStringList{"ecj", "пакет Debian «ecj»"};
+        QTest::newRow("level sheet gone from res")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.res() + "/tiles.png"); })
+            << QStringList{"tiles.png"};
+        QTest::newRow("hero sheet gone from res")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.res() + "/hero.png"); })
+            << QStringList{"hero.png", "файла нет"};
+        QTest::newRow("no hero sheet loaded")
+            << Spoil([](GameFixture& f) { f.game.heroSheetPath.clear(); })
+            << QStringList{"Спрайт героя не загружен"};
+        QTest::newRow("hero sheet outside the project")
+            << Spoil([](GameFixture& f) { f.game.heroSheetPath = "../res/hero.png"; })
+            << QStringList{"вне папки проекта"};
+        QTest::newRow("stage without its source")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.src() + "/Finale.java"); })
+            << QStringList{"«Finale»", "Finale.java"};
+        QTest::newRow("level without its obstacle class")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.src() + "/Ogetap0.java"); })
+            << QStringList{"«Etap0»", "Ogetap0.java"};
+        QTest::newRow("two maps of one level") << Spoil([](GameFixture& f) {
+            QDir(f.project.path()).mkdir("old");
+            writeAll(f.project.folder("old/copy.tmx"),
+                     tmxText("Etap0", "../res/tiles.png").toUtf8());
+        }) << QStringList{"«Etap0»", "level.tmx", "copy.tmx"};
+        QTest::newRow("half a transition row") << Spoil([](GameFixture& f) {
+            f.game.game.transitions.push_back({"Finale", "", ""});
+        }) << QStringList{"Строка 5", "заполнена не вся"};
+    }
+
+    void refusals()
+    {
+        QFETCH(Spoil, spoil);
+        QFETCH(QStringList, saying);
+        GameFixture fixture;
+        spoil(fixture);
+        BuildControl control;
+        if (QByteArray(QTest::currentDataTag()) == "ecj missing")
+            control.ecj = fixture.project.folder("no-ecj/ecj");
+        const QString refusal = refusalOf([&] { buildGame(fixture.game, control); });
+        QVERIFY2(!refusal.isEmpty(), "not refused");
+        for (const QString& part : saying)
+            QVERIFY2(refusal.contains(part), qPrintable(refusal));
+        QVERIFY2(filesIn(fixture.bin()).isEmpty(), qPrintable(filesIn(fixture.bin()).join(' ')));
+    }
+
+    void aFailedBuildKeepsTheGameBuiltBefore()
+    {
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        const QByteArray jar = readAll(built.jarPath);
+        const QByteArray jad = readAll(built.jadPath);
+        writeAll(fixture.project.src() + "/Menu.java", "public class Menu { int x = ; }");
+        QVERIFY(refusalOf([&] { buildGame(fixture.game); }).contains("Menu.java, строка 1"));
+        QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        QCOMPARE(readAll(built.jarPath), jar);
+        QCOMPARE(readAll(built.jadPath), jad);
+    }
+
+    void aGameThatCannotBeReplacedStaysWhole_data()
+    {
+        QTest::addColumn<bool>("folderLocked"); // else the JAR has no write bits
+        QTest::newRow("read-only JAR") << false;
+        QTest::newRow("bin not writable") << true;
+    }
+
+    void aGameThatCannotBeReplacedStaysWhole()
+    {
+        if (const std::optional<QString> failure = rerunAsNobody()) {
+            QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+            return;
+        }
+        QFETCH(bool, folderLocked);
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        const QByteArray jar = readAll(built.jarPath);
+        const QByteArray jad = readAll(built.jadPath);
+        // A change that makes other bytes.
+        writeAll(fixture.project.src() + "/Menu.java",
+                 authorStage("Menu").replace("ticks++;", "ticks += 2;"));
+        const QString locked = folderLocked ? fixture.bin() : built.jarPath;
+        QVERIFY(QFile::setPermissions(locked, folderLocked ? QFile::ReadOwner | QFile::ExeOwner
+                                                           : QFile::ReadOwner));
+        const QString refusal = refusalOf([&] { buildGame(fixture.game); });
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(refusal.contains("Не записаны") && refusal.contains("Game1.jar"),
+                 qPrintable(refusal));
+        QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        QCOMPARE(readAll(built.jarPath), jar);
+        QCOMPARE(readAll(built.jadPath), jad);
+    }
+
+    void aCancelledBuildWritesNothingToBin()
+    {
+        GameFixture fixture;
+        std::atomic_bool cancel = false;
+        BuildControl control;
+        control.cancel = &cancel;
+        QStringList steps;
+        control.progress = [&](const QString& step) {
+            steps << step;
+            if (step == QStringLiteral("Компиляция"))
+                cancel = true;
+        };
+        QCOMPARE(refusalOf([&] { buildGame(fixture.game, control); }), QString("Сборка отменена"));
+        QCOMPARE(steps.last(), QString("Компиляция"));
+        QVERIFY(filesIn(fixture.bin()).isEmpty());
+    }
+
+    void levelNamesOfMapDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("none") << tmxText(QString(), "res/tiles.png").toUtf8() << "Etap0";
+        QTest::newRow("given") << tmxText("Les2", "res/tiles.png").toUtf8() << "Les2";
+        QTest::newRow("among other properties")
+            << tmxText("Les2", "res/tiles.png")
+                   .replace("<properties>\n", "<properties>\n  <property name=\"splitColumns\" "
+                                              "type=\"int\" value=\"2\"/>\n")
+                   .toUtf8()
+            << "Les2";
+        QTest::newRow("a layer's property is not the map's")
+            << tmxText(QString(), "res/tiles.png")
+                   .replace("<data", "<properties><property name=\"levelName\" "
+                                     "value=\"Les3\"/></properties>\n  <data")
+                   .toUtf8()
+            << "Etap0";
+        QTest::newRow("damaged") << QByteArray("<map><properties><property name=") << "";
+        QTest::newRow("not a map") << QByteArray("<tileset/>") << "Etap0";
+    }
+
+    void levelNamesOfMapDocuments()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, name);
+        TempProject project;
+        const QString path = project.folder("map.tmx");
+        writeAll(path, document);
+        const QString refusal = refusalOf([&] { QCOMPARE(mapDocumentLevelName(path), name); });
+        if (name.isEmpty())
+            QVERIFY2(refusal.contains("map.tmx"), qPrintable(refusal));
+        else
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    }
+};
+
+QTEST_MAIN(TestGameBuild)
+#include "tst_game_build.moc"

@@ -1,0 +1,200 @@
+// «Сгенерировать» on the engine editor's tab «Генерирование кода», pressed as an author does:
+// the game is built while the window goes on answering, the build can be cancelled, and what
+// goes wrong is shown in Russian.
+
+#include "app/launcher_window.h"
+#include "core/engine_editor/engine_editor_state.h"
+#include "core/game_build/jar_writer.h"
+#include "core/linker/linker_state.h"
+#include "engine_editor/engine_editor_window.h"
+#include "support/game_fixture.h"
+#include "support/modal_answers.h"
+#include "support/window_controls.h"
+#include "support/window_hand.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// The work as the engine editor and the linker keep it for the project.
+void keepWork(const GameProject& game)
+{
+    EngineEditorState& engine = engineEditorState();
+    engine = EngineEditorState{};
+    engine.hero.sheetPath = game.heroSheetPath;
+    engine.hero.frameCount = game.hero.frameCount;
+    engine.hero.storyboard.staticFrames = game.hero.staticFrames;
+    engine.hero.storyboard.movementFrames = game.hero.movementFrames;
+    engine.keyCells = game.hero.keyCells;
+    LinkerState& linker = linkerState();
+    linker = LinkerState{};
+    linker.stages = game.game.stages;
+    linker.firstStage = game.game.firstStage;
+    for (std::size_t i = 0; i < game.game.transitions.size(); ++i) {
+        const GameTransition& row = game.game.transitions[i];
+        linker.transitions[i] = {row.fromStage, row.condition, row.toStage};
+    }
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class GameBuildWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm4> launcher;
+    std::unique_ptr<GameFixture> fixture;
+    std::unique_ptr<TForm5> form;
+
+    // Types the name into «Название файла» and presses «Сгенерировать».
+    void generate(const QString& name)
+    {
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet5");
+        auto* box = controlOf<QLineEdit>(form.get(), "LabeledEdit2");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, name);
+        hand.click("BitBtn23");
+    }
+
+private slots:
+    void initTestCase() { launcher.reset(createWindow(Form4)); }
+
+    void init()
+    {
+        fixture = std::make_unique<GameFixture>();
+        keepWork(fixture->game);
+        launcher->setProjectFolderText(fixture->project.path());
+        form.reset(createWindow(Form5));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        Form5 = nullptr;
+        fixture.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        launcher.reset();
+        Form4 = nullptr;
+    }
+
+    void generateBuildsTheGame()
+    {
+        auto answers = std::make_unique<ModalAnswers>();
+        QStringList stepsShown;
+        // The progress box is up while the build runs and names its steps.
+        answers->onWindow([&](QWidget* window) {
+            if (auto* box = qobject_cast<QProgressDialog*>(window))
+                stepsShown << box->labelText();
+        });
+        generate("Game1");
+        const QString jar = fixture->bin() + "/Game1.jar";
+        const QString jad = fixture->bin() + "/Game1.jad";
+        QCOMPARE(answers->messages(), QStringList{QStringLiteral("Игра собрана: %1 и %2.")
+                                                      .arg(QDir::toNativeSeparators(jar),
+                                                           QDir::toNativeSeparators(jad))});
+        QCOMPARE(answers->messageBoxes().first().icon, QMessageBox::Information);
+        QCOMPARE(stepsShown.size(), 1);
+        answers.reset();
+        QCOMPARE(filesIn(fixture->bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        QCOMPARE(engineEditorState().codeFileName, QString("Game1"));
+
+        QStringList names;
+        for (const JarEntry& entry : readJarEntries(readAll(jar)))
+            names << entry.name;
+        QVERIFY2(names.contains("Etap0.png") && names.contains("hero_sheet.png") &&
+                     names.contains("GameMidlet.class"),
+                 qPrintable(names.join(' ')));
+
+        // Pressed again, the same bytes.
+        const QByteArray first = readAll(jar);
+        ModalAnswers again;
+        generate("Game1");
+        QCOMPARE(again.messages().size(), 1);
+        QCOMPARE(readAll(jar), first);
+    }
+
+    void cancelStopsTheBuild()
+    {
+        ModalAnswers answers;
+        answers.onWindow([](QWidget* window) {
+            if (auto* box = qobject_cast<QProgressDialog*>(window))
+                QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        generate("Game1");
+        QCOMPARE(answers.messages(), QStringList{"Сборка отменена."});
+        QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
+        QCOMPARE(filesIn(fixture->bin()), QStringList());
+    }
+
+    void errorsAreShownInRussian_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("brokenStage"); // its source gets a syntax error
+        QTest::addColumn<QString>("message");     // how it begins
+        QTest::newRow("no name") << ""
+                                 << ""
+                                 << "«Название файла» пусто: впишите имя игры на вкладке "
+                                    "«Генерирование кода».";
+        QTest::newRow("a folder in the name") << "bin/Game1"
+                                              << ""
+                                              << "«Название файла» «bin/Game1» — не простое имя "
+                                                 "файла: в нём не может быть знаков / \\ : * ? \" "
+                                                 "< > | и управляющих.";
+        QTest::newRow("an author's stage that does not compile")
+            << "Game1"
+            << "Menu"
+            << "Игра не скомпилирована:\nОшибка в Menu.java, строка 1: Syntax error on token "
+               "\"=\", Expression expected after this token\nОшибка в GameScreen.java";
+    }
+
+    void errorsAreShownInRussian()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, brokenStage);
+        QFETCH(QString, message);
+        if (!brokenStage.isEmpty())
+            writeAll(fixture->project.src() + '/' + brokenStage + ".java",
+                     "public class " + brokenStage.toLatin1() + " { int x = ; }");
+        ModalAnswers answers;
+        generate(name);
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().startsWith(message),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
+        QCOMPARE(filesIn(fixture->bin()), QStringList());
+    }
+
+    void noProjectFolderChosen()
+    {
+        launcher->setProjectFolderText(QString());
+        ModalAnswers answers;
+        generate("Game1");
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().startsWith(QStringLiteral("Папка проекта не выбрана")),
+                 qPrintable(answers.messages().first()));
+        QCOMPARE(filesIn(fixture->bin()), QStringList());
+    }
+};
+
+QTEST_MAIN(GameBuildWindowTest)
+#include "tst_game_build_window.moc"
