@@ -1,11 +1,11 @@
 #include "core/kit_error.h"
-#include "core/map_editor/field_size.h"
 #include "core/level_code/level_code_generator.h"
 #include "core/map_document/map_document_file.h"
-#include "core/map_editor/markup.h"
-#include "core/map_editor/tile_sheet.h"
 #include "core/map_document/tmx_reader.h"
 #include "core/map_document/tmx_writer.h"
+#include "core/map_editor/field_size.h"
+#include "core/map_editor/markup.h"
+#include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
 #include "support/file_size_limit.h"
 #include "support/golden.h"
@@ -323,9 +323,9 @@ private slots:
         QTest::newRow("tiles of 22 pixels") << 22 << QString();
         QTest::newRow("tiles of 32 pixels")
             << 32
-            << QStringLiteral("Редактор карт не может показать карту 501 × 501 клеток с тайлами "
+            << QStringLiteral("редактор карт не может показать карту 501 × 501 клеток с тайлами "
                               "32 × 32 пикс.: её картинка 16533 × 16533 пикс. заняла бы 1043 МБ, "
-                              "а картинки больше 512 МБ он не строит. Код уровня из этой карты "
+                              "а картинки больше 512 МБ он не строит; код уровня из этой карты "
                               "пишет команда «brelvant generate».");
     }
     void mapTooLargeToShowIsRefusedByTheEditorOnly()
@@ -350,7 +350,7 @@ private slots:
             QCOMPARE(state->mapCells[500][500], 400);
         } catch (const KitError& error) {
             QCOMPARE(error.text(),
-                     QStringLiteral("Не удалось открыть карту \"%1\". %2").arg(path, reason));
+                     QStringLiteral("Не удалось открыть карту \"%1\": %2").arg(path, reason));
             QCOMPARE(state->tileCount, 0);
             QCOMPARE(state->documentPath, QString());
             QVERIFY(!QFileInfo::exists(project.bmp() + QStringLiteral("/qwer.bmp")));
@@ -755,7 +755,7 @@ private slots:
                                                   QStringLiteral("\n <objectgroup")},
             QStringLiteral("группы слоёв вложены глубже 64 уровней"));
         row("malformed XML", {QStringLiteral("<layer id"), QStringLiteral("<layer <id")},
-            QStringLiteral("ошибка XML в строке 6"));
+            QStringLiteral("(строка 6): файл повреждён, ошибка XML"));
         row("not a map",
             {QStringLiteral("<map "), QStringLiteral("<tileset-list "), QStringLiteral("</map>"),
              QStringLiteral("</tileset-list>")},
@@ -798,13 +798,14 @@ private slots:
         row("chunks of an infinite layer",
             {kSmallData,
              QStringLiteral("<data><chunk x=\"0\" y=\"0\" width=\"3\" height=\"2\"/></data>")},
-            QStringLiteral("записан кусками"));
+            QStringLiteral("данные слоя «карта» записаны кусками"));
         row("a missing external tileset",
             {tileset, QStringLiteral("<tileset firstgid=\"1\" source=\"res/none.tsx\"/>")},
             QStringLiteral("файл набора тайлов \"%1/res/none.tsx\" не найден"));
         row("a damaged external tileset",
             {tileset, QStringLiteral("<tileset firstgid=\"1\" source=\"res/fake.png\"/>")},
-            QStringLiteral("ошибка XML в строке 1"));
+            QStringLiteral("(строка 3): в строке 1 файла набора тайлов \"%1/res/fake.png\": файл "
+                           "повреждён, ошибка XML"));
     }
 
     void refusesWhatTheKitCannotHold()
@@ -825,7 +826,7 @@ private slots:
         QTest::newRow("a folder") << "folder"
                                   << "файл — это папка, а не файл";
         QTest::newRow("empty file") << "empty"
-                                    << "ошибка XML в строке 1";
+                                    << "(строка 1): файл повреждён, ошибка XML";
         QTest::newRow("cut in the middle") << "cut"
                                            << "ошибка XML";
         QTest::newRow("larger than 64 MB") << "huge"
