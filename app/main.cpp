@@ -1,5 +1,5 @@
-#include "app/startup.h"
 #include "app/command_line.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>

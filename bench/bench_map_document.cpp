@@ -4,9 +4,9 @@
 // through a save file forced to the disk, as saving does).
 
 #include "core/map_document/map_document_file.h"
+#include "core/map_document/tmx_reader.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
-#include "core/map_document/tmx_reader.h"
 
 #include <QDir>
 #include <QFile>

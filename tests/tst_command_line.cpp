@@ -1,5 +1,5 @@
-#include "core/map_editor/field_size.h"
 #include "core/level_code/level_code_generator.h"
+#include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"

@@ -1,6 +1,6 @@
 #include "app/launcher_window.h"
-#include "core/linker/linker_state.h"
 #include "core/level_code/level_code_generator.h"
+#include "core/linker/linker_state.h"
 #include "linker/linker_window.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"

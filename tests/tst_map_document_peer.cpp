@@ -1,5 +1,5 @@
-#include "core/map_editor/field_size.h"
 #include "core/map_document/map_document_file.h"
+#include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
 #include "support/map_state_compare.h"
