@@ -799,6 +799,39 @@ private slots:
             {kSmallData,
              QStringLiteral("<data><chunk x=\"0\" y=\"0\" width=\"3\" height=\"2\"/></data>")},
             QStringLiteral("данные слоя «карта» записаны кусками"));
+        // Bounds on what a document from elsewhere may cost before the kit's rules see it.
+        row("more layers than any map has",
+            {QStringLiteral(" <objectgroup"),
+             QStringLiteral("<layer/>").repeated(1001) + QStringLiteral("\n <objectgroup")},
+            QStringLiteral("(строка 12): в карте больше 1000 слоёв и групп слоёв"));
+        row("more groups than any map has",
+            {QStringLiteral(" <objectgroup"),
+             QStringLiteral("<group/>").repeated(1001) + QStringLiteral("\n <objectgroup")},
+            QStringLiteral("в карте больше 1000 слоёв и групп слоёв"));
+        row("a document type declaration",
+            {QStringLiteral("<map "), QStringLiteral("<!DOCTYPE map [<!ENTITY a \"x\">]>\n<map ")},
+            QStringLiteral("(строка 2): в файле есть объявление типа документа (DOCTYPE)"));
+        row("a document type declaration after a comment",
+            {QStringLiteral("<map "),
+             QStringLiteral("<!-- <map> -->\n<!DOCTYPE map SYSTEM \"map.dtd\">\n<map ")},
+            QStringLiteral("(строка 3): в файле есть объявление типа документа"));
+        QString attributes;
+        for (int i = 0; i < 257; ++i)
+            attributes += QStringLiteral(" a%1=\"0\"").arg(i);
+        row("an element with absurdly many attributes",
+            {QStringLiteral("<layer id"),
+             QStringLiteral("<layer") + attributes + QStringLiteral(" id")},
+            QStringLiteral("(строка 6): у элемента больше 256 атрибутов"));
+        row("a start tag longer than any map has",
+            {QStringLiteral(" <tileset"),
+             QStringLiteral(" <properties><property name=\"note\" value=\"") +
+                 QString(1024 * 1024, QLatin1Char('n')) +
+                 QStringLiteral("\"/></properties>\n <tileset")},
+            QStringLiteral("(строка 3): тег элемента длиннее 1048576 знаков"));
+        row("a second tileset that is never read",
+            {tileset,
+             tileset + QStringLiteral("\n <tileset firstgid=\"26\" source=\"res/none.tsx\"/>")},
+            QStringLiteral("(строка 6): в карте 2 набора тайлов"));
         row("a missing external tileset",
             {tileset, QStringLiteral("<tileset firstgid=\"1\" source=\"res/none.tsx\"/>")},
             QStringLiteral("файл набора тайлов \"%1/res/none.tsx\" не найден"));
@@ -833,8 +866,9 @@ private slots:
                                            << "файл больше 64 МБ";
         QTest::newRow("other bytes") << "binary"
                                      << "ошибка XML";
-        QTest::newRow("entities that grow without end") << "entities"
-                                                        << "ошибка XML";
+        QTest::newRow("entities that grow without end")
+            << "entities"
+            << "(строка 2): в файле есть объявление типа документа";
     }
 
     void refusesDamagedFiles()

@@ -32,6 +32,12 @@ inline constexpr int kDeepestLayerGroups = 64;
 // layers which are skipped still cost within reach of a desktop.
 inline constexpr int kMostLayers = 1000;
 
+// A start tag's length in characters, and its attributes. The reader's time grows with the
+// square of an element's attributes; the kit's and the common editors' elements have at most
+// about fifteen, and their longest tags are a property's value or a polygon's points.
+inline constexpr qsizetype kLongestStartTag = 1024 * 1024;
+inline constexpr int kMostAttributes = 256;
+
 // A field-size property beyond this is no field the kit makes (501 cells of at most 2^16
 // pixels); the bound keeps the arithmetic on it exact.
 inline constexpr double kLargestFieldProperty = 1e9;

@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -154,6 +157,9 @@ private:
     {
         while (xml_.readNextStartElement()) {
             const QStringView name = xml_.name();
+            if (name == QLatin1String("layer") || name == QLatin1String("objectgroup") ||
+                name == QLatin1String("imagelayer") || name == QLatin1String("group"))
+                countLayer();
             if (name == QLatin1String("properties") && mapLevel)
                 takeProperties(map_.properties);
             else if (name == QLatin1String("tileset"))
@@ -168,6 +174,14 @@ private:
                 xml_.skipCurrentElement();
         }
         checkXml();
+    }
+
+    void countLayer()
+    {
+        if (++layerCount_ > kMostLayers)
+            refuse(QStringLiteral("в карте больше %1 слоёв и групп слоёв; набор открывает карты "
+                                  "не больше чем с %1")
+                       .arg(kMostLayers));
     }
 
     void takeGroup()
@@ -202,6 +216,13 @@ private:
     void takeMapTileset()
     {
         const qint64 line = xml_.lineNumber();
+        // The kit holds one tileset: a further one is counted for the refusal, not read.
+        if (++map_.tilesetCount > 1) {
+            if (map_.tilesetCount == 2)
+                map_.secondTilesetLine = line;
+            xml_.skipCurrentElement();
+            return;
+        }
         const qint64 firstGid = integer("firstgid", 1, 1, std::numeric_limits<qint32>::max());
         const QString source = attribute("source");
         if (source.isEmpty()) {
@@ -212,10 +233,11 @@ private:
         xml_.skipCurrentElement();
         const QString tsxPath = QDir(folder_).absoluteFilePath(source);
         const QString what = QStringLiteral("файл набора тайлов %1").arg(fileQuoted(tsxPath));
-        const QByteArray bytes = documentFileBytes(tsxPath, what);
         ParsedMap unused;
-        Parser tsx(bytes, tsxPath, unused);
         try {
+            const QByteArray bytes = documentFileBytes(tsxPath, what);
+            checkMarkupBounds(bytes);
+            Parser tsx(bytes, tsxPath, unused);
             map_.tilesets.push_back(tsx.parseTilesetFile(firstGid, fileQuoted(tsxPath)));
         } catch (const DocumentRefusal& refusal) {
             // The line is the tileset file's: the refusal names that file, at the map's line
@@ -283,12 +305,18 @@ private:
                        .arg(map_.width)
                        .arg(map_.height));
         const std::size_t count = std::size_t(map_.width) * std::size_t(map_.height);
-        layer.gids.assign(count, 0);
         while (xml_.readNextStartElement()) {
-            if (xml_.name() == QLatin1String("data"))
-                layer.gids = layerData(layer.name, count);
-            else
+            if (xml_.name() != QLatin1String("data")) {
                 xml_.skipCurrentElement();
+                continue;
+            }
+            std::vector<std::uint32_t> gids = layerData(layer.name, count);
+            layer.holdsTiles =
+                std::any_of(gids.begin(), gids.end(), [](std::uint32_t gid) { return gid != 0; });
+            if (layer.holdsTiles && !keptTiles_) {
+                layer.gids = std::move(gids);
+                keptTiles_ = true;
+            }
         }
         checkXml();
         map_.layers.push_back(std::move(layer));
@@ -394,7 +422,97 @@ private:
     QString folder_;
     ParsedMap& map_;
     int groupDepth_ = 0;
+    int layerCount_ = 0;
+    bool keptTiles_ = false;
 };
+
+// The line of the offset: one more than the line breaks before it.
+template <typename Char> qint64 lineAt(const Char* begin, const Char* at)
+{
+    return 1 + std::count(begin, at, Char('\n'));
+}
+
+template <typename Char> const Char* find(const Char* from, const Char* end, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    for (const Char* at = from; at + length <= end; ++at) {
+        std::size_t i = 0;
+        while (i < length && at[i] == Char(text[i]))
+            ++i;
+        if (i == length)
+            return at;
+    }
+    return end;
+}
+
+template <typename Char> bool startsWith(const Char* at, const Char* end, const char* text)
+{
+    for (; *text; ++text, ++at)
+        if (at == end || *at != Char(*text))
+            return false;
+    return true;
+}
+
+template <typename Char> const Char* nextOpening(const Char* from, const Char* end)
+{
+    if constexpr (sizeof(Char) == 1) {
+        const void* found = std::memchr(from, '<', std::size_t(end - from));
+        return found ? static_cast<const Char*>(found) : end;
+    } else {
+        return std::find(from, end, Char('<'));
+    }
+}
+
+// The markup scan of checkMarkupBounds() over the characters of one encoding unit: the bytes of
+// an encoding that keeps ASCII as it is, or UTF-16. What is no well-formed markup is left to the
+// reader, which refuses it.
+template <typename Char> void scanMarkup(const Char* const begin, const Char* const end)
+{
+    const Char* at = begin;
+    while ((at = nextOpening(at, end)) != end) {
+        const Char* const opening = at;
+        if (startsWith(at, end, "<!--")) {
+            at = find(at + 4, end, "-->");
+            continue;
+        }
+        if (startsWith(at, end, "<![CDATA[")) {
+            at = find(at + 9, end, "]]>");
+            continue;
+        }
+        if (startsWith(at, end, "<?")) {
+            at = find(at + 2, end, "?>");
+            continue;
+        }
+        if (startsWith(at, end, "<!DOCTYPE"))
+            refuseDocument(QStringLiteral("в файле есть объявление типа документа (DOCTYPE); в "
+                                          "картах его не бывает, и набор такие файлы не открывает"),
+                           lineAt(begin, opening));
+        // A tag: to its closing '>', which a quoted value may hold too.
+        int attributes = 0;
+        Char quote = 0;
+        for (++at; at != end; ++at) {
+            if (quote) {
+                if (*at == quote)
+                    quote = 0;
+            } else if (*at == Char('"') || *at == Char('\'')) {
+                quote = *at;
+            } else if (*at == Char('=')) {
+                if (++attributes > kMostAttributes)
+                    refuseDocument(QStringLiteral("у элемента больше %1 атрибутов; таких "
+                                                  "элементов в картах не бывает")
+                                       .arg(kMostAttributes),
+                                   lineAt(begin, opening));
+            } else if (*at == Char('>')) {
+                break;
+            }
+            if (at - opening > kLongestStartTag)
+                refuseDocument(QStringLiteral("тег элемента длиннее %1 знаков; таких тегов в "
+                                              "картах не бывает")
+                                   .arg(kLongestStartTag),
+                               lineAt(begin, opening));
+        }
+    }
+}
 
 } // namespace
 
@@ -435,9 +553,24 @@ QByteArray documentFileBytes(const QString& path, const QString& what)
     return bytes;
 }
 
+void checkMarkupBounds(const QByteArray& bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes, u'<');
+    if (!encoding || *encoding == QStringConverter::Utf8 || *encoding == QStringConverter::Latin1 ||
+        *encoding == QStringConverter::System) {
+        scanMarkup(bytes.constData(), bytes.constData() + bytes.size());
+        return;
+    }
+    // UTF-16 or UTF-32: the scan reads the text the reader will read.
+    QStringDecoder decoder(*encoding);
+    const QString text = decoder(bytes);
+    scanMarkup(text.utf16(), text.utf16() + text.size());
+}
+
 ParsedMap parseMapFile(const QString& path)
 {
     const QByteArray bytes = documentFileBytes(path, QStringLiteral("файл"));
+    checkMarkupBounds(bytes);
     ParsedMap map;
     Parser(bytes, path, map).parseMapFile();
     return map;

@@ -36,7 +36,9 @@ struct ParsedTileset
 struct ParsedTileLayer
 {
     QString name;
-    // The layer's cells, row by row; empty for a layer that holds no tile (every cell 0).
+    bool holdsTiles = false; // a cell that is not 0
+    // The layer's cells, row by row, kept only for the first layer that holds tiles (the one
+    // the kit can keep): no other layer costs memory beyond its own reading.
     std::vector<std::uint32_t> gids;
     qint64 line = 0;
 };
@@ -65,7 +67,10 @@ struct ParsedMap
     int tileWidth = 0;
     int tileHeight = 0;
     ParsedProperties properties;
+    // The first tileset; any further one is only counted, its file never read.
     std::vector<ParsedTileset> tilesets;
+    int tilesetCount = 0;
+    qint64 secondTilesetLine = 0;
     std::vector<ParsedTileLayer> layers;
     std::vector<ParsedObject> objects;
 };
@@ -74,6 +79,13 @@ struct ParsedMap
 // тайлов "…""). Raises a DocumentRefusal for a file that is missing, no regular file, too large
 // or unreadable.
 QByteArray documentFileBytes(const QString& path, const QString& what);
+
+// Checks the markup of a file of the document before the XML reader sees it, in one pass over
+// the bytes: a document type declaration is refused (its entities would be expanded and stored
+// without bound), and so are a start tag longer than kLongestStartTag or with more than
+// kMostAttributes attributes (the reader's time grows with their square). Raises a
+// DocumentRefusal with the line.
+void checkMarkupBounds(const QByteArray& bytes);
 
 // Parses the map file at path (and an external tileset file it names) into a ParsedMap. Raises
 // a DocumentRefusal, with the line where the parser knows it, for damaged XML, a root other

@@ -231,10 +231,10 @@ const ParsedTileset& theOneSheetTileset(const ParsedMap& map)
 {
     if (map.tilesets.empty())
         refuse(QStringLiteral("в карте нет набора тайлов; набор берёт тайлы из одного листа"), 0);
-    if (map.tilesets.size() > 1)
+    if (map.tilesetCount > 1)
         refuse(QStringLiteral("в карте %1 набора тайлов, а набор работает с одним листом тайлов")
-                   .arg(qulonglong(map.tilesets.size())),
-               map.tilesets[1].line);
+                   .arg(map.tilesetCount),
+               map.secondTilesetLine);
     const ParsedTileset& tileset = map.tilesets.front();
     if (tileset.tileImages)
         refuse(QStringLiteral("набор тайлов %1 собран из отдельных изображений, а не из одного "
@@ -334,13 +334,12 @@ void takeCells(const ParsedMap& map, MapDocument& document)
     int layersWithTiles = 0;
     qint64 secondLayerWithTiles = 0;
     for (const ParsedTileLayer& layer : map.layers) {
-        const bool holdsTiles =
-            std::any_of(layer.gids.begin(), layer.gids.end(), [](std::uint32_t g) { return g; });
-        if (holdsTiles) {
-            if (++layersWithTiles == 2)
-                secondLayerWithTiles = layer.line;
+        if (!layer.holdsTiles)
+            continue;
+        if (++layersWithTiles == 2)
+            secondLayerWithTiles = layer.line;
+        if (!tiles)
             tiles = &layer;
-        }
     }
     if (layersWithTiles > 1)
         refuse(QStringLiteral("тайлы лежат в %1 слоях, а набор хранит карту в одном слое")
