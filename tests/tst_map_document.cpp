@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -896,6 +897,73 @@ private slots:
                     file.resize(kLargestMapDocumentBytes + 1); // sparse: nothing is written
                 }
                 return path;
+            },
+            reason);
+    }
+
+    // A path of the document that is no regular file is refused, saying what it is, and never
+    // opened in a way that could wait: a named pipe, a device, a folder, a loop of links.
+    void refusesPathsThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("part"); // what of the document the path is
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a map that is a named pipe")
+            << "map"
+            << "pipe"
+            << "\": файл — это именованный канал, а не файл.";
+        QTest::newRow("a map that is a loop of links")
+            << "map"
+            << "loop"
+            << "\": файл — это ссылка, ведущая по кругу, а не файл.";
+        QTest::newRow("a map that is a device") << "map"
+                                                << "device"
+                                                << "\": файл — это файл устройства, а не файл.";
+        QTest::newRow("a tileset file that is a named pipe")
+            << "tileset"
+            << "pipe"
+            << "файл набора тайлов \"%1/res/tiles.tsx\" — это именованный канал, а не файл";
+        QTest::newRow("a sheet that is a named pipe")
+            << "sheet"
+            << "pipe"
+            << "изображение набора тайлов \"%1/res/tiles.png\" — это именованный канал, а не файл";
+        QTest::newRow("a sheet that is a folder")
+            << "sheet"
+            << "folder"
+            << "изображение набора тайлов \"%1/res/tiles.png\" — это папка, а не файл";
+    }
+
+    void refusesPathsThatAreNoFiles()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        refuseAndKeepTheState(
+            [&](const SmallProject& small) {
+                small.write(smallMapWith(
+                    {QStringLiteral(
+                         R"(<tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16" tilecount="25" columns="5">
+  <image source="res/tiles.png" width="80" height="80"/>
+ </tileset>)"),
+                     QStringLiteral("<tileset firstgid=\"1\" source=\"res/tiles.tsx\"/>")}));
+                const QString path =
+                    part == QLatin1String("map")
+                        ? small.documentPath
+                        : small.project.res() + (part == QLatin1String("tileset")
+                                                     ? QStringLiteral("/tiles.tsx")
+                                                     : QStringLiteral("/tiles.png"));
+                if (!QFile::remove(path))
+                    qFatal("cannot remove %s", qPrintable(path));
+                const QByteArray name = QFile::encodeName(path);
+                const bool made = kind == QLatin1String("pipe")
+                                      ? ::mkfifo(name.constData(), 0600) == 0
+                                  : kind == QLatin1String("loop") ? QFile::link(path, path)
+                                  : kind == QLatin1String("device")
+                                      ? QFile::link(QStringLiteral("/dev/zero"), path)
+                                      : QDir().mkdir(path);
+                if (!made)
+                    qFatal("cannot make the %s at %s", qPrintable(kind), qPrintable(path));
+                return small.documentPath;
             },
             reason);
     }

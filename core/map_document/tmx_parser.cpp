@@ -4,6 +4,7 @@
 #include "core/map_document/map_document_limits.h"
 #include "core/map_document/tile_layer_data.h"
 #include "core/project/file_errors.h"
+#include "core/project/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -523,22 +524,22 @@ QByteArray documentFileBytes(const QString& path, const QString& what)
                            .arg(what)
                            .arg(kLargestMapDocumentBytes / (1024 * 1024)));
     };
-    const QFileInfo info(path);
-    if (info.isDir())
-        refuseDocument(QStringLiteral("%1 — это папка, а не файл").arg(what));
-    if (!info.exists())
+    QFile file;
+    int error = 0;
+    const PathKind kind = openRegularFile(file, path, error);
+    if (kind == PathKind::missing)
         refuseDocument(QStringLiteral("%1 не найден").arg(what));
-    if (info.size() > kLargestMapDocumentBytes)
+    if (kind != PathKind::regular)
+        refuseDocument(QStringLiteral("%1 — %2, а не файл").arg(what, pathKindText(kind)));
+    if (error != 0)
+        refuseDocument(
+            QStringLiteral("%1 не читается: %2").arg(what, systemErrorDescription(error)));
+    if (file.size() > kLargestMapDocumentBytes)
         tooLarge();
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        refuseDocument(QStringLiteral("%1 не читается: %2")
-                           .arg(what, systemErrorDescription(errno != 0 ? errno : EIO)));
     // Read piece by piece: the memory follows what the file holds, and a file that grows
     // while it is read (or a device without end) stops at the limit.
     QByteArray bytes;
-    bytes.reserve(qsizetype(info.size()));
+    bytes.reserve(qsizetype(file.size()));
     char piece[64 * 1024];
     for (;;) {
         const qint64 read = file.read(piece, sizeof piece);

@@ -5,6 +5,7 @@
 #include "core/map_document/tmx_names.h"
 #include "core/map_editor/field_size.h"
 #include "core/project/file_errors.h"
+#include "core/project/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,15 +278,19 @@ const ParsedTileset& theOneSheetTileset(const ParsedMap& map)
 QSize sheetSizeOf(const ParsedTileset& tileset)
 {
     const QString path = tileset.imagePath;
-    const QFileInfo info(path);
-    if (!info.isFile())
+    QFile file;
+    int error = 0;
+    const PathKind kind = openRegularFile(file, path, error);
+    if (kind == PathKind::missing)
         refuse(QStringLiteral("изображение набора тайлов %1 не найдено").arg(fileQuoted(path)),
                tileset.line);
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
+    if (kind != PathKind::regular)
+        refuse(QStringLiteral("изображение набора тайлов %1 — %2, а не файл")
+                   .arg(fileQuoted(path), pathKindText(kind)),
+               tileset.line);
+    if (error != 0)
         refuse(QStringLiteral("изображение набора тайлов %1 не читается: %2")
-                   .arg(fileQuoted(path), systemErrorDescription(errno != 0 ? errno : EIO)),
+                   .arg(fileQuoted(path), systemErrorDescription(error)),
                tileset.line);
     QImageReader reader(&file, "png");
     reader.setDecideFormatFromContent(false);

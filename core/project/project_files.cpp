@@ -2,6 +2,7 @@
 
 #include "core/kit_error.h"
 #include "core/project/file_errors.h"
+#include "core/project/regular_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,13 +38,17 @@ QString readerFailure(QImageReader::ImageReaderError error)
 
 QImage readImage(const QString& path, const QByteArray& format, const QString& notThisFormat)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        throw readError(path, QStringLiteral("это папка, а не файл"));
-    if (!info.exists())
+    QFile file;
+    int error = 0;
+    const PathKind kind = openRegularFile(file, path, error);
+    if (kind == PathKind::missing)
         throw readError(path, QStringLiteral("файл не найден"));
+    if (kind != PathKind::regular)
+        throw readError(path, pathKindText(kind) + QStringLiteral(", а не файл"));
+    if (error != 0)
+        throw readError(path, systemErrorDescription(error));
 
-    QImageReader reader(path, format);
+    QImageReader reader(&file, format);
     reader.setDecideFormatFromContent(false);
     if (!reader.canRead())
         throw readError(path, reader.error() == QImageReader::UnsupportedFormatError
