@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -142,6 +143,48 @@ private slots:
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(run.out, project.src() + QStringLiteral("/Etap0.java\n") + project.src() +
                               QStringLiteral("/Ogetap0.java\n"));
+    }
+
+    // A map whose file name is no UTF-8 is named as it is, not looked for under another name.
+    void aMapNameThatIsNoUtf8IsMisuse()
+    {
+        TempProject project;
+        const QString map = writePeerMap(project);
+        QVERIFY(!map.isEmpty());
+        const QByteArray strange = QFile::encodeName(project.path()) + "/\xff\xfe.tmx";
+        QVERIFY(::rename(QFile::encodeName(map).constData(), strange.constData()) == 0);
+        QProcess program;
+        // The shell hands the program the name's bytes as they are.
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("exec \"$0\" generate \"$1/$(printf '\\377\\376').tmx\""),
+                       QStringLiteral(KIT_PROGRAM_PATH), project.path()});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 2);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("Имя файла карты «")) &&
+                     err.contains(QStringLiteral("записано не в кодировке системы (UTF-8)")),
+                 qPrintable(err));
+        QCOMPARE(filesIn(project.src()), QStringList());
+    }
+
+    // The files are written, but a run whose list of them cannot be printed does not end as
+    // done.
+    void anOutputThatCannotBePrintedFailsTheRun()
+    {
+        TempProject project;
+        const QString map = writePeerMap(project);
+        QVERIFY(!map.isEmpty());
+        QProcess program;
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(QStringLiteral(KIT_PROGRAM_PATH), {QStringLiteral("generate"), map});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 1);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("Файлы уровня записаны, но их список не выведен")),
+                 qPrintable(err));
+        QCOMPARE(filesIn(project.src()),
+                 (QStringList{QStringLiteral("Etap0.java"), QStringLiteral("Ogetap0.java")}));
     }
 
     // What the file system refuses an ordinary user (root is refused nothing).

@@ -473,6 +473,13 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("base64 %1").arg(QLatin1String(compression))))
                 << QStringList{kSmallData, base64Data(kSmallGids, QLatin1String(compression))}
                 << plain << entry;
+        QTest::newRow("zstd with a window over 2 MiB")
+            << QStringList{kSmallData,
+                           QStringLiteral(
+                               "<data encoding=\"base64\" compression=\"zstd\">%1</data>")
+                               .arg(QString::fromLatin1(
+                                   zstdWithWindow(littleEndianGids(kSmallGids), 23).toBase64()))}
+            << plain << entry;
         QTest::newRow("an element per cell")
             << QStringList{kSmallData,
                            QStringLiteral(
@@ -763,6 +770,12 @@ private slots:
             QStringLiteral("это не карта TMX"));
         row("csv with a word", data(QStringLiteral("1,2,x,4,0,25")),
             QStringLiteral("данные слоя «карта» в виде CSV содержат «x» там, где ждётся число"));
+        row("csv with an empty item", data(QStringLiteral("1,,0,4,0,25")),
+            QStringLiteral("данные слоя «карта» в виде CSV содержат пустое значение после 1-го "
+                           "числа"));
+        row("csv with a number in exponent form", data(QStringLiteral("1,2,1e10,4,0,25")),
+            QStringLiteral("данные слоя «карта» в виде CSV содержат «1e10», а номер тайла — "
+                           "целое число без знака"));
         row("csv too short", data(QStringLiteral("1,2,0,4,0")),
             QStringLiteral("содержат меньше чисел, чем клеток в карте: 5 из 6"));
         row("csv too long", data(QStringLiteral("1,2,0,4,0,25,1")),
@@ -789,6 +802,18 @@ private slots:
                      .arg(QLatin1String(compression),
                           QString::fromLatin1(packed.left(packed.size() - 6).toBase64()))},
                 QStringLiteral("не распаковывается"));
+        }
+        for (const char* compression : {"zlib", "gzip"}) {
+            const QByteArray packed =
+                compressedForTest(littleEndianGids(kSmallGids), QLatin1String(compression));
+            row(qPrintable(QStringLiteral("%1 stream with bytes after its end")
+                               .arg(QLatin1String(compression))),
+                {kSmallData,
+                 QStringLiteral("<data encoding=\"base64\" compression=\"%1\">%2</data>")
+                     .arg(QLatin1String(compression),
+                          QString::fromLatin1((packed + "tail").toBase64()))},
+                QStringLiteral("после конца потока %1 есть ещё 4 Б")
+                    .arg(QLatin1String(compression)));
         }
         row("an unknown compression",
             {kSmallData,

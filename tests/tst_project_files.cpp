@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -298,6 +300,38 @@ private slots:
             QFAIL("no error");
         } catch (const KitError& error) {
             QVERIFY2(error.text().contains(path), qPrintable(error.text()));
+        }
+    }
+
+    // A valid picture larger than the image reader may allocate is called too large, also where
+    // the reader makes 8 bytes of each pixel (16 bits per channel), not damaged.
+    void pngOverTheReadersLimitIsTooLarge_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("side");
+        QTest::newRow("8 bits per channel") << int(QImage::Format_ARGB32) << 600;
+        QTest::newRow("16 bits per channel") << int(QImage::Format_RGBA64) << 400;
+    }
+    void pngOverTheReadersLimitIsTooLarge()
+    {
+        QFETCH(int, format);
+        QFETCH(int, side);
+        TempProject project;
+        const QString path = project.res() + QStringLiteral("/large.png");
+        QImage image(side, side, QImage::Format(format));
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(path, "PNG"));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1); // megabytes
+        const auto restore = qScopeGuard([&] { QImageReader::setAllocationLimit(limit); });
+        try {
+            readPng(path);
+            QFAIL("no error");
+        } catch (const KitError& error) {
+            QCOMPARE(error.text(), QStringLiteral("Не удалось прочитать файл \"%1\": изображение "
+                                                  "%2 × %2 слишком велико")
+                                       .arg(path)
+                                       .arg(side));
         }
     }
 

@@ -42,10 +42,9 @@ inline constexpr int kMostAttributes = 256;
 // pixels); the bound keeps the arithmetic on it exact.
 inline constexpr double kLargestFieldProperty = 1e9;
 
-// The map's tile layer unpacks into at most 4 bytes per cell of the largest map: 1,004,004
-// bytes. A zstd frame may ask for any window; one of 2^20 bytes (1 MiB) covers a layer of that
-// size, as a compressor never needs a window larger than its input, and 2^21 leaves room.
-inline constexpr int kLargestZstdWindowLog = 21;
+// A tile layer unpacks into at most 4 bytes per cell of the map, never more: a packed stream
+// is unpacked into a buffer of that size and refused as soon as it would pass it, whatever
+// window or size its header declares.
 
 // The largest picture of a map that the map editor draws. It draws the map whole, three times
 // over (the composition tab's grid, with a line between the tiles, and the markup canvas with

@@ -1,11 +1,10 @@
 #include "core/map_document/tile_layer_data.h"
 
-#include "core/map_document/map_document_limits.h"
-
 #include <QByteArray>
 #include <limits>
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 namespace {
 
@@ -73,43 +72,42 @@ QByteArray inflateBounded(const QByteArray& packed, int windowBits, std::size_t 
     stream.avail_out = uInt(out.size());
     const int result = inflate(&stream, Z_FINISH);
     const std::size_t produced = stream.total_out;
+    const uInt unread = stream.avail_in;
     inflateEnd(&stream);
 
     if (produced > limit)
         throw longerThanLayer();
     if (result != Z_STREAM_END)
         throw damagedStream(compression);
+    // The common editor refuses them too: they are no part of the layer.
+    if (unread != 0)
+        throw layerDataRefusal(QStringLiteral("повреждены: после конца потока %1 есть ещё %2 Б")
+                                   .arg(compression)
+                                   .arg(unread));
     out.truncate(qsizetype(produced));
     return out;
 }
 
+// Decompresses in one call straight into a buffer of the layer's size: no window buffer is
+// allocated whatever window the frame declares (a frame made with a large window is valid, and
+// the output needs no more than the layer's bytes), and a frame that would give more than the
+// layer holds stops when the buffer is full.
 QByteArray zstdBounded(const QByteArray& packed, std::size_t limit)
 {
-    const QString name = QStringLiteral("zstd");
     ZSTD_DCtx* context = ZSTD_createDCtx();
     if (!context)
         throw layerDataRefusal(QStringLiteral("не распакованы: нет памяти для распаковки"));
-    // A frame may ask for a window of any size; see kLargestZstdWindowLog.
-    ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, kLargestZstdWindowLog);
-    QByteArray out(qsizetype(limit + 1), Qt::Uninitialized);
-    ZSTD_inBuffer in{packed.constData(), std::size_t(packed.size()), 0};
-    ZSTD_outBuffer outBuffer{out.data(), std::size_t(out.size()), 0};
-    std::size_t result = 1;
-    bool failed = false;
-    while (in.pos < in.size && outBuffer.pos < outBuffer.size) {
-        result = ZSTD_decompressStream(context, &outBuffer, &in);
-        if (ZSTD_isError(result)) {
-            failed = true;
-            break;
-        }
-    }
+    QByteArray out(qsizetype(limit), Qt::Uninitialized);
+    const std::size_t result = ZSTD_decompressDCtx(context, out.data(), std::size_t(out.size()),
+                                                   packed.constData(), std::size_t(packed.size()));
     ZSTD_freeDCtx(context);
 
-    if (outBuffer.pos > limit)
-        throw longerThanLayer();
-    if (failed || result != 0)
-        throw damagedStream(name);
-    out.truncate(qsizetype(outBuffer.pos));
+    if (ZSTD_isError(result)) {
+        if (ZSTD_getErrorCode(result) == ZSTD_error_dstSize_tooSmall)
+            throw longerThanLayer();
+        throw damagedStream(QStringLiteral("zstd"));
+    }
+    out.truncate(qsizetype(result));
     return out;
 }
 
@@ -130,9 +128,15 @@ std::vector<std::uint32_t> decodeCsvLayer(QStringView text, std::size_t count)
     while (at != end) {
         if (numbers.size() == count)
             throw moreNumbersThanCells(count);
+        if (*at == u',')
+            throw layerDataRefusal(
+                QStringLiteral("в виде CSV содержат пустое значение после %1-го числа; у каждой "
+                               "клетки должен быть номер тайла")
+                    .arg(qulonglong(numbers.size())));
         if (*at < u'0' || *at > u'9')
             throw layerDataRefusal(QStringLiteral("в виде CSV содержат «%1» там, где ждётся число")
                                        .arg(QString(QChar(*at))));
+        const char16_t* const numberStart = at;
         std::uint64_t value = 0;
         while (at != end && *at >= u'0' && *at <= u'9') {
             value = value * 10 + (*at - u'0');
@@ -140,6 +144,16 @@ std::vector<std::uint32_t> decodeCsvLayer(QStringView text, std::size_t count)
                 throw layerDataRefusal(
                     QStringLiteral("в виде CSV содержат число больше 4294967295"));
             ++at;
+        }
+        if (at != end && *at != u',' && !isBlank(*at)) {
+            // A number written otherwise ("1e10", "2.5", "7x"): named whole.
+            const char16_t* tokenEnd = at;
+            while (tokenEnd != end && *tokenEnd != u',' && !isBlank(*tokenEnd) &&
+                   tokenEnd - numberStart < 32)
+                ++tokenEnd;
+            throw layerDataRefusal(
+                QStringLiteral("в виде CSV содержат «%1», а номер тайла — целое число без знака")
+                    .arg(QStringView(numberStart, tokenEnd).toString()));
         }
         numbers.push_back(std::uint32_t(value));
         skipBlanks();

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -55,9 +56,16 @@ QImage readImage(const QString& path, const QByteArray& format, const QString& n
                                   ? notThisFormat
                                   : readerFailure(reader.error()));
 
+    // The picture as the reader makes it: 16 bits per channel take 8 bytes a pixel.
     const QSize size = reader.size();
+    const QImage::Format madeFormat = reader.imageFormat();
+    const int bitsPerPixel =
+        madeFormat == QImage::Format_Invalid
+            ? 32
+            : std::max(32, int(QImage::toPixelFormat(madeFormat).bitsPerPixel()));
     const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (size.isValid() && limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes)
+    if (size.isValid() && limitBytes > 0 &&
+        qint64(size.width()) * size.height() * (bitsPerPixel / 8) > limitBytes)
         throw readError(path, QStringLiteral("изображение %1 × %2 слишком велико")
                                   .arg(size.width())
                                   .arg(size.height()));
