@@ -7,7 +7,11 @@
 #include "support/tmx_fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <memory>
@@ -85,6 +89,34 @@ QString writePeerMap(const TempProject& project, std::vector<std::uint32_t> gids
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// A 2 × 1 map of 16-pixel tiles whose tileset names its sheet as `sheet`.
+QByteArray mapNaming(const QString& sheet)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="2" height="1" tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16">
+  <image source="%1" width="80" height="80"/>
+ </tileset>
+ <layer id="1" name="карта" width="2" height="1"><data encoding="csv">1,2</data></layer>
+</map>
+)")
+        .arg(sheet)
+        .toUtf8();
+}
+
+// Every file under the folder with its bytes, by path.
+QMap<QString, QByteArray> treeOf(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, readAll(path));
+    }
+    return files;
 }
 
 } // namespace
@@ -185,6 +217,64 @@ private slots:
                  qPrintable(err));
         QCOMPARE(filesIn(project.src()),
                  (QStringList{QStringLiteral("Etap0.java"), QStringLiteral("Ogetap0.java")}));
+    }
+
+    // A document writes only into the project its sheet gives, and only when it lies in that
+    // project's folder tree: a tree holding a second project shows that nothing lands there.
+    void writesOnlyIntoTheDocumentsProject_data()
+    {
+        QTest::addColumn<QString>("document"); // in the tree
+        QTest::addColumn<QString>("sheet");    // as the document names it; %1 the tree
+        QTest::addColumn<QString>("reason");   // empty: generated into p1/src
+        QTest::newRow("the map in a folder of its project") << "p1/maps/map.tmx"
+                                                            << "../res/tiles.png" << QString();
+        QTest::newRow("the map at its project's top") << "p1/map.tmx"
+                                                      << "res/tiles.png" << QString();
+        QTest::newRow("a sheet climbing into another project")
+            << "p1/map.tmx"
+            << "../p2/res/tiles.png"
+            << "карта лежит в папке \"%1/p1\", вне папки проекта \"%1/p2\"";
+        QTest::newRow("a sheet by its full path in another project")
+            << "p1/maps/map.tmx"
+            << "%1/p2/res/tiles.png"
+            << "карта лежит в папке \"%1/p1/maps\", вне папки проекта \"%1/p2\"";
+        QTest::newRow("a sheet in the file system's root") << "p1/map.tmx"
+                                                           << "/tiles.png"
+                                                           << "лежит у корня файловой системы";
+    }
+
+    void writesOnlyIntoTheDocumentsProject()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, sheet);
+        QFETCH(QString, reason);
+        QTemporaryDir temporary;
+        const QString tree = QDir(temporary.path()).canonicalPath();
+        for (const char* folder : {"p1/res", "p1/src", "p1/maps", "p2/res", "p2/src", "p2/bmp"})
+            QVERIFY(QDir(tree).mkpath(QLatin1String(folder)));
+        QImage picture(80, 80, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        for (const char* project : {"p1", "p2"})
+            QVERIFY(picture.save(tree + QLatin1Char('/') + QLatin1String(project) +
+                                     QStringLiteral("/res/tiles.png"),
+                                 "PNG"));
+        QVERIFY(writeAll(tree + QStringLiteral("/p2/src/Etap0.java"), "// the other project's"));
+        const QString map = tree + QLatin1Char('/') + document;
+        QVERIFY(writeAll(map, mapNaming(QString(sheet).replace(QStringLiteral("%1"), tree))));
+        const auto before = treeOf(tree);
+
+        const Run run = runProgram({QStringLiteral("generate"), map});
+        auto after = treeOf(tree);
+        if (reason.isEmpty()) {
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            for (const char* written : {"/p1/src/Etap0.java", "/p1/src/Ogetap0.java"})
+                QVERIFY(after.remove(tree + QLatin1String(written)) == 1);
+        } else {
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QString(reason).replace(QStringLiteral("%1"), tree)),
+                     qPrintable(run.err));
+        }
+        QCOMPARE(after, before);
     }
 
     // What the file system refuses an ordinary user (root is refused nothing).

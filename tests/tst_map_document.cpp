@@ -375,6 +375,9 @@ private slots:
                                                  << "хранит тайл 350";
         QTest::newRow("sheet gone since the load") << "sheet gone"
                                                    << "не найден или изменился";
+        QTest::newRow("a document outside the sheet's project")
+            << "elsewhere"
+            << "Карта лежит в папке \"%1\", вне папки проекта";
     }
 
     void savingRefusesWhatCannotBeOpenedAgain()
@@ -388,7 +391,8 @@ private slots:
             loadTileSheet(*state, sheet);
         if (work == QLatin1String("uneven split"))
             splitTileSheet(*state, 4, 4); // 70 / 4 rounds to 18: 72 pixels of tiles
-        if (work == QLatin1String("cell beyond split") || work == QLatin1String("sheet gone"))
+        if (work == QLatin1String("cell beyond split") || work == QLatin1String("sheet gone") ||
+            work == QLatin1String("elsewhere"))
             splitTileSheet(*state, 5, 4); // 14 × 16
         if (work == QLatin1String("cell beyond split"))
             state->mapCells[0][0] = 350;
@@ -396,12 +400,16 @@ private slots:
             QVERIFY(QFile::remove(sheet));
         drag(*state, MarkupMode::obstacle, {1, 2}, {3, 4});
 
-        const QString path = project.path() + QStringLiteral("/level.tmx");
+        TempProject elsewhere;
+        const QString folder =
+            work == QLatin1String("elsewhere") ? elsewhere.path() : project.path();
+        const QString path = folder + QStringLiteral("/level.tmx");
         try {
             saveMapDocument(*state, path);
             QFAIL("the document was saved");
         } catch (const KitError& error) {
-            QVERIFY2(error.text().contains(reason), qPrintable(error.text()));
+            QVERIFY2(error.text().contains(QString(reason).replace(QStringLiteral("%1"), folder)),
+                     qPrintable(error.text()));
             QVERIFY2(error.text().contains(path), qPrintable(error.text()));
         }
         QVERIFY(!QFileInfo::exists(path));
@@ -697,6 +705,13 @@ private slots:
         row("a sheet the tiles do not divide", sheet("res/odd.png"),
             QStringLiteral("лист тайлов 70 × 64 пикс. не делится на тайлы 16 × 16 пикс."));
         row("a missing sheet", sheet("res/gone.png"), QStringLiteral("/res/gone.png\" не найдено"));
+        row("a sheet of another project", sheet("../elsewhere/res/tiles.png"),
+            QStringLiteral("(строка 3): карта лежит в папке \"%1\", вне папки проекта"));
+        row("a sheet by a full path in another project", sheet("/nowhere/p2/res/tiles.png"),
+            QStringLiteral("вне папки проекта \"/nowhere/p2\", которую даёт её лист тайлов "
+                           "\"/nowhere/p2/res/tiles.png\""));
+        row("a sheet in the file system's root", sheet("/tiles.png"),
+            QStringLiteral("лист тайлов \"/tiles.png\" лежит у корня файловой системы"));
         row("a sheet that is no PNG", sheet("res/fake.png"), QStringLiteral("не читается как PNG"));
         row("a map wider than 501 cells",
             {QStringLiteral("width=\"3\" height=\"2\" tilewidth"),

@@ -3,6 +3,7 @@
 #include "core/kit_error.h"
 #include "core/map_document/document_refusal.h"
 #include "core/map_document/tmx_reader.h"
+#include "core/map_document/tmx_rules.h"
 #include "core/map_document/tmx_writer.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
@@ -177,6 +178,13 @@ void saveMapDocument(MapEditorState& state, const QString& path)
     const QString reason = unsavableReason(document);
     if (!reason.isEmpty())
         throw KitError(QStringLiteral("Карта не сохранена в %1. %2").arg(fileQuoted(path), reason));
+    // A document outside its sheet's project would not open again.
+    QString outside = outsideProjectReason(path, document.sheetPath);
+    if (!outside.isEmpty()) {
+        outside[0] = outside[0].toUpper();
+        throw KitError(
+            QStringLiteral("Карта не сохранена в %1. %2.").arg(fileQuoted(path), outside));
+    }
     writeDocumentFile(document, path);
     state.documentPath = path;
     state.savedDocument = std::make_shared<const MapDocument>(std::move(document));

@@ -573,6 +573,7 @@ ParsedMap parseMapFile(const QString& path)
     const QByteArray bytes = documentFileBytes(path, QStringLiteral("файл"));
     checkMarkupBounds(bytes);
     ParsedMap map;
+    map.path = QFileInfo(path).absoluteFilePath();
     Parser(bytes, path, map).parseMapFile();
     return map;
 }

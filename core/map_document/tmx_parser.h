@@ -62,6 +62,7 @@ struct ParsedObject
 
 struct ParsedMap
 {
+    QString path; // of the map file, absolute
     int width = 0;
     int height = 0;
     int tileWidth = 0;

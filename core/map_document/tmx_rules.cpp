@@ -5,6 +5,7 @@
 #include "core/map_document/tmx_names.h"
 #include "core/map_editor/field_size.h"
 #include "core/project/file_errors.h"
+#include "core/project/paths.h"
 #include "core/project/regular_file.h"
 
 #include <QDir>
@@ -306,6 +307,10 @@ QSize sheetSizeOf(const ParsedTileset& tileset)
 void takeSheet(const ParsedMap& map, MapDocument& document)
 {
     const ParsedTileset& tileset = theOneSheetTileset(map);
+    // Before the sheet is even looked at: it decides where the document's files are written.
+    const QString outside = outsideProjectReason(map.path, tileset.imagePath);
+    if (!outside.isEmpty())
+        refuse(outside, tileset.line);
     const QSize sheet = sheetSizeOf(tileset);
     if (sheet.width() % tileset.tileWidth != 0 || sheet.height() % tileset.tileHeight != 0)
         refuse(QStringLiteral("лист тайлов %1 × %2 пикс. не делится на тайлы %3 × %4 пикс. без "
@@ -439,6 +444,29 @@ void takeFieldSize(const ParsedMap& map, MapDocument& document)
 }
 
 } // namespace
+
+QString outsideProjectReason(const QString& documentPath, const QString& sheetPath)
+{
+    const QString root = projectRootOf(QDir::toNativeSeparators(QDir::cleanPath(sheetPath)));
+    // A folder is compared by its real path when it exists, so that a link cannot lead out.
+    const auto real = [](const QString& folder) {
+        const QString canonical = QDir(folder).canonicalPath();
+        return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+    };
+    const QString project = root.isEmpty() ? QString() : real(root);
+    if (project.isEmpty() || QDir(project).isRoot())
+        return QStringLiteral("лист тайлов %1 лежит у корня файловой системы, и папки проекта для "
+                              "файлов уровня и копии листа у карты нет; положите лист в папку "
+                              "проекта, например в её папку res")
+            .arg(fileQuoted(sheetPath));
+    const QString documentFolder = real(QFileInfo(documentPath).absolutePath());
+    if (documentFolder == project || documentFolder.startsWith(project + QLatin1Char('/')))
+        return {};
+    return QStringLiteral("карта лежит в папке %1, вне папки проекта %2, которую даёт её лист "
+                          "тайлов %3; набор пишет файлы уровня и копию листа только в проект, "
+                          "в котором лежит карта")
+        .arg(fileQuoted(documentFolder), fileQuoted(project), fileQuoted(sheetPath));
+}
 
 MapDocument documentOfParsedMap(const ParsedMap& map)
 {

@@ -13,3 +13,10 @@
 // is no number. Raises a DocumentRefusal with the line of the element concerned. The sheet is
 // only measured, not read whole.
 MapDocument documentOfParsedMap(const ParsedMap& map);
+
+// The project folder of a document is the folder above its sheet's folder: the level's files go
+// into its src and the sheet's copy into its bmp. Why a document at documentPath may not take
+// its sheet from sheetPath, as a phrase naming both folders; empty when the document lies in
+// that project's folder tree. A sheet whose project folder would be the file system's root is
+// refused too. Links are followed, so that no name leads out of the project.
+QString outsideProjectReason(const QString& documentPath, const QString& sheetPath);
