@@ -337,6 +337,9 @@ private slots:
                                        << "Invalid filename";
         QTest::newRow("a read-only level file") << "read-only"
                                                 << "File access denied";
+        QTest::newRow("a level file linked out of the project")
+            << "link out"
+            << "Ogetap0.java\" не записан: это ссылка на";
     }
 
     void refusedGenerationWritesNothing()
@@ -359,6 +362,12 @@ private slots:
                 spoilPng(project.res() + QStringLiteral("/tiles.png"), QStringLiteral("damaged")));
         if (fault == QLatin1String("no src"))
             QVERIFY(QDir(project.src()).removeRecursively());
+        QTemporaryDir elsewhere;
+        const QString own = elsewhere.path() + QStringLiteral("/.bashrc");
+        if (fault == QLatin1String("link out")) {
+            QVERIFY(writeAll(own, "# the user's own"));
+            QVERIFY(QFile::link(own, project.src() + QStringLiteral("/Ogetap0.java")));
+        }
         if (fault == QLatin1String("read-only")) {
             QVERIFY(writeAll(level, "// the author's own"));
             QVERIFY(QFile::setPermissions(level, QFileDevice::ReadOwner));
@@ -370,8 +379,11 @@ private slots:
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QVERIFY2(run.err.endsWith(QStringLiteral(".\n")), qPrintable(run.err));
-        if (fault != QLatin1String("no src") && fault != QLatin1String("read-only"))
+        if (fault != QLatin1String("no src") && fault != QLatin1String("read-only") &&
+            fault != QLatin1String("link out"))
             QVERIFY2(run.err.contains(map), qPrintable(run.err));
+        if (fault == QLatin1String("link out"))
+            QCOMPARE(readAll(own), QByteArray("# the user's own"));
         QCOMPARE(filesIn(project.src()), before);
         if (fault == QLatin1String("read-only"))
             QCOMPARE(readAll(level), QByteArray("// the author's own"));

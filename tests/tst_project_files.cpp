@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -275,6 +277,73 @@ private slots:
         QCOMPARE(readAll(linked), partnerBlocked ? QByteArray("old b") : QByteArray("new b"));
         QCOMPARE(entriesOf(project.src()), QStringList({"A.java", "B.java"}));
         QCOMPARE(entriesOf(project.res()), QStringList("B.java"));
+    }
+
+    // An output that is no regular file, or a link that leads out of the project, is refused
+    // before anything is written, naming the output; what lies outside stays as it was.
+    void outputsThatAreNoFilesOrLeaveTheProject_data()
+    {
+        QTest::addColumn<QString>("writer"); // "pair": the two generated files; "bmp"
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // %1 the folder outside the project
+        const QString outside = QStringLiteral("это ссылка на \"%1/%2\", вне папки проекта");
+        for (const char* writer : {"pair", "bmp"}) {
+            const QString name = QLatin1String(writer);
+            QTest::addRow("%s: a link to a file outside", writer)
+                << name << "link out" << outside.arg(QStringLiteral("%1"), QStringLiteral("own"));
+            QTest::addRow("%s: a link to nothing outside", writer)
+                << name << "dangling out"
+                << outside.arg(QStringLiteral("%1"), QStringLiteral("none"));
+            QTest::addRow("%s: a named pipe", writer) << name << "pipe"
+                                                      << "это именованный канал, а не обычный файл";
+            QTest::addRow("%s: a loop of links", writer)
+                << name << "loop"
+                << "это ссылка, ведущая по кругу, а не обычный файл";
+        }
+        QTest::newRow("pair: a link to a device") << "pair"
+                                                  << "device"
+                                                  << "\"/dev/null\", вне папки проекта";
+    }
+    void outputsThatAreNoFilesOrLeaveTheProject()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        TempProject project;
+        QTemporaryDir elsewhere;
+        const QString outside = QDir(elsewhere.path()).canonicalPath();
+        QVERIFY(writeAll(outside + "/own", "the user's own"));
+        const QString a = project.src() + "/A.java";
+        const QString output =
+            writer == "pair" ? project.src() + "/B.java" : project.bmp() + "/qwer.bmp";
+        const QByteArray name = QFile::encodeName(output);
+        if (kind == "link out")
+            QVERIFY(QFile::link(outside + "/own", output));
+        else if (kind == "dangling out")
+            QVERIFY(QFile::link(outside + "/none", output));
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/null", output));
+        else if (kind == "loop")
+            QVERIFY(QFile::link(output, output));
+        else
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        const QStringList before = entriesOf(QFileInfo(output).path());
+
+        try {
+            if (writer == "pair")
+                replaceFilesTogether({{a, "new a"}, {output, "new b"}});
+            else
+                writeBmp(QImage(4, 4, QImage::Format_RGB32), output);
+            QFAIL("the output was written");
+        } catch (const KitError& error) {
+            QCOMPARE(error.text().left(error.text().indexOf(": ")),
+                     QStringLiteral("Файл \"%1\" не записан").arg(output));
+            QVERIFY2(error.text().contains(QString(reason).replace("%1", outside)),
+                     qPrintable(error.text()));
+        }
+        QCOMPARE(entriesOf(QFileInfo(output).path()), before);
+        QCOMPARE(entriesOf(outside), QStringList("own"));
+        QCOMPARE(readAll(outside + "/own"), QByteArray("the user's own"));
     }
 
     void pngReadFailuresNameTheFile_data()

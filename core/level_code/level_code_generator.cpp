@@ -19,6 +19,9 @@ LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, Ma
     requireEncoder(kSourceEncoding);
 
     const LevelFiles paths = levelFiles(state.projectRoot, levelName);
+    // Both outputs are checked before either is written.
+    requireOutputWithinProject(paths.levelClass);
+    requireOutputWithinProject(paths.obstacleClass);
     FileGroupWriter files;
     files.open(paths.levelClass);
     // From here until the obstacle assignments are collected codeBuffer holds the map value

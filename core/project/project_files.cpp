@@ -2,6 +2,7 @@
 
 #include "core/kit_error.h"
 #include "core/project/file_errors.h"
+#include "core/project/paths.h"
 #include "core/project/regular_file.h"
 
 #include <QDir>
@@ -145,7 +146,39 @@ void putBack(const EarlierVersion& earlier)
     std::filesystem::rename(systemPath(earlier.aside), systemPath(earlier.path), error);
 }
 
+bool isWithin(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
 } // namespace
+
+void requireOutputWithinProject(const QString& path)
+{
+    const QFileInfo output(path);
+    const auto refuse = [&](const QString& what) {
+        throw KitError(QStringLiteral("Файл \"%1\" не записан: %2.")
+                           .arg(QDir::toNativeSeparators(output.absoluteFilePath()), what));
+    };
+    if (output.isSymLink()) {
+        const QString root = projectRootOf(QDir::toNativeSeparators(output.absoluteFilePath()));
+        const QString project = QDir(root).canonicalPath();
+        // A link to nothing names the file that writing would create.
+        const QString canonical = output.canonicalFilePath();
+        const QString target =
+            canonical.isEmpty()
+                ? QDir::cleanPath(QFileInfo(output.symLinkTarget()).absoluteFilePath())
+                : canonical;
+        if (pathKindOf(path) != PathKind::linkLoop &&
+            (root.isEmpty() || project.isEmpty() || !isWithin(target, project)))
+            refuse(QStringLiteral("это ссылка на \"%1\", вне папки проекта \"%2\"; набор пишет "
+                                  "только в свой проект")
+                       .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(root)));
+    }
+    const PathKind kind = pathKindOf(path);
+    if (kind != PathKind::missing && kind != PathKind::regular && kind != PathKind::folder)
+        refuse(pathKindText(kind) + QStringLiteral(", а не обычный файл"));
+}
 
 QImage readPng(const QString& path)
 {
@@ -169,6 +202,7 @@ bool isReadOnlyFile(const QString& path)
 
 void writeBmp(const QImage& image, const QString& path)
 {
+    requireOutputWithinProject(path);
     if (isReadOnlyFile(path))
         throw KitError(cannotCreateText(path, EACCES));
     if (QFileInfo(path).isDir())
@@ -193,6 +227,7 @@ FileGroupWriter::~FileGroupWriter() = default;
 
 void FileGroupWriter::open(const QString& path)
 {
+    requireOutputWithinProject(path);
     if (isReadOnlyFile(path))
         throw FileError::fromErrno(EACCES);
     if (QFileInfo(path).isDir())

@@ -20,7 +20,8 @@ QImage readPng(const QString& path);
 QImage readBmp(const QString& path);
 
 // Writes the image as a Windows BMP file, replacing a file of that name. Raises
-// "Cannot create file "<path>". <system description>" when it cannot.
+// "Cannot create file "<path>". <system description>" when it cannot, and
+// requireOutputWithinProject()'s refusal.
 void writeBmp(const QImage& image, const QString& path);
 
 struct FileContents
@@ -28,6 +29,13 @@ struct FileContents
     QString path;
     QByteArray bytes;
 };
+
+// Refuses, with a KitError naming the file and what it is, an output that exists as something
+// other than a regular file (a device, a named pipe, a socket, a loop of links), and one that
+// is a link to a file outside the output's project (the folder above the output's folder), also
+// a link to nothing there, which writing would create. A folder is left to the write, which
+// reports it as access denied. Nothing is written either way.
+void requireOutputWithinProject(const QString& path);
 
 // Replaces the files as one: each is written in full beside its old version, in the order
 // given, and only when all are written are they put in place. The first failure raises a
@@ -49,7 +57,8 @@ public:
     FileGroupWriter& operator=(const FileGroupWriter&) = delete;
 
     // Starts the new version of a file beside the old one. An existing file with no write
-    // bit is refused with code 5, also for root.
+    // bit is refused with code 5, also for root; an output that requireOutputWithinProject()
+    // refuses is refused with its KitError.
     void open(const QString& path);
     // Appends to the file opened last and hands the bytes to the system.
     void write(const QByteArray& bytes);
