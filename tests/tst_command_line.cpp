@@ -91,18 +91,18 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
 
-// A 2 × 1 map of 16-pixel tiles whose tileset names its sheet as `sheet`.
-QByteArray mapNaming(const QString& sheet)
+// A 2 × 1 map of 16-pixel tiles whose tileset names its sheet as `sheet`, its cells `cells`.
+QByteArray mapNaming(const QString& sheet, const QString& cells = QStringLiteral("1,2"))
 {
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.8" orientation="orthogonal" width="2" height="1" tilewidth="16" tileheight="16" infinite="0">
  <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16">
   <image source="%1" width="80" height="80"/>
  </tileset>
- <layer id="1" name="карта" width="2" height="1"><data encoding="csv">1,2</data></layer>
+ <layer id="1" name="карта" width="2" height="1"><data encoding="csv">%2</data></layer>
 </map>
 )")
-        .arg(sheet)
+        .arg(sheet, cells)
         .toUtf8();
 }
 
@@ -275,6 +275,58 @@ private slots:
                      qPrintable(run.err));
         }
         QCOMPARE(after, before);
+    }
+
+    // Generations of two different maps into one project at once: each run either writes its
+    // pair or tells that another generation is running, and after every round the project
+    // holds one whole pair of one map, and nothing else.
+    void generationsAtOnceLeaveAWholePair()
+    {
+        TempProject project;
+        project.writePng(QStringLiteral("tiles.png"), QSize(80, 80));
+        const QStringList maps = {project.path() + QStringLiteral("/a.tmx"),
+                                  project.path() + QStringLiteral("/b.tmx")};
+        QVERIFY(
+            writeAll(maps[0], mapNaming(QStringLiteral("res/tiles.png"), QStringLiteral("1,2"))));
+        QVERIFY(
+            writeAll(maps[1], mapNaming(QStringLiteral("res/tiles.png"), QStringLiteral("3,4"))));
+        const QString level = project.src() + QStringLiteral("/Etap0.java");
+        const QString obstacles = project.src() + QStringLiteral("/Ogetap0.java");
+        std::vector<std::pair<QByteArray, QByteArray>> pairs;
+        for (const QString& map : maps) {
+            const Run run = runProgram({QStringLiteral("generate"), map});
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            pairs.emplace_back(readAll(level), readAll(obstacles));
+        }
+        QVERIFY(pairs[0].first != pairs[1].first);
+        const QStringList whole = {QStringLiteral("Etap0.java"), QStringLiteral("Ogetap0.java")};
+
+        constexpr int kRounds = 4;
+        constexpr int kRunsAtOnce = 8;
+        int done = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (int i = 0; i < kRunsAtOnce; ++i) {
+                runs.push_back(std::make_unique<QProcess>());
+                runs.back()->start(QStringLiteral(KIT_PROGRAM_PATH),
+                                   {QStringLiteral("generate"), maps[i % 2]});
+            }
+            for (const auto& run : runs) {
+                QVERIFY(run->waitForFinished(120000));
+                const QString err = QString::fromUtf8(run->readAllStandardError());
+                if (run->exitCode() == 0) {
+                    ++done;
+                    continue;
+                }
+                QCOMPARE(run->exitCode(), 1);
+                QVERIFY2(err.contains(QStringLiteral("уже пишет другая генерация кода")),
+                         qPrintable(err));
+            }
+            const std::pair<QByteArray, QByteArray> pair{readAll(level), readAll(obstacles)};
+            QVERIFY2(pair == pairs[0] || pair == pairs[1], "the pair is no pair of one map");
+            QCOMPARE(filesIn(project.src()), whole);
+        }
+        QVERIFY(done > 0);
     }
 
     // What the file system refuses an ordinary user (root is refused nothing).

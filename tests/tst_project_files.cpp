@@ -346,6 +346,74 @@ private slots:
         QCOMPARE(readAll(outside + "/own"), QByteArray("the user's own"));
     }
 
+    // A journaled commit that died leaves its journal and the earlier versions aside; recovery
+    // puts the earlier group back whole, whichever step the commit reached.
+    void recoveryPutsBackTheGroupADeadCommitLeft_data()
+    {
+        QTest::addColumn<QStringList>("inPlace"); // "a" or "b": its new version stands; "-a": none
+        QTest::addColumn<QStringList>("aside");   // earlier versions moved aside
+        QTest::addColumn<bool>("bExisted");
+        QTest::newRow("died after moving b aside") << QStringList{} << QStringList{"b"} << true;
+        QTest::newRow("died after moving both aside")
+            << QStringList{"-a"} << QStringList{"a", "b"} << true;
+        QTest::newRow("died after putting b in place")
+            << QStringList{"-a", "b"} << QStringList{"a", "b"} << true;
+        QTest::newRow("died with both in place, the journal still there")
+            << QStringList{"a", "b"} << QStringList{"a", "b"} << true;
+        QTest::newRow("b new to the group, in place")
+            << QStringList{"-a", "b"} << QStringList{"a"} << false;
+    }
+    void recoveryPutsBackTheGroupADeadCommitLeft()
+    {
+        QFETCH(QStringList, inPlace);
+        QFETCH(QStringList, aside);
+        QFETCH(bool, bExisted);
+        TempProject project;
+        const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
+        const QString journal = project.src() + "/.journal";
+        const auto asideOf = [&](const QString& name) {
+            return project.src() + "/." + name + ".java.brelvant-old";
+        };
+        QVERIFY(writeAll(journal, "1\t" + QFile::encodeName(a) + "\n" + (bExisted ? "1\t" : "0\t") +
+                                      QFile::encodeName(b) + "\n"));
+        QVERIFY(writeAll(a, "old a"));
+        if (bExisted)
+            QVERIFY(writeAll(b, "old b"));
+        for (const QString& name : aside)
+            QVERIFY(QFile::rename(name == "a" ? a : b, asideOf(name.toUpper())));
+        for (const QString& name : inPlace)
+            if (!name.startsWith('-'))
+                QVERIFY(writeAll(name == "a" ? a : b, "new " + name.toLatin1()));
+
+        recoverFileGroup(journal);
+
+        QCOMPARE(readAll(a), QByteArray("old a"));
+        if (bExisted)
+            QCOMPARE(readAll(b), QByteArray("old b"));
+        QCOMPARE(entriesOf(project.src()),
+                 bExisted ? QStringList({"A.java", "B.java"}) : QStringList("A.java"));
+    }
+
+    // A journaled commit leaves nothing beside the files, and a copy that a commit which died
+    // after its journal went left aside is removed by the next one.
+    void journaledCommitLeavesOnlyTheFiles()
+    {
+        TempProject project;
+        const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
+        QVERIFY(writeAll(a, "old a"));
+        QVERIFY(writeAll(project.src() + "/.A.java.brelvant-old", "stale"));
+        FileGroupWriter writer;
+        writer.keepJournal(project.src() + "/.journal");
+        writer.open(a);
+        writer.write("new a");
+        writer.open(b);
+        writer.write("new b");
+        writer.commit();
+        QCOMPARE(readAll(a), QByteArray("new a"));
+        QCOMPARE(readAll(b), QByteArray("new b"));
+        QCOMPARE(entriesOf(project.src()), QStringList({"A.java", "B.java"}));
+    }
+
     void pngReadFailuresNameTheFile_data()
     {
         QTest::addColumn<QString>("name");

@@ -249,8 +249,123 @@ void FileGroupWriter::write(const QByteArray& bytes)
         throw FileError::fromErrno(errno);
 }
 
+namespace {
+
+// Where a journaled commit keeps a file's earlier version: beside it, hidden, under a name of
+// the kit's own.
+QString journalAsideOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".brelvant-old");
+}
+
+struct JournalEntry
+{
+    QString file;
+    bool existed = false;
+};
+
+std::vector<JournalEntry> readJournal(const QString& journalPath)
+{
+    QFile journal(journalPath);
+    std::vector<JournalEntry> entries;
+    if (!journal.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray& line : journal.readAll().split('\n')) {
+        if (line.size() < 3 || line[1] != '\t')
+            continue;
+        entries.push_back({QString::fromUtf8(line.mid(2)), line[0] == '1'});
+    }
+    return entries;
+}
+
+void renameOrThrow(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(systemPath(from), systemPath(to), error);
+    if (error)
+        throw FileError::fromErrno(error.value());
+}
+
+} // namespace
+
+void recoverFileGroup(const QString& journalPath)
+{
+    if (!QFileInfo::exists(journalPath))
+        return;
+    for (const JournalEntry& entry : readJournal(journalPath)) {
+        const QString aside = journalAsideOf(entry.file);
+        if (entry.existed) {
+            // Without its copy aside the earlier version was never moved: it still stands.
+            if (QFileInfo::exists(aside))
+                renameOrThrow(aside, entry.file);
+        } else {
+            QFile::remove(entry.file);
+        }
+    }
+    QFile::remove(journalPath);
+}
+
+void FileGroupWriter::keepJournal(const QString& journalPath)
+{
+    journal_ = journalPath;
+}
+
+void FileGroupWriter::commitWithJournal()
+{
+    std::vector<JournalEntry> entries;
+    QByteArray text;
+    for (const auto& file : files_) {
+        const QString target = replacedFileOf(file->fileName());
+        entries.push_back({target, QFileInfo::exists(target)});
+        // A copy left by a group that was replaced whole is stale.
+        QFile::remove(journalAsideOf(target));
+        text += (entries.back().existed ? "1\t" : "0\t") + target.toUtf8() + '\n';
+    }
+    {
+        QSaveFile journal(journal_);
+        errno = 0;
+        if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size())
+            throw FileError::fromErrno(errno);
+        errno = 0;
+        if (!journal.commit())
+            throw FileError::fromErrno(errno);
+    }
+    const auto undo = [&] {
+        files_.clear();
+        try {
+            recoverFileGroup(journal_);
+        } catch (const FileError&) {
+            // The journal stays; the next run puts the rest back. The first failure is told.
+        }
+    };
+    try {
+        for (const JournalEntry& entry : entries)
+            if (entry.existed)
+                renameOrThrow(entry.file, journalAsideOf(entry.file));
+        for (const auto& file : files_) {
+            errno = 0;
+            if (!file->commit())
+                throw FileError::fromErrno(errno);
+        }
+    } catch (const FileError&) {
+        undo();
+        throw;
+    }
+    files_.clear();
+    // The group is replaced from here on.
+    QFile::remove(journal_);
+    for (const JournalEntry& entry : entries)
+        if (entry.existed)
+            QFile::remove(journalAsideOf(entry.file));
+}
+
 void FileGroupWriter::commit()
 {
+    if (!journal_.isEmpty()) {
+        commitWithJournal();
+        return;
+    }
     // Putting a file in place can still fail (syncing, closing, renaming). The files go in
     // place last opened first, and the earlier version of each but the final one is set aside
     // just before, so that a failure puts back those already in place. The final one, the first

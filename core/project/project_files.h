@@ -68,9 +68,26 @@ public:
     // when there was none) and the failure is raised.
     void commit();
 
+    // Makes commit() survive the death of its process: before any earlier version is moved,
+    // a journal at journalPath lists every file and where its earlier version goes
+    // (".<name>.brelvant-old" beside it); every earlier version is set aside, then every file is
+    // put in place, and removing the journal is the moment the group is replaced. A run that
+    // dies before leaves the journal, and recoverFileGroup() puts the earlier versions back.
+    // The caller keeps other writers of the group out (a lock) while the journal is in use.
+    void keepJournal(const QString& journalPath);
+
 private:
+    void commitWithJournal();
+
     std::vector<std::unique_ptr<QSaveFile>> files_;
+    QString journal_;
 };
+
+// Puts back the earlier versions a journaled commit that died left aside, so that the group is
+// whole as it stood before that commit, and removes the journal; nothing without a journal.
+// Raises a FileError when an earlier version cannot be put back (the journal then stays for
+// the next attempt).
+void recoverFileGroup(const QString& journalPath);
 
 // True when the file exists and none of its write bits is set.
 bool isReadOnlyFile(const QString& path);
