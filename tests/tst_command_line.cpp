@@ -86,6 +86,10 @@ QString writePeerMap(const TempProject& project, std::vector<std::uint32_t> gids
     return error.isEmpty() ? tmx : QString();
 }
 
+// The address space in which the program generates the largest map: its libraries, its
+// reading and the level's text, with room; far less than a cell table per layer would take.
+constexpr qint64 kAddressSpaceForTheLargestMap = qint64(600) * 1024 * 1024;
+
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
@@ -327,6 +331,39 @@ private slots:
             QCOMPARE(filesIn(project.src()), whole);
         }
         QVERIFY(done > 0);
+    }
+
+    // Layers cost no memory beyond their own reading: a largest map with as many empty layers as
+    // a document may have is generated within an address space far smaller than their cells
+    // would take (1000 × 1 MB). The sanitizers' shadow memory needs an unlimited address space.
+    void emptyLayersCostNoCells()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("an address space limit is no measure under the address sanitizer");
+#endif
+        TempProject project;
+        project.writePng(QStringLiteral("tiles.png"), QSize(80, 80));
+        const QString map = project.path() + QStringLiteral("/map.tmx");
+        QVERIFY(writeAll(map, QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="501" height="501" tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16">
+  <image source="res/tiles.png" width="80" height="80"/>
+ </tileset>
+ %1
+</map>
+)")
+                                  .arg(QStringLiteral("<layer/>").repeated(1000))
+                                  .toUtf8()));
+        QProcess program;
+        program.start(QStringLiteral("prlimit"),
+                      {QStringLiteral("--as=%1").arg(kAddressSpaceForTheLargestMap),
+                       QStringLiteral("--"), QStringLiteral(KIT_PROGRAM_PATH),
+                       QStringLiteral("generate"), map});
+        QVERIFY(program.waitForFinished(120000));
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 program.readAllStandardError().constData());
+        QCOMPARE(filesIn(project.src()),
+                 (QStringList{QStringLiteral("Etap0.java"), QStringLiteral("Ogetap0.java")}));
     }
 
     // What the file system refuses an ordinary user (root is refused nothing).
