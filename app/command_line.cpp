@@ -4,6 +4,7 @@
 #include "core/level_code/level_from_document.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -33,7 +34,16 @@ CommandLine parseCommandLine(int argc, char* argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    return parseCommandLine(arguments);
+    CommandLine command = parseCommandLine(arguments);
+    // A name the system's encoding cannot tell would name another file, or none.
+    if (command.action == CommandLine::Action::generate &&
+        QFile::encodeName(command.mapPath) != QByteArray(argv[2])) {
+        command.action = CommandLine::Action::misuse;
+        command.misuse = QStringLiteral("Имя файла карты «%1» записано не в кодировке системы "
+                                        "(UTF-8); переименуйте файл")
+                             .arg(command.mapPath);
+    }
+    return command;
 }
 
 QString commandLineHelp()
@@ -69,6 +79,13 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
         try {
             for (const QString& path : generateLevelFromMapDocument(command.mapPath))
                 out << QDir::toNativeSeparators(path) << '\n';
+            // The files are written; a run whose report is lost must still not pass for done.
+            out.flush();
+            if (out.status() != QTextStream::Ok) {
+                err << "Файлы уровня записаны, но их список не выведен: стандартный вывод не "
+                       "принимает текст.\n";
+                return 1;
+            }
             return 0;
         } catch (const KitError& error) {
             err << withClosingPeriod(error.text()) << '\n';

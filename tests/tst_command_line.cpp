@@ -7,8 +7,13 @@
 #include "support/tmx_fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -81,9 +86,41 @@ QString writePeerMap(const TempProject& project, std::vector<std::uint32_t> gids
     return error.isEmpty() ? tmx : QString();
 }
 
+// The address space in which the program generates the largest map: its libraries, its
+// reading and the level's text, with room; far less than a cell table per layer would take.
+constexpr qint64 kAddressSpaceForTheLargestMap = qint64(600) * 1024 * 1024;
+
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// A 2 × 1 map of 16-pixel tiles whose tileset names its sheet as `sheet`, its cells `cells`.
+QByteArray mapNaming(const QString& sheet, const QString& cells = QStringLiteral("1,2"))
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="2" height="1" tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16">
+  <image source="%1" width="80" height="80"/>
+ </tileset>
+ <layer id="1" name="карта" width="2" height="1"><data encoding="csv">%2</data></layer>
+</map>
+)")
+        .arg(sheet, cells)
+        .toUtf8();
+}
+
+// Every file under the folder with its bytes, by path.
+QMap<QString, QByteArray> treeOf(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, readAll(path));
+    }
+    return files;
 }
 
 } // namespace
@@ -142,6 +179,191 @@ private slots:
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(run.out, project.src() + QStringLiteral("/Etap0.java\n") + project.src() +
                               QStringLiteral("/Ogetap0.java\n"));
+    }
+
+    // A map whose file name is no UTF-8 is named as it is, not looked for under another name.
+    void aMapNameThatIsNoUtf8IsMisuse()
+    {
+        TempProject project;
+        const QString map = writePeerMap(project);
+        QVERIFY(!map.isEmpty());
+        const QByteArray strange = QFile::encodeName(project.path()) + "/\xff\xfe.tmx";
+        QVERIFY(::rename(QFile::encodeName(map).constData(), strange.constData()) == 0);
+        QProcess program;
+        // The shell hands the program the name's bytes as they are.
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("exec \"$0\" generate \"$1/$(printf '\\377\\376').tmx\""),
+                       QStringLiteral(KIT_PROGRAM_PATH), project.path()});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 2);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("Имя файла карты «")) &&
+                     err.contains(QStringLiteral("записано не в кодировке системы (UTF-8)")),
+                 qPrintable(err));
+        QCOMPARE(filesIn(project.src()), QStringList());
+    }
+
+    // The files are written, but a run whose list of them cannot be printed does not end as
+    // done.
+    void anOutputThatCannotBePrintedFailsTheRun()
+    {
+        TempProject project;
+        const QString map = writePeerMap(project);
+        QVERIFY(!map.isEmpty());
+        QProcess program;
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(QStringLiteral(KIT_PROGRAM_PATH), {QStringLiteral("generate"), map});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 1);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("Файлы уровня записаны, но их список не выведен")),
+                 qPrintable(err));
+        QCOMPARE(filesIn(project.src()),
+                 (QStringList{QStringLiteral("Etap0.java"), QStringLiteral("Ogetap0.java")}));
+    }
+
+    // A document writes only into the project its sheet gives, and only when it lies in that
+    // project's folder tree: a tree holding a second project shows that nothing lands there.
+    void writesOnlyIntoTheDocumentsProject_data()
+    {
+        QTest::addColumn<QString>("document"); // in the tree
+        QTest::addColumn<QString>("sheet");    // as the document names it; %1 the tree
+        QTest::addColumn<QString>("reason");   // empty: generated into p1/src
+        QTest::newRow("the map in a folder of its project") << "p1/maps/map.tmx"
+                                                            << "../res/tiles.png" << QString();
+        QTest::newRow("the map at its project's top") << "p1/map.tmx"
+                                                      << "res/tiles.png" << QString();
+        QTest::newRow("a sheet climbing into another project")
+            << "p1/map.tmx"
+            << "../p2/res/tiles.png"
+            << "карта лежит в папке \"%1/p1\", вне папки проекта \"%1/p2\"";
+        QTest::newRow("a sheet by its full path in another project")
+            << "p1/maps/map.tmx"
+            << "%1/p2/res/tiles.png"
+            << "карта лежит в папке \"%1/p1/maps\", вне папки проекта \"%1/p2\"";
+        QTest::newRow("a sheet in the file system's root") << "p1/map.tmx"
+                                                           << "/tiles.png"
+                                                           << "лежит у корня файловой системы";
+    }
+
+    void writesOnlyIntoTheDocumentsProject()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, sheet);
+        QFETCH(QString, reason);
+        QTemporaryDir temporary;
+        const QString tree = QDir(temporary.path()).canonicalPath();
+        for (const char* folder : {"p1/res", "p1/src", "p1/maps", "p2/res", "p2/src", "p2/bmp"})
+            QVERIFY(QDir(tree).mkpath(QLatin1String(folder)));
+        QImage picture(80, 80, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        for (const char* project : {"p1", "p2"})
+            QVERIFY(picture.save(tree + QLatin1Char('/') + QLatin1String(project) +
+                                     QStringLiteral("/res/tiles.png"),
+                                 "PNG"));
+        QVERIFY(writeAll(tree + QStringLiteral("/p2/src/Etap0.java"), "// the other project's"));
+        const QString map = tree + QLatin1Char('/') + document;
+        QVERIFY(writeAll(map, mapNaming(QString(sheet).replace(QStringLiteral("%1"), tree))));
+        const auto before = treeOf(tree);
+
+        const Run run = runProgram({QStringLiteral("generate"), map});
+        auto after = treeOf(tree);
+        if (reason.isEmpty()) {
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            for (const char* written : {"/p1/src/Etap0.java", "/p1/src/Ogetap0.java"})
+                QVERIFY(after.remove(tree + QLatin1String(written)) == 1);
+        } else {
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QString(reason).replace(QStringLiteral("%1"), tree)),
+                     qPrintable(run.err));
+        }
+        QCOMPARE(after, before);
+    }
+
+    // Generations of two different maps into one project at once: each run either writes its
+    // pair or tells that another generation is running, and after every round the project
+    // holds one whole pair of one map, and nothing else.
+    void generationsAtOnceLeaveAWholePair()
+    {
+        TempProject project;
+        project.writePng(QStringLiteral("tiles.png"), QSize(80, 80));
+        const QStringList maps = {project.path() + QStringLiteral("/a.tmx"),
+                                  project.path() + QStringLiteral("/b.tmx")};
+        QVERIFY(
+            writeAll(maps[0], mapNaming(QStringLiteral("res/tiles.png"), QStringLiteral("1,2"))));
+        QVERIFY(
+            writeAll(maps[1], mapNaming(QStringLiteral("res/tiles.png"), QStringLiteral("3,4"))));
+        const QString level = project.src() + QStringLiteral("/Etap0.java");
+        const QString obstacles = project.src() + QStringLiteral("/Ogetap0.java");
+        std::vector<std::pair<QByteArray, QByteArray>> pairs;
+        for (const QString& map : maps) {
+            const Run run = runProgram({QStringLiteral("generate"), map});
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            pairs.emplace_back(readAll(level), readAll(obstacles));
+        }
+        QVERIFY(pairs[0].first != pairs[1].first);
+        const QStringList whole = {QStringLiteral("Etap0.java"), QStringLiteral("Ogetap0.java")};
+
+        constexpr int kRounds = 4;
+        constexpr int kRunsAtOnce = 8;
+        int done = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (int i = 0; i < kRunsAtOnce; ++i) {
+                runs.push_back(std::make_unique<QProcess>());
+                runs.back()->start(QStringLiteral(KIT_PROGRAM_PATH),
+                                   {QStringLiteral("generate"), maps[i % 2]});
+            }
+            for (const auto& run : runs) {
+                QVERIFY(run->waitForFinished(120000));
+                const QString err = QString::fromUtf8(run->readAllStandardError());
+                if (run->exitCode() == 0) {
+                    ++done;
+                    continue;
+                }
+                QCOMPARE(run->exitCode(), 1);
+                QVERIFY2(err.contains(QStringLiteral("уже пишет другая генерация кода")),
+                         qPrintable(err));
+            }
+            const std::pair<QByteArray, QByteArray> pair{readAll(level), readAll(obstacles)};
+            QVERIFY2(pair == pairs[0] || pair == pairs[1], "the pair is no pair of one map");
+            QCOMPARE(filesIn(project.src()), whole);
+        }
+        QVERIFY(done > 0);
+    }
+
+    // Layers cost no memory beyond their own reading: a largest map with as many empty layers as
+    // a document may have is generated within an address space far smaller than their cells
+    // would take (1000 × 1 MB). The sanitizers' shadow memory needs an unlimited address space.
+    void emptyLayersCostNoCells()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("an address space limit is no measure under the address sanitizer");
+#endif
+        TempProject project;
+        project.writePng(QStringLiteral("tiles.png"), QSize(80, 80));
+        const QString map = project.path() + QStringLiteral("/map.tmx");
+        QVERIFY(writeAll(map, QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="501" height="501" tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16">
+  <image source="res/tiles.png" width="80" height="80"/>
+ </tileset>
+ %1
+</map>
+)")
+                                  .arg(QStringLiteral("<layer/>").repeated(1000))
+                                  .toUtf8()));
+        QProcess program;
+        program.start(QStringLiteral("prlimit"),
+                      {QStringLiteral("--as=%1").arg(kAddressSpaceForTheLargestMap),
+                       QStringLiteral("--"), QStringLiteral(KIT_PROGRAM_PATH),
+                       QStringLiteral("generate"), map});
+        QVERIFY(program.waitForFinished(120000));
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 program.readAllStandardError().constData());
+        QCOMPARE(filesIn(project.src()),
+                 (QStringList{QStringLiteral("Etap0.java"), QStringLiteral("Ogetap0.java")}));
     }
 
     // What the file system refuses an ordinary user (root is refused nothing).
@@ -204,6 +426,9 @@ private slots:
                                        << "Invalid filename";
         QTest::newRow("a read-only level file") << "read-only"
                                                 << "File access denied";
+        QTest::newRow("a level file linked out of the project")
+            << "link out"
+            << "Ogetap0.java\" не записан: это ссылка на";
     }
 
     void refusedGenerationWritesNothing()
@@ -226,6 +451,12 @@ private slots:
                 spoilPng(project.res() + QStringLiteral("/tiles.png"), QStringLiteral("damaged")));
         if (fault == QLatin1String("no src"))
             QVERIFY(QDir(project.src()).removeRecursively());
+        QTemporaryDir elsewhere;
+        const QString own = elsewhere.path() + QStringLiteral("/.bashrc");
+        if (fault == QLatin1String("link out")) {
+            QVERIFY(writeAll(own, "# the user's own"));
+            QVERIFY(QFile::link(own, project.src() + QStringLiteral("/Ogetap0.java")));
+        }
         if (fault == QLatin1String("read-only")) {
             QVERIFY(writeAll(level, "// the author's own"));
             QVERIFY(QFile::setPermissions(level, QFileDevice::ReadOwner));
@@ -237,8 +468,11 @@ private slots:
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QVERIFY2(run.err.endsWith(QStringLiteral(".\n")), qPrintable(run.err));
-        if (fault != QLatin1String("no src") && fault != QLatin1String("read-only"))
+        if (fault != QLatin1String("no src") && fault != QLatin1String("read-only") &&
+            fault != QLatin1String("link out"))
             QVERIFY2(run.err.contains(map), qPrintable(run.err));
+        if (fault == QLatin1String("link out"))
+            QCOMPARE(readAll(own), QByteArray("# the user's own"));
         QCOMPARE(filesIn(project.src()), before);
         if (fault == QLatin1String("read-only"))
             QCOMPARE(readAll(level), QByteArray("// the author's own"));

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -323,9 +324,9 @@ private slots:
         QTest::newRow("tiles of 22 pixels") << 22 << QString();
         QTest::newRow("tiles of 32 pixels")
             << 32
-            << QStringLiteral("Редактор карт не может показать карту 501 × 501 клеток с тайлами "
+            << QStringLiteral("редактор карт не может показать карту 501 × 501 клеток с тайлами "
                               "32 × 32 пикс.: её картинка 16533 × 16533 пикс. заняла бы 1043 МБ, "
-                              "а картинки больше 512 МБ он не строит. Код уровня из этой карты "
+                              "а картинки больше 512 МБ он не строит; код уровня из этой карты "
                               "пишет команда «brelvant generate».");
     }
     void mapTooLargeToShowIsRefusedByTheEditorOnly()
@@ -350,7 +351,7 @@ private slots:
             QCOMPARE(state->mapCells[500][500], 400);
         } catch (const KitError& error) {
             QCOMPARE(error.text(),
-                     QStringLiteral("Не удалось открыть карту \"%1\". %2").arg(path, reason));
+                     QStringLiteral("Не удалось открыть карту \"%1\": %2").arg(path, reason));
             QCOMPARE(state->tileCount, 0);
             QCOMPARE(state->documentPath, QString());
             QVERIFY(!QFileInfo::exists(project.bmp() + QStringLiteral("/qwer.bmp")));
@@ -374,6 +375,9 @@ private slots:
                                                  << "хранит тайл 350";
         QTest::newRow("sheet gone since the load") << "sheet gone"
                                                    << "не найден или изменился";
+        QTest::newRow("a document outside the sheet's project")
+            << "elsewhere"
+            << "Карта лежит в папке \"%1\", вне папки проекта";
     }
 
     void savingRefusesWhatCannotBeOpenedAgain()
@@ -387,7 +391,8 @@ private slots:
             loadTileSheet(*state, sheet);
         if (work == QLatin1String("uneven split"))
             splitTileSheet(*state, 4, 4); // 70 / 4 rounds to 18: 72 pixels of tiles
-        if (work == QLatin1String("cell beyond split") || work == QLatin1String("sheet gone"))
+        if (work == QLatin1String("cell beyond split") || work == QLatin1String("sheet gone") ||
+            work == QLatin1String("elsewhere"))
             splitTileSheet(*state, 5, 4); // 14 × 16
         if (work == QLatin1String("cell beyond split"))
             state->mapCells[0][0] = 350;
@@ -395,12 +400,16 @@ private slots:
             QVERIFY(QFile::remove(sheet));
         drag(*state, MarkupMode::obstacle, {1, 2}, {3, 4});
 
-        const QString path = project.path() + QStringLiteral("/level.tmx");
+        TempProject elsewhere;
+        const QString folder =
+            work == QLatin1String("elsewhere") ? elsewhere.path() : project.path();
+        const QString path = folder + QStringLiteral("/level.tmx");
         try {
             saveMapDocument(*state, path);
             QFAIL("the document was saved");
         } catch (const KitError& error) {
-            QVERIFY2(error.text().contains(reason), qPrintable(error.text()));
+            QVERIFY2(error.text().contains(QString(reason).replace(QStringLiteral("%1"), folder)),
+                     qPrintable(error.text()));
             QVERIFY2(error.text().contains(path), qPrintable(error.text()));
         }
         QVERIFY(!QFileInfo::exists(path));
@@ -472,6 +481,13 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("base64 %1").arg(QLatin1String(compression))))
                 << QStringList{kSmallData, base64Data(kSmallGids, QLatin1String(compression))}
                 << plain << entry;
+        QTest::newRow("zstd with a window over 2 MiB")
+            << QStringList{kSmallData,
+                           QStringLiteral(
+                               "<data encoding=\"base64\" compression=\"zstd\">%1</data>")
+                               .arg(QString::fromLatin1(
+                                   zstdWithWindow(littleEndianGids(kSmallGids), 23).toBase64()))}
+            << plain << entry;
         QTest::newRow("an element per cell")
             << QStringList{kSmallData,
                            QStringLiteral(
@@ -689,6 +705,13 @@ private slots:
         row("a sheet the tiles do not divide", sheet("res/odd.png"),
             QStringLiteral("лист тайлов 70 × 64 пикс. не делится на тайлы 16 × 16 пикс."));
         row("a missing sheet", sheet("res/gone.png"), QStringLiteral("/res/gone.png\" не найдено"));
+        row("a sheet of another project", sheet("../elsewhere/res/tiles.png"),
+            QStringLiteral("(строка 3): карта лежит в папке \"%1\", вне папки проекта"));
+        row("a sheet by a full path in another project", sheet("/nowhere/p2/res/tiles.png"),
+            QStringLiteral("вне папки проекта \"/nowhere/p2\", которую даёт её лист тайлов "
+                           "\"/nowhere/p2/res/tiles.png\""));
+        row("a sheet in the file system's root", sheet("/tiles.png"),
+            QStringLiteral("лист тайлов \"/tiles.png\" лежит у корня файловой системы"));
         row("a sheet that is no PNG", sheet("res/fake.png"), QStringLiteral("не читается как PNG"));
         row("a map wider than 501 cells",
             {QStringLiteral("width=\"3\" height=\"2\" tilewidth"),
@@ -755,13 +778,19 @@ private slots:
                                                   QStringLiteral("\n <objectgroup")},
             QStringLiteral("группы слоёв вложены глубже 64 уровней"));
         row("malformed XML", {QStringLiteral("<layer id"), QStringLiteral("<layer <id")},
-            QStringLiteral("ошибка XML в строке 6"));
+            QStringLiteral("(строка 6): файл повреждён, ошибка XML"));
         row("not a map",
             {QStringLiteral("<map "), QStringLiteral("<tileset-list "), QStringLiteral("</map>"),
              QStringLiteral("</tileset-list>")},
             QStringLiteral("это не карта TMX"));
         row("csv with a word", data(QStringLiteral("1,2,x,4,0,25")),
             QStringLiteral("данные слоя «карта» в виде CSV содержат «x» там, где ждётся число"));
+        row("csv with an empty item", data(QStringLiteral("1,,0,4,0,25")),
+            QStringLiteral("данные слоя «карта» в виде CSV содержат пустое значение после 1-го "
+                           "числа"));
+        row("csv with a number in exponent form", data(QStringLiteral("1,2,1e10,4,0,25")),
+            QStringLiteral("данные слоя «карта» в виде CSV содержат «1e10», а номер тайла — "
+                           "целое число без знака"));
         row("csv too short", data(QStringLiteral("1,2,0,4,0")),
             QStringLiteral("содержат меньше чисел, чем клеток в карте: 5 из 6"));
         row("csv too long", data(QStringLiteral("1,2,0,4,0,25,1")),
@@ -789,6 +818,18 @@ private slots:
                           QString::fromLatin1(packed.left(packed.size() - 6).toBase64()))},
                 QStringLiteral("не распаковывается"));
         }
+        for (const char* compression : {"zlib", "gzip"}) {
+            const QByteArray packed =
+                compressedForTest(littleEndianGids(kSmallGids), QLatin1String(compression));
+            row(qPrintable(QStringLiteral("%1 stream with bytes after its end")
+                               .arg(QLatin1String(compression))),
+                {kSmallData,
+                 QStringLiteral("<data encoding=\"base64\" compression=\"%1\">%2</data>")
+                     .arg(QLatin1String(compression),
+                          QString::fromLatin1((packed + "tail").toBase64()))},
+                QStringLiteral("после конца потока %1 есть ещё 4 Б")
+                    .arg(QLatin1String(compression)));
+        }
         row("an unknown compression",
             {kSmallData,
              QStringLiteral("<data encoding=\"base64\" compression=\"lzma\">AAAA</data>")},
@@ -798,13 +839,47 @@ private slots:
         row("chunks of an infinite layer",
             {kSmallData,
              QStringLiteral("<data><chunk x=\"0\" y=\"0\" width=\"3\" height=\"2\"/></data>")},
-            QStringLiteral("записан кусками"));
+            QStringLiteral("данные слоя «карта» записаны кусками"));
+        // Bounds on what a document from elsewhere may cost before the kit's rules see it.
+        row("more layers than any map has",
+            {QStringLiteral(" <objectgroup"),
+             QStringLiteral("<layer/>").repeated(1001) + QStringLiteral("\n <objectgroup")},
+            QStringLiteral("(строка 12): в карте больше 1000 слоёв и групп слоёв"));
+        row("more groups than any map has",
+            {QStringLiteral(" <objectgroup"),
+             QStringLiteral("<group/>").repeated(1001) + QStringLiteral("\n <objectgroup")},
+            QStringLiteral("в карте больше 1000 слоёв и групп слоёв"));
+        row("a document type declaration",
+            {QStringLiteral("<map "), QStringLiteral("<!DOCTYPE map [<!ENTITY a \"x\">]>\n<map ")},
+            QStringLiteral("(строка 2): в файле есть объявление типа документа (DOCTYPE)"));
+        row("a document type declaration after a comment",
+            {QStringLiteral("<map "),
+             QStringLiteral("<!-- <map> -->\n<!DOCTYPE map SYSTEM \"map.dtd\">\n<map ")},
+            QStringLiteral("(строка 3): в файле есть объявление типа документа"));
+        QString attributes;
+        for (int i = 0; i < 257; ++i)
+            attributes += QStringLiteral(" a%1=\"0\"").arg(i);
+        row("an element with absurdly many attributes",
+            {QStringLiteral("<layer id"),
+             QStringLiteral("<layer") + attributes + QStringLiteral(" id")},
+            QStringLiteral("(строка 6): у элемента больше 256 атрибутов"));
+        row("a start tag longer than any map has",
+            {QStringLiteral(" <tileset"),
+             QStringLiteral(" <properties><property name=\"note\" value=\"") +
+                 QString(1024 * 1024, QLatin1Char('n')) +
+                 QStringLiteral("\"/></properties>\n <tileset")},
+            QStringLiteral("(строка 3): тег элемента длиннее 1048576 знаков"));
+        row("a second tileset that is never read",
+            {tileset,
+             tileset + QStringLiteral("\n <tileset firstgid=\"26\" source=\"res/none.tsx\"/>")},
+            QStringLiteral("(строка 6): в карте 2 набора тайлов"));
         row("a missing external tileset",
             {tileset, QStringLiteral("<tileset firstgid=\"1\" source=\"res/none.tsx\"/>")},
             QStringLiteral("файл набора тайлов \"%1/res/none.tsx\" не найден"));
         row("a damaged external tileset",
             {tileset, QStringLiteral("<tileset firstgid=\"1\" source=\"res/fake.png\"/>")},
-            QStringLiteral("ошибка XML в строке 1"));
+            QStringLiteral("(строка 3): в строке 1 файла набора тайлов \"%1/res/fake.png\": файл "
+                           "повреждён, ошибка XML"));
     }
 
     void refusesWhatTheKitCannotHold()
@@ -825,15 +900,16 @@ private slots:
         QTest::newRow("a folder") << "folder"
                                   << "файл — это папка, а не файл";
         QTest::newRow("empty file") << "empty"
-                                    << "ошибка XML в строке 1";
+                                    << "(строка 1): файл повреждён, ошибка XML";
         QTest::newRow("cut in the middle") << "cut"
                                            << "ошибка XML";
         QTest::newRow("larger than 64 MB") << "huge"
                                            << "файл больше 64 МБ";
         QTest::newRow("other bytes") << "binary"
                                      << "ошибка XML";
-        QTest::newRow("entities that grow without end") << "entities"
-                                                        << "ошибка XML";
+        QTest::newRow("entities that grow without end")
+            << "entities"
+            << "(строка 2): в файле есть объявление типа документа";
     }
 
     void refusesDamagedFiles()
@@ -861,6 +937,73 @@ private slots:
                     file.resize(kLargestMapDocumentBytes + 1); // sparse: nothing is written
                 }
                 return path;
+            },
+            reason);
+    }
+
+    // A path of the document that is no regular file is refused, saying what it is, and never
+    // opened in a way that could wait: a named pipe, a device, a folder, a loop of links.
+    void refusesPathsThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("part"); // what of the document the path is
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a map that is a named pipe")
+            << "map"
+            << "pipe"
+            << "\": файл — это именованный канал, а не файл.";
+        QTest::newRow("a map that is a loop of links")
+            << "map"
+            << "loop"
+            << "\": файл — это ссылка, ведущая по кругу, а не файл.";
+        QTest::newRow("a map that is a device") << "map"
+                                                << "device"
+                                                << "\": файл — это файл устройства, а не файл.";
+        QTest::newRow("a tileset file that is a named pipe")
+            << "tileset"
+            << "pipe"
+            << "файл набора тайлов \"%1/res/tiles.tsx\" — это именованный канал, а не файл";
+        QTest::newRow("a sheet that is a named pipe")
+            << "sheet"
+            << "pipe"
+            << "изображение набора тайлов \"%1/res/tiles.png\" — это именованный канал, а не файл";
+        QTest::newRow("a sheet that is a folder")
+            << "sheet"
+            << "folder"
+            << "изображение набора тайлов \"%1/res/tiles.png\" — это папка, а не файл";
+    }
+
+    void refusesPathsThatAreNoFiles()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        refuseAndKeepTheState(
+            [&](const SmallProject& small) {
+                small.write(smallMapWith(
+                    {QStringLiteral(
+                         R"(<tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16" tilecount="25" columns="5">
+  <image source="res/tiles.png" width="80" height="80"/>
+ </tileset>)"),
+                     QStringLiteral("<tileset firstgid=\"1\" source=\"res/tiles.tsx\"/>")}));
+                const QString path =
+                    part == QLatin1String("map")
+                        ? small.documentPath
+                        : small.project.res() + (part == QLatin1String("tileset")
+                                                     ? QStringLiteral("/tiles.tsx")
+                                                     : QStringLiteral("/tiles.png"));
+                if (!QFile::remove(path))
+                    qFatal("cannot remove %s", qPrintable(path));
+                const QByteArray name = QFile::encodeName(path);
+                const bool made = kind == QLatin1String("pipe")
+                                      ? ::mkfifo(name.constData(), 0600) == 0
+                                  : kind == QLatin1String("loop") ? QFile::link(path, path)
+                                  : kind == QLatin1String("device")
+                                      ? QFile::link(QStringLiteral("/dev/zero"), path)
+                                      : QDir().mkdir(path);
+                if (!made)
+                    qFatal("cannot make the %s at %s", qPrintable(kind), qPrintable(path));
+                return small.documentPath;
             },
             reason);
     }

@@ -185,7 +185,12 @@ private slots:
             bool opened = false;
         };
         std::vector<Built> built;
-        const QString refusal = QStringLiteral("Не удалось открыть карту \"%1\": ").arg(path);
+        // One sentence: the file, the line where it is known, the reason.
+        const QRegularExpression refusal(
+            QStringLiteral(
+                "^Не удалось открыть карту \"%1\"( \\(строка [1-9][0-9]*\\))?: .{3,}\\.$")
+                .arg(QRegularExpression::escape(path)),
+            QRegularExpression::DotMatchesEverythingOption);
         for (int copy = 0; copy < kCopies; ++copy) {
             const QByteArray& seed = seeds[copy % seeds.size()];
             QVERIFY(writeAll(path, mutated(seed, random)));
@@ -193,9 +198,7 @@ private slots:
             try {
                 document = readMapDocument(path);
             } catch (const KitError& error) {
-                QVERIFY2(error.text().startsWith(refusal) &&
-                             error.text().size() > refusal.size() + 3,
-                         qPrintable(error.text()));
+                QVERIFY2(refusal.match(error.text()).hasMatch(), qPrintable(error.text()));
                 ++refused;
                 continue;
             }

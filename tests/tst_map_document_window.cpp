@@ -647,7 +647,7 @@ private slots:
                                         << "повёрнут";
         QTest::newRow("too large to show")
             << "large"
-            << "Редактор карт не может показать карту 501 × 501 клеток с тайлами 32 × 32";
+            << "редактор карт не может показать карту 501 × 501 клеток с тайлами 32 × 32";
     }
     void refusedDocumentChangesNothing()
     {

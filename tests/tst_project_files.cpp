@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -265,6 +269,141 @@ private slots:
         QCOMPARE(entriesOf(project.res()), QStringList("B.java"));
     }
 
+    // An output that is no regular file, or a link that leads out of the project, is refused
+    // before anything is written, naming the output; what lies outside stays as it was.
+    void outputsThatAreNoFilesOrLeaveTheProject_data()
+    {
+        QTest::addColumn<QString>("writer"); // "pair": the two generated files; "bmp"
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // %1 the folder outside the project
+        const QString outside = QStringLiteral("это ссылка на \"%1/%2\", вне папки проекта");
+        for (const char* writer : {"pair", "bmp"}) {
+            const QString name = QLatin1String(writer);
+            QTest::addRow("%s: a link to a file outside", writer)
+                << name << "link out" << outside.arg(QStringLiteral("%1"), QStringLiteral("own"));
+            QTest::addRow("%s: a link to nothing outside", writer)
+                << name << "dangling out"
+                << outside.arg(QStringLiteral("%1"), QStringLiteral("none"));
+            QTest::addRow("%s: a named pipe", writer) << name << "pipe"
+                                                      << "это именованный канал, а не обычный файл";
+            QTest::addRow("%s: a loop of links", writer)
+                << name << "loop"
+                << "это ссылка, ведущая по кругу, а не обычный файл";
+        }
+        QTest::newRow("pair: a link to a device") << "pair"
+                                                  << "device"
+                                                  << "\"/dev/null\", вне папки проекта";
+    }
+    void outputsThatAreNoFilesOrLeaveTheProject()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        TempProject project;
+        QTemporaryDir elsewhere;
+        const QString outside = QDir(elsewhere.path()).canonicalPath();
+        QVERIFY(writeAll(outside + "/own", "the user's own"));
+        const QString a = project.src() + "/A.java";
+        const QString output =
+            writer == "pair" ? project.src() + "/B.java" : project.bmp() + "/qwer.bmp";
+        const QByteArray name = QFile::encodeName(output);
+        if (kind == "link out")
+            QVERIFY(QFile::link(outside + "/own", output));
+        else if (kind == "dangling out")
+            QVERIFY(QFile::link(outside + "/none", output));
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/null", output));
+        else if (kind == "loop")
+            QVERIFY(QFile::link(output, output));
+        else
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        const QStringList before = entriesOf(QFileInfo(output).path());
+
+        try {
+            if (writer == "pair")
+                replaceFilesTogether({{a, "new a"}, {output, "new b"}});
+            else
+                writeBmp(QImage(4, 4, QImage::Format_RGB32), output);
+            QFAIL("the output was written");
+        } catch (const KitError& error) {
+            QCOMPARE(error.text().left(error.text().indexOf(": ")),
+                     QStringLiteral("Файл \"%1\" не записан").arg(output));
+            QVERIFY2(error.text().contains(QString(reason).replace("%1", outside)),
+                     qPrintable(error.text()));
+        }
+        QCOMPARE(entriesOf(QFileInfo(output).path()), before);
+        QCOMPARE(entriesOf(outside), QStringList("own"));
+        QCOMPARE(readAll(outside + "/own"), QByteArray("the user's own"));
+    }
+
+    // A journaled commit that died leaves its journal and the earlier versions aside; recovery
+    // puts the earlier group back whole, whichever step the commit reached.
+    void recoveryPutsBackTheGroupADeadCommitLeft_data()
+    {
+        QTest::addColumn<QStringList>("inPlace"); // "a" or "b": its new version stands; "-a": none
+        QTest::addColumn<QStringList>("aside");   // earlier versions moved aside
+        QTest::addColumn<bool>("bExisted");
+        QTest::newRow("died after moving b aside") << QStringList{} << QStringList{"b"} << true;
+        QTest::newRow("died after moving both aside")
+            << QStringList{"-a"} << QStringList{"a", "b"} << true;
+        QTest::newRow("died after putting b in place")
+            << QStringList{"-a", "b"} << QStringList{"a", "b"} << true;
+        QTest::newRow("died with both in place, the journal still there")
+            << QStringList{"a", "b"} << QStringList{"a", "b"} << true;
+        QTest::newRow("b new to the group, in place")
+            << QStringList{"-a", "b"} << QStringList{"a"} << false;
+    }
+    void recoveryPutsBackTheGroupADeadCommitLeft()
+    {
+        QFETCH(QStringList, inPlace);
+        QFETCH(QStringList, aside);
+        QFETCH(bool, bExisted);
+        TempProject project;
+        const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
+        const QString journal = project.src() + "/.journal";
+        const auto asideOf = [&](const QString& name) {
+            return project.src() + "/." + name + ".java.brelvant-old";
+        };
+        QVERIFY(writeAll(journal, "1\t" + QFile::encodeName(a) + "\n" + (bExisted ? "1\t" : "0\t") +
+                                      QFile::encodeName(b) + "\n"));
+        QVERIFY(writeAll(a, "old a"));
+        if (bExisted)
+            QVERIFY(writeAll(b, "old b"));
+        for (const QString& name : aside)
+            QVERIFY(QFile::rename(name == "a" ? a : b, asideOf(name.toUpper())));
+        for (const QString& name : inPlace)
+            if (!name.startsWith('-'))
+                QVERIFY(writeAll(name == "a" ? a : b, "new " + name.toLatin1()));
+
+        recoverFileGroup(journal);
+
+        QCOMPARE(readAll(a), QByteArray("old a"));
+        if (bExisted)
+            QCOMPARE(readAll(b), QByteArray("old b"));
+        QCOMPARE(entriesOf(project.src()),
+                 bExisted ? QStringList({"A.java", "B.java"}) : QStringList("A.java"));
+    }
+
+    // A journaled commit leaves nothing beside the files, and a copy that a commit which died
+    // after its journal went left aside is removed by the next one.
+    void journaledCommitLeavesOnlyTheFiles()
+    {
+        TempProject project;
+        const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
+        QVERIFY(writeAll(a, "old a"));
+        QVERIFY(writeAll(project.src() + "/.A.java.brelvant-old", "stale"));
+        FileGroupWriter writer;
+        writer.keepJournal(project.src() + "/.journal");
+        writer.open(a);
+        writer.write("new a");
+        writer.open(b);
+        writer.write("new b");
+        writer.commit();
+        QCOMPARE(readAll(a), QByteArray("new a"));
+        QCOMPARE(readAll(b), QByteArray("new b"));
+        QCOMPARE(entriesOf(project.src()), QStringList({"A.java", "B.java"}));
+    }
+
     void pngReadFailuresNameTheFile_data()
     {
         QTest::addColumn<QString>("name");
@@ -288,6 +427,38 @@ private slots:
             QFAIL("no error");
         } catch (const KitError& error) {
             QVERIFY2(error.text().contains(path), qPrintable(error.text()));
+        }
+    }
+
+    // A valid picture larger than the image reader may allocate is called too large, also where
+    // the reader makes 8 bytes of each pixel (16 bits per channel), not damaged.
+    void pngOverTheReadersLimitIsTooLarge_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("side");
+        QTest::newRow("8 bits per channel") << int(QImage::Format_ARGB32) << 600;
+        QTest::newRow("16 bits per channel") << int(QImage::Format_RGBA64) << 400;
+    }
+    void pngOverTheReadersLimitIsTooLarge()
+    {
+        QFETCH(int, format);
+        QFETCH(int, side);
+        TempProject project;
+        const QString path = project.res() + QStringLiteral("/large.png");
+        QImage image(side, side, QImage::Format(format));
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(path, "PNG"));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1); // megabytes
+        const auto restore = qScopeGuard([&] { QImageReader::setAllocationLimit(limit); });
+        try {
+            readPng(path);
+            QFAIL("no error");
+        } catch (const KitError& error) {
+            QCOMPARE(error.text(), QStringLiteral("Не удалось прочитать файл \"%1\": изображение "
+                                                  "%2 × %2 слишком велико")
+                                       .arg(path)
+                                       .arg(side));
         }
     }
 

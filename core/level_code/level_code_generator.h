@@ -21,6 +21,10 @@ LevelFiles levelFiles(const QString& projectRoot, const QString& levelName);
 // more obstacles than the table holds, no Windows-1251 encoder on the system. The obstacle
 // class file is not opened when the level class file fails. codeBuffer holds the map value
 // text while the level class is written and the obstacle assignment text from then on.
+// One generation at a time writes into a project: a run holds a lock file in src while it
+// writes, and a second run waits for it a while, then is refused saying that another one is
+// running. The pair is committed with a journal in src, and a run first puts back the earlier
+// pair that a run which died in its commit left aside, so that the pair is always whole.
 // Returns the two files' paths.
 LevelFiles generateLevelCode(const QString& levelName, int columns, int rows,
                              MapEditorState& state);

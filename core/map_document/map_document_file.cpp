@@ -1,7 +1,9 @@
 #include "core/map_document/map_document_file.h"
 
 #include "core/kit_error.h"
+#include "core/map_document/document_refusal.h"
 #include "core/map_document/tmx_reader.h"
+#include "core/map_document/tmx_rules.h"
 #include "core/map_document/tmx_writer.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
@@ -176,6 +178,13 @@ void saveMapDocument(MapEditorState& state, const QString& path)
     const QString reason = unsavableReason(document);
     if (!reason.isEmpty())
         throw KitError(QStringLiteral("Карта не сохранена в %1. %2").arg(fileQuoted(path), reason));
+    // A document outside its sheet's project would not open again.
+    QString outside = outsideProjectReason(path, document.sheetPath);
+    if (!outside.isEmpty()) {
+        outside[0] = outside[0].toUpper();
+        throw KitError(
+            QStringLiteral("Карта не сохранена в %1. %2.").arg(fileQuoted(path), outside));
+    }
     writeDocumentFile(document, path);
     state.documentPath = path;
     state.savedDocument = std::make_shared<const MapDocument>(std::move(document));
@@ -191,8 +200,8 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
     else
         readTileSheetWithoutCopy(state, document.sheetPath);
     if (state.tileSheet->size() != document.sheetSize)
-        throw KitError(QStringLiteral("Лист тайлов %1 изменился, пока карта открывалась. "
-                                      "Откройте карту снова.")
+        throw KitError(QStringLiteral("лист тайлов %1 изменился, пока карта открывалась; "
+                                      "откройте карту снова")
                            .arg(fileQuoted(document.sheetPath)));
     splitTileSheet(state, document.splitColumns, document.splitRows);
 
@@ -222,8 +231,10 @@ MapEditorState openedState(const MapDocument& document, const QString& path, She
         try {
             return mapEditorStateOf(document, load, session);
         } catch (const KitError& error) {
-            throw KitError(QStringLiteral("Не удалось открыть карту %1. %2")
-                               .arg(fileQuoted(path), error.text()));
+            QString reason = error.text();
+            if (reason.endsWith(QLatin1Char('.')))
+                reason.chop(1);
+            throw KitError(mapOpeningRefusal(path, reason));
         }
     }();
     opened.documentPath = path;
@@ -263,10 +274,10 @@ QString tooLargeToShowReason(const MapDocument& document)
     const PictureSize largest = grid.bytes() >= canvas.bytes() ? grid : canvas;
     if (largest.bytes() <= kLargestMapPictureBytes)
         return {};
-    return QStringLiteral("Редактор карт не может показать карту %1 × %2 клеток с тайлами %3 × %4 "
+    return QStringLiteral("редактор карт не может показать карту %1 × %2 клеток с тайлами %3 × %4 "
                           "пикс.: её картинка %5 × %6 пикс. заняла бы %7 МБ, а картинки больше "
-                          "%8 МБ он не строит. Код уровня из этой карты пишет команда "
-                          "«brelvant generate».")
+                          "%8 МБ он не строит; код уровня из этой карты пишет команда "
+                          "«brelvant generate»")
         .arg(document.mapColumns())
         .arg(document.mapRows())
         .arg(document.tileWidth)
@@ -281,8 +292,7 @@ void openMapDocument(MapEditorState& state, const QString& path)
     const MapDocument document = readMapDocument(path);
     const QString tooLarge = tooLargeToShowReason(document);
     if (!tooLarge.isEmpty())
-        throw KitError(
-            QStringLiteral("Не удалось открыть карту %1. %2").arg(fileQuoted(path), tooLarge));
+        throw KitError(mapOpeningRefusal(path, tooLarge));
     state = openedState(document, path, SheetLoad::withCopy, state);
 }
 

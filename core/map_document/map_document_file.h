@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/map_document/map_document_limits.h"
 #include "core/map_editor/map_document.h"
 #include "core/map_editor/map_editor_state.h"
 
@@ -44,14 +45,9 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
 MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
                                    const MapEditorState& session);
 
-// The largest picture of a map that the map editor draws. It draws the map whole, three times
-// over (the composition tab's grid, with a line between the tiles, and the markup canvas with
-// the map layer it repaints from), in 32-bit pixels: 512 MB holds the largest map, 501 × 501
-// cells, with tiles up to 22 pixels, and keeps the three within a desktop's memory.
-inline constexpr qint64 kLargestMapPictureBytes = qint64(512) * 1024 * 1024;
-
-// Why the map editor cannot show the document's map, as a sentence for the author; empty when
-// it can: neither its grid nor its canvas would take more than kLargestMapPictureBytes.
+// Why the map editor cannot show the document's map, as a phrase that completes "Не удалось
+// открыть карту "…": …"; empty when it can: neither its grid nor its canvas would take more than
+// kLargestMapPictureBytes.
 QString tooLargeToShowReason(const MapDocument& document);
 
 // "открыть карту…": reads the document at path and replaces the state by the work it holds,

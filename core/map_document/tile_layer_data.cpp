@@ -4,34 +4,40 @@
 #include <limits>
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 namespace {
+
+DocumentRefusal layerDataRefusal(const QString& phrase)
+{
+    return DocumentRefusal{phrase};
+}
 
 bool isBlank(char16_t c)
 {
     return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
 }
 
-LayerDataError moreNumbersThanCells(std::size_t count)
+DocumentRefusal moreNumbersThanCells(std::size_t count)
 {
-    return LayerDataError(
+    return layerDataRefusal(
         QStringLiteral("содержат больше чисел, чем клеток в карте (%1)").arg(qulonglong(count)));
 }
 
-LayerDataError fewerNumbersThanCells(std::size_t found, std::size_t count)
+DocumentRefusal fewerNumbersThanCells(std::size_t found, std::size_t count)
 {
-    return LayerDataError(QStringLiteral("содержат меньше чисел, чем клеток в карте: %1 из %2")
-                              .arg(qulonglong(found))
-                              .arg(qulonglong(count)));
+    return layerDataRefusal(QStringLiteral("содержат меньше чисел, чем клеток в карте: %1 из %2")
+                                .arg(qulonglong(found))
+                                .arg(qulonglong(count)));
 }
 
 std::vector<std::uint32_t> littleEndianNumbers(const QByteArray& bytes, std::size_t count)
 {
     const std::size_t expected = count * 4;
     if (std::size_t(bytes.size()) != expected)
-        throw LayerDataError(QStringLiteral("занимают %1 Б вместо %2 Б (по 4 Б на клетку карты)")
-                                 .arg(bytes.size())
-                                 .arg(qulonglong(expected)));
+        throw layerDataRefusal(QStringLiteral("занимают %1 Б вместо %2 Б (по 4 Б на клетку карты)")
+                                   .arg(bytes.size())
+                                   .arg(qulonglong(expected)));
     std::vector<std::uint32_t> numbers(count);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     for (std::size_t i = 0; i < count; ++i, data += 4)
@@ -40,14 +46,14 @@ std::vector<std::uint32_t> littleEndianNumbers(const QByteArray& bytes, std::siz
     return numbers;
 }
 
-LayerDataError longerThanLayer()
+DocumentRefusal longerThanLayer()
 {
-    return LayerDataError(QStringLiteral("после распаковки длиннее слоя"));
+    return layerDataRefusal(QStringLiteral("после распаковки длиннее слоя"));
 }
 
-LayerDataError damagedStream(const QString& compression)
+DocumentRefusal damagedStream(const QString& compression)
 {
-    return LayerDataError(
+    return layerDataRefusal(
         QStringLiteral("повреждены: поток %1 не распаковывается").arg(compression));
 }
 
@@ -58,7 +64,7 @@ QByteArray inflateBounded(const QByteArray& packed, int windowBits, std::size_t 
 {
     z_stream stream{};
     if (inflateInit2(&stream, windowBits) != Z_OK)
-        throw LayerDataError(QStringLiteral("не распакованы: нет памяти для распаковки"));
+        throw layerDataRefusal(QStringLiteral("не распакованы: нет памяти для распаковки"));
     QByteArray out(qsizetype(limit + 1), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
     stream.avail_in = uInt(packed.size());
@@ -66,43 +72,42 @@ QByteArray inflateBounded(const QByteArray& packed, int windowBits, std::size_t 
     stream.avail_out = uInt(out.size());
     const int result = inflate(&stream, Z_FINISH);
     const std::size_t produced = stream.total_out;
+    const uInt unread = stream.avail_in;
     inflateEnd(&stream);
 
     if (produced > limit)
         throw longerThanLayer();
     if (result != Z_STREAM_END)
         throw damagedStream(compression);
+    // The common editor refuses them too: they are no part of the layer.
+    if (unread != 0)
+        throw layerDataRefusal(QStringLiteral("повреждены: после конца потока %1 есть ещё %2 Б")
+                                   .arg(compression)
+                                   .arg(unread));
     out.truncate(qsizetype(produced));
     return out;
 }
 
+// Decompresses in one call straight into a buffer of the layer's size: no window buffer is
+// allocated whatever window the frame declares (a frame made with a large window is valid, and
+// the output needs no more than the layer's bytes), and a frame that would give more than the
+// layer holds stops when the buffer is full.
 QByteArray zstdBounded(const QByteArray& packed, std::size_t limit)
 {
-    const QString name = QStringLiteral("zstd");
     ZSTD_DCtx* context = ZSTD_createDCtx();
     if (!context)
-        throw LayerDataError(QStringLiteral("не распакованы: нет памяти для распаковки"));
-    // A frame may ask for a window of any size; the largest layer needs about one megabyte.
-    ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, 21);
-    QByteArray out(qsizetype(limit + 1), Qt::Uninitialized);
-    ZSTD_inBuffer in{packed.constData(), std::size_t(packed.size()), 0};
-    ZSTD_outBuffer outBuffer{out.data(), std::size_t(out.size()), 0};
-    std::size_t result = 1;
-    bool failed = false;
-    while (in.pos < in.size && outBuffer.pos < outBuffer.size) {
-        result = ZSTD_decompressStream(context, &outBuffer, &in);
-        if (ZSTD_isError(result)) {
-            failed = true;
-            break;
-        }
-    }
+        throw layerDataRefusal(QStringLiteral("не распакованы: нет памяти для распаковки"));
+    QByteArray out(qsizetype(limit), Qt::Uninitialized);
+    const std::size_t result = ZSTD_decompressDCtx(context, out.data(), std::size_t(out.size()),
+                                                   packed.constData(), std::size_t(packed.size()));
     ZSTD_freeDCtx(context);
 
-    if (outBuffer.pos > limit)
-        throw longerThanLayer();
-    if (failed || result != 0)
-        throw damagedStream(name);
-    out.truncate(qsizetype(outBuffer.pos));
+    if (ZSTD_isError(result)) {
+        if (ZSTD_getErrorCode(result) == ZSTD_error_dstSize_tooSmall)
+            throw longerThanLayer();
+        throw damagedStream(QStringLiteral("zstd"));
+    }
+    out.truncate(qsizetype(result));
     return out;
 }
 
@@ -123,23 +128,41 @@ std::vector<std::uint32_t> decodeCsvLayer(QStringView text, std::size_t count)
     while (at != end) {
         if (numbers.size() == count)
             throw moreNumbersThanCells(count);
+        if (*at == u',')
+            throw layerDataRefusal(
+                QStringLiteral("в виде CSV содержат пустое значение после %1-го числа; у каждой "
+                               "клетки должен быть номер тайла")
+                    .arg(qulonglong(numbers.size())));
         if (*at < u'0' || *at > u'9')
-            throw LayerDataError(QStringLiteral("в виде CSV содержат «%1» там, где ждётся число")
-                                     .arg(QString(QChar(*at))));
+            throw layerDataRefusal(QStringLiteral("в виде CSV содержат «%1» там, где ждётся число")
+                                       .arg(QString(QChar(*at))));
+        const char16_t* const numberStart = at;
         std::uint64_t value = 0;
         while (at != end && *at >= u'0' && *at <= u'9') {
             value = value * 10 + (*at - u'0');
             if (value > std::numeric_limits<std::uint32_t>::max())
-                throw LayerDataError(QStringLiteral("в виде CSV содержат число больше 4294967295"));
+                throw layerDataRefusal(
+                    QStringLiteral("в виде CSV содержат число больше 4294967295"));
             ++at;
+        }
+        if (at != end && *at != u',' && !isBlank(*at)) {
+            // A number written otherwise ("1e10", "2.5", "7x"): named whole.
+            const char16_t* tokenEnd = at;
+            while (tokenEnd != end && *tokenEnd != u',' && !isBlank(*tokenEnd) &&
+                   tokenEnd - numberStart < 32)
+                ++tokenEnd;
+            throw layerDataRefusal(
+                QStringLiteral("в виде CSV содержат «%1», а номер тайла — целое число без знака")
+                    .arg(QStringView(numberStart, tokenEnd).toString()));
         }
         numbers.push_back(std::uint32_t(value));
         skipBlanks();
         if (at == end)
             break;
         if (*at != u',')
-            throw LayerDataError(QStringLiteral("в виде CSV содержат «%1» там, где ждётся запятая")
-                                     .arg(QString(QChar(*at))));
+            throw layerDataRefusal(
+                QStringLiteral("в виде CSV содержат «%1» там, где ждётся запятая")
+                    .arg(QString(QChar(*at))));
         ++at;
         skipBlanks();
     }
@@ -158,13 +181,13 @@ std::vector<std::uint32_t> decodeBase64Layer(QStringView text, const QString& co
         if (isBlank(c))
             continue;
         if (c > 0x7f)
-            throw LayerDataError(QStringLiteral("не являются текстом base64"));
+            throw layerDataRefusal(QStringLiteral("не являются текстом base64"));
         base64.append(char(c));
     }
     const auto decoded = QByteArray::fromBase64Encoding(
         base64, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw LayerDataError(QStringLiteral("не являются текстом base64"));
+        throw layerDataRefusal(QStringLiteral("не являются текстом base64"));
 
     const std::size_t limit = count * 4;
     if (compression.isEmpty())
@@ -176,9 +199,9 @@ std::vector<std::uint32_t> decodeBase64Layer(QStringView text, const QString& co
                                    count);
     if (compression == QLatin1String("zstd"))
         return littleEndianNumbers(zstdBounded(*decoded, limit), count);
-    throw LayerDataError(QStringLiteral("сжаты способом «%1», который набор не читает (читает "
-                                        "zlib, gzip и zstd)")
-                             .arg(compression));
+    throw layerDataRefusal(QStringLiteral("сжаты способом «%1», который набор не читает (читает "
+                                          "zlib, gzip и zstd)")
+                               .arg(compression));
 }
 
 LayerCellList::LayerCellList(std::size_t count) : count_(count)

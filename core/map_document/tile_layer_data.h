@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kit_error.h"
+#include "core/map_document/document_refusal.h"
 
 #include <QString>
 #include <QStringView>
@@ -10,14 +10,8 @@
 
 // The cells of a map document's tile layer as the file stores them: global tile numbers, row
 // by row, each row left to right. Every decoder returns exactly `count` numbers or raises a
-// LayerDataError; none of them allocates more than the layer's size, whatever the input claims.
-
-// Why the data cannot be read, as a phrase that completes "данные слоя «…» …".
-class LayerDataError : public KitError
-{
-public:
-    using KitError::KitError;
-};
+// DocumentRefusal whose reason completes "данные слоя «…» …" (without a line: the reader adds
+// the layer's); none of them allocates more than the layer's size, whatever the input claims.
 
 // Decimal numbers separated by commas, with any blanks and line breaks around them (one comma
 // may close the list).

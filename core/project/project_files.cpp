@@ -2,12 +2,15 @@
 
 #include "core/kit_error.h"
 #include "core/project/file_errors.h"
+#include "core/project/paths.h"
+#include "core/project/regular_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -37,22 +40,33 @@ QString readerFailure(QImageReader::ImageReaderError error)
 
 QImage readImage(const QString& path, const QByteArray& format, const QString& notThisFormat)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        throw readError(path, QStringLiteral("это папка, а не файл"));
-    if (!info.exists())
+    QFile file;
+    int error = 0;
+    const PathKind kind = openRegularFile(file, path, error);
+    if (kind == PathKind::missing)
         throw readError(path, QStringLiteral("файл не найден"));
+    if (kind != PathKind::regular)
+        throw readError(path, pathKindText(kind) + QStringLiteral(", а не файл"));
+    if (error != 0)
+        throw readError(path, systemErrorDescription(error));
 
-    QImageReader reader(path, format);
+    QImageReader reader(&file, format);
     reader.setDecideFormatFromContent(false);
     if (!reader.canRead())
         throw readError(path, reader.error() == QImageReader::UnsupportedFormatError
                                   ? notThisFormat
                                   : readerFailure(reader.error()));
 
+    // The picture as the reader makes it: 16 bits per channel take 8 bytes a pixel.
     const QSize size = reader.size();
+    const QImage::Format madeFormat = reader.imageFormat();
+    const int bitsPerPixel =
+        madeFormat == QImage::Format_Invalid
+            ? 32
+            : std::max(32, int(QImage::toPixelFormat(madeFormat).bitsPerPixel()));
     const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (size.isValid() && limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes)
+    if (size.isValid() && limitBytes > 0 &&
+        qint64(size.width()) * size.height() * (bitsPerPixel / 8) > limitBytes)
         throw readError(path, QStringLiteral("изображение %1 × %2 слишком велико")
                                   .arg(size.width())
                                   .arg(size.height()));
@@ -132,7 +146,39 @@ void putBack(const EarlierVersion& earlier)
     std::filesystem::rename(systemPath(earlier.aside), systemPath(earlier.path), error);
 }
 
+bool isWithin(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
 } // namespace
+
+void requireOutputWithinProject(const QString& path)
+{
+    const QFileInfo output(path);
+    const auto refuse = [&](const QString& what) {
+        throw KitError(QStringLiteral("Файл \"%1\" не записан: %2.")
+                           .arg(QDir::toNativeSeparators(output.absoluteFilePath()), what));
+    };
+    if (output.isSymLink()) {
+        const QString root = projectRootOf(QDir::toNativeSeparators(output.absoluteFilePath()));
+        const QString project = QDir(root).canonicalPath();
+        // A link to nothing names the file that writing would create.
+        const QString canonical = output.canonicalFilePath();
+        const QString target =
+            canonical.isEmpty()
+                ? QDir::cleanPath(QFileInfo(output.symLinkTarget()).absoluteFilePath())
+                : canonical;
+        if (pathKindOf(path) != PathKind::linkLoop &&
+            (root.isEmpty() || project.isEmpty() || !isWithin(target, project)))
+            refuse(QStringLiteral("это ссылка на \"%1\", вне папки проекта \"%2\"; набор пишет "
+                                  "только в свой проект")
+                       .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(root)));
+    }
+    const PathKind kind = pathKindOf(path);
+    if (kind != PathKind::missing && kind != PathKind::regular && kind != PathKind::folder)
+        refuse(pathKindText(kind) + QStringLiteral(", а не обычный файл"));
+}
 
 QImage readPng(const QString& path)
 {
@@ -156,6 +202,7 @@ bool isReadOnlyFile(const QString& path)
 
 void writeBmp(const QImage& image, const QString& path)
 {
+    requireOutputWithinProject(path);
     if (isReadOnlyFile(path))
         throw KitError(cannotCreateText(path, EACCES));
     if (QFileInfo(path).isDir())
@@ -180,6 +227,7 @@ FileGroupWriter::~FileGroupWriter() = default;
 
 void FileGroupWriter::open(const QString& path)
 {
+    requireOutputWithinProject(path);
     if (isReadOnlyFile(path))
         throw FileError::fromErrno(EACCES);
     if (QFileInfo(path).isDir())
@@ -201,8 +249,123 @@ void FileGroupWriter::write(const QByteArray& bytes)
         throw FileError::fromErrno(errno);
 }
 
+namespace {
+
+// Where a journaled commit keeps a file's earlier version: beside it, hidden, under a name of
+// the kit's own.
+QString journalAsideOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".brelvant-old");
+}
+
+struct JournalEntry
+{
+    QString file;
+    bool existed = false;
+};
+
+std::vector<JournalEntry> readJournal(const QString& journalPath)
+{
+    QFile journal(journalPath);
+    std::vector<JournalEntry> entries;
+    if (!journal.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray& line : journal.readAll().split('\n')) {
+        if (line.size() < 3 || line[1] != '\t')
+            continue;
+        entries.push_back({QString::fromUtf8(line.mid(2)), line[0] == '1'});
+    }
+    return entries;
+}
+
+void renameOrThrow(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(systemPath(from), systemPath(to), error);
+    if (error)
+        throw FileError::fromErrno(error.value());
+}
+
+} // namespace
+
+void recoverFileGroup(const QString& journalPath)
+{
+    if (!QFileInfo::exists(journalPath))
+        return;
+    for (const JournalEntry& entry : readJournal(journalPath)) {
+        const QString aside = journalAsideOf(entry.file);
+        if (entry.existed) {
+            // Without its copy aside the earlier version was never moved: it still stands.
+            if (QFileInfo::exists(aside))
+                renameOrThrow(aside, entry.file);
+        } else {
+            QFile::remove(entry.file);
+        }
+    }
+    QFile::remove(journalPath);
+}
+
+void FileGroupWriter::keepJournal(const QString& journalPath)
+{
+    journal_ = journalPath;
+}
+
+void FileGroupWriter::commitWithJournal()
+{
+    std::vector<JournalEntry> entries;
+    QByteArray text;
+    for (const auto& file : files_) {
+        const QString target = replacedFileOf(file->fileName());
+        entries.push_back({target, QFileInfo::exists(target)});
+        // A copy left by a group that was replaced whole is stale.
+        QFile::remove(journalAsideOf(target));
+        text += (entries.back().existed ? "1\t" : "0\t") + target.toUtf8() + '\n';
+    }
+    {
+        QSaveFile journal(journal_);
+        errno = 0;
+        if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size())
+            throw FileError::fromErrno(errno);
+        errno = 0;
+        if (!journal.commit())
+            throw FileError::fromErrno(errno);
+    }
+    const auto undo = [&] {
+        files_.clear();
+        try {
+            recoverFileGroup(journal_);
+        } catch (const FileError&) {
+            // The journal stays; the next run puts the rest back. The first failure is told.
+        }
+    };
+    try {
+        for (const JournalEntry& entry : entries)
+            if (entry.existed)
+                renameOrThrow(entry.file, journalAsideOf(entry.file));
+        for (const auto& file : files_) {
+            errno = 0;
+            if (!file->commit())
+                throw FileError::fromErrno(errno);
+        }
+    } catch (const FileError&) {
+        undo();
+        throw;
+    }
+    files_.clear();
+    // The group is replaced from here on.
+    QFile::remove(journal_);
+    for (const JournalEntry& entry : entries)
+        if (entry.existed)
+            QFile::remove(journalAsideOf(entry.file));
+}
+
 void FileGroupWriter::commit()
 {
+    if (!journal_.isEmpty()) {
+        commitWithJournal();
+        return;
+    }
     // Putting a file in place can still fail (syncing, closing, renaming). The files go in
     // place last opened first, and the earlier version of each but the final one is set aside
     // just before, so that a failure puts back those already in place. The final one, the first

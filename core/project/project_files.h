@@ -20,7 +20,8 @@ QImage readPng(const QString& path);
 QImage readBmp(const QString& path);
 
 // Writes the image as a Windows BMP file, replacing a file of that name. Raises
-// "Cannot create file "<path>". <system description>" when it cannot.
+// "Cannot create file "<path>". <system description>" when it cannot, and
+// requireOutputWithinProject()'s refusal.
 void writeBmp(const QImage& image, const QString& path);
 
 struct FileContents
@@ -28,6 +29,13 @@ struct FileContents
     QString path;
     QByteArray bytes;
 };
+
+// Refuses, with a KitError naming the file and what it is, an output that exists as something
+// other than a regular file (a device, a named pipe, a socket, a loop of links), and one that
+// is a link to a file outside the output's project (the folder above the output's folder), also
+// a link to nothing there, which writing would create. A folder is left to the write, which
+// reports it as access denied. Nothing is written either way.
+void requireOutputWithinProject(const QString& path);
 
 // Replaces the files as one: each is written in full beside its old version, in the order
 // given, and only when all are written are they put in place. The first failure raises a
@@ -49,7 +57,8 @@ public:
     FileGroupWriter& operator=(const FileGroupWriter&) = delete;
 
     // Starts the new version of a file beside the old one. An existing file with no write
-    // bit is refused with code 5, also for root.
+    // bit is refused with code 5, also for root; an output that requireOutputWithinProject()
+    // refuses is refused with its KitError.
     void open(const QString& path);
     // Appends to the file opened last and hands the bytes to the system.
     void write(const QByteArray& bytes);
@@ -59,9 +68,26 @@ public:
     // when there was none) and the failure is raised.
     void commit();
 
+    // Makes commit() survive the death of its process: before any earlier version is moved,
+    // a journal at journalPath lists every file and where its earlier version goes
+    // (".<name>.brelvant-old" beside it); every earlier version is set aside, then every file is
+    // put in place, and removing the journal is the moment the group is replaced. A run that
+    // dies before leaves the journal, and recoverFileGroup() puts the earlier versions back.
+    // The caller keeps other writers of the group out (a lock) while the journal is in use.
+    void keepJournal(const QString& journalPath);
+
 private:
+    void commitWithJournal();
+
     std::vector<std::unique_ptr<QSaveFile>> files_;
+    QString journal_;
 };
+
+// Puts back the earlier versions a journaled commit that died left aside, so that the group is
+// whole as it stood before that commit, and removes the journal; nothing without a journal.
+// Raises a FileError when an earlier version cannot be put back (the journal then stays for
+// the next attempt).
+void recoverFileGroup(const QString& journalPath);
 
 // True when the file exists and none of its write bits is set.
 bool isReadOnlyFile(const QString& path);

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <zlib.h>
+#define ZSTD_STATIC_LINKING_ONLY // ZSTD_getFrameHeader
 #include <zstd.h>
 
 QByteArray littleEndianGids(const std::vector<std::uint32_t>& gids)
@@ -57,6 +58,31 @@ QByteArray compressedForTest(const QByteArray& bytes, const QString& compression
         return out;
     }
     return bytes;
+}
+
+QByteArray zstdWithWindow(const QByteArray& bytes, int windowLog)
+{
+    ZSTD_CCtx* context = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 19);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, windowLog);
+    QByteArray out(qsizetype(ZSTD_compressBound(std::size_t(bytes.size())) + 64),
+                   Qt::Uninitialized);
+    ZSTD_outBuffer output{out.data(), std::size_t(out.size()), 0};
+    // Fed in two calls, the length is unknown when the frame's header is written.
+    ZSTD_inBuffer input{bytes.constData(), std::size_t(bytes.size()), 0};
+    std::size_t left = ZSTD_compressStream2(context, &output, &input, ZSTD_e_continue);
+    do {
+        if (ZSTD_isError(left))
+            qFatal("ZSTD_compressStream2 failed");
+        left = ZSTD_compressStream2(context, &output, &input, ZSTD_e_end);
+    } while (left != 0);
+    ZSTD_freeCCtx(context);
+    out.truncate(qsizetype(output.pos));
+    ZSTD_frameHeader header{};
+    if (ZSTD_getFrameHeader(&header, out.constData(), std::size_t(out.size())) != 0 ||
+        header.windowSize != (1ull << windowLog))
+        qFatal("the zstd frame does not declare the window asked for");
+    return out;
 }
 
 QString base64Gids(const std::vector<std::uint32_t>& gids, const QString& compression)

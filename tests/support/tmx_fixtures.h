@@ -14,6 +14,9 @@ QByteArray littleEndianGids(const std::vector<std::uint32_t>& gids);
 // zlib, gzip or zstd compression of the bytes; the bytes unchanged for "".
 QByteArray compressedForTest(const QByteArray& bytes, const QString& compression);
 // The base64 text of gids compressed as asked.
+// A zstd frame of the bytes that declares a window of 2^windowLog bytes and no content size, as
+// a compressor writing a stream of unknown length at a high level makes it.
+QByteArray zstdWithWindow(const QByteArray& bytes, int windowLog);
 QString base64Gids(const std::vector<std::uint32_t>& gids, const QString& compression);
 
 // Debian's tiled, the common tile-map editor, run headless as the peer program: it converts
