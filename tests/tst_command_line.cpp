@@ -1,5 +1,6 @@
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/level_code_generator.h"
+#include "core/map_editor/map_document.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
@@ -129,6 +130,27 @@ private slots:
         generateLevelCode(QStringLiteral("Etap0"), state->mapColumns, state->mapRows, *state);
         QCOMPARE(readAll(level), readAll(window.src() + QStringLiteral("/Etap0.java")));
         QCOMPARE(readAll(obstacles), readAll(window.src() + QStringLiteral("/Ogetap0.java")));
+    }
+
+    // The level's name kept in the document names the files and their classes.
+    void generateNamesTheLevelAfterTheDocument()
+    {
+        TempProject project;
+        auto state = std::make_unique<MapEditorState>();
+        loadTileSheet(*state, project.writePng(QStringLiteral("tiles.png"), kSheet));
+        splitTileSheet(*state, 5, 5);
+        state->levelName = QStringLiteral("Cave3");
+        const QString map = project.path() + QStringLiteral("/cave.tmx");
+        saveMapDocument(*state, map);
+
+        const Run run = runProgram({QStringLiteral("generate"), map});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out, project.src() + QStringLiteral("/Cave3.java\n") + project.src() +
+                              QStringLiteral("/Ogcave3.java\n"));
+        QCOMPARE(filesIn(project.src()),
+                 (QStringList{QStringLiteral("Cave3.java"), QStringLiteral("Ogcave3.java")}));
+        QVERIFY(readAll(project.src() + QStringLiteral("/Ogcave3.java"))
+                    .contains("public class Ogcave3 {"));
     }
 
     // A map named relative to the working folder: the files go to its project all the same,

@@ -1,6 +1,7 @@
 #include "core/map_editor/command_line.h"
 
 #include "core/kit_error.h"
+#include "core/map_editor/level_class_text.h"
 #include "core/map_editor/level_code_generator.h"
 #include "core/map_editor/map_document.h"
 #include "core/project/file_errors.h"
@@ -60,25 +61,21 @@ QString commandLineHelp()
                "\n"
                "generate читает карту TMX и её лист тайлов с теми же проверками, что и «открыть "
                "карту…»\n"
-               "в редакторе карт, и записывает %1.java и Og%2.java в папку src проекта так же, "
-               "как\n"
+               "в редакторе карт, и записывает ИМЯ.java и Ogимя.java (имя — название уровня из "
+               "карты,\n"
+               "по умолчанию %1: %1.java и Og%2.java) в папку src проекта так же, как\n"
                "«сгенерировать код». Проект — папка над папкой листа тайлов; копия листа в bmp не\n"
                "делается, экран не нужен. При успехе печатает пути двух файлов и завершается с "
                "кодом 0.\n"
                "При отказе или ошибке печатает причину в стандартный поток ошибок, не записывает\n"
                "ничего и завершается с кодом 1 (с кодом 2, если аргументы неверны).\n")
-        .arg(generatedLevelName(), generatedLevelName().toLower());
-}
-
-QString generatedLevelName()
-{
-    return QStringLiteral("Etap0");
+        .arg(QLatin1String(kDefaultLevelName), QString::fromLatin1(kDefaultLevelName).toLower());
 }
 
 QStringList generateLevelFromMapDocument(const QString& mapPath)
 {
     MapEditorState state = openMapDocumentFile(mapPath, SheetLoad::withoutCopy, MapEditorState());
-    const QString level = generatedLevelName();
+    const QString level = state.levelName;
     const QStringList written = {levelClassPath(state.projectRoot, level),
                                  obstacleClassPath(state.projectRoot, level)};
     try {

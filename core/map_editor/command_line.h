@@ -26,13 +26,10 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 // The text "--help" prints.
 QString commandLineHelp();
 
-// The level name the map editor's generator field holds, which the command line writes too.
-QString generatedLevelName();
-
 // generate: reads the document and its sheet with the checks of "открыть карту…" but copies
-// nothing into bmp, then writes the level's two Java files into the project's src folder as
-// "сгенерировать код" does for the same state, both or neither. Returns the two paths written.
-// Raises KitError with the reason, having written nothing.
+// nothing into bmp, then writes the level's two Java files (named after the map's level name) into
+// the project's src folder as "сгенерировать код" does for the same state, both or neither. Returns
+// the two paths written. Raises KitError with the reason, having written nothing.
 QStringList generateLevelFromMapDocument(const QString& mapPath);
 
 // Runs a command other than opening the windows: prints to out and err and returns the exit

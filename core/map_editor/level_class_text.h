@@ -6,8 +6,9 @@
 #include <QString>
 
 // The Java text of the level's two classes, built from the map editor's state: the level class
-// (tile layer, map values, hand-over to the game's hero) and the obstacle class "Ogetap0"
-// (obstacle table, entry point, collision test). Both are Windows-1251 text with CR LF after
+// (tile layer, map values, hand-over to the game's hero) and the obstacle class "Og" + the
+// level's name in lower case, "Ogetap0" for "Etap0" (obstacle table, entry point, collision
+// test). Both are Windows-1251 text with CR LF after
 // every line and an empty last line. Maps outside 1 to 501 columns or rows and obstacle counts
 // outside 0 to 500 are refused with a KitError: the state's tables hold no more.
 
@@ -34,8 +35,19 @@ QString obstacleAssignmentText(const MapEditorState& state);
 QByteArray levelClassText(const QString& levelName, int columns, int rows,
                           const MapEditorState& state);
 
-// The obstacle class file's bytes.
-QByteArray obstacleClassText(const MapEditorState& state);
+// The obstacle class file's bytes: the class is named after its file, "Og" + the level's name
+// in lower case.
+QByteArray obstacleClassText(const QString& levelName, const MapEditorState& state);
+
+// The level's name when none was given: every map made before names existed.
+inline constexpr char kDefaultLevelName[] = "Etap0";
+// The longest level name.
+inline constexpr int kLongestLevelName = 32;
+
+// Why the text cannot name a level, as a sentence for the author; empty when it can. A name is
+// a Java class name the game can use: Latin letters and digits, starting with a letter, at most
+// kLongestLevelName characters.
+QString levelNameRefusal(const QString& name);
 
 // Raise the refusals above before anything is built.
 void requireMapWithinTables(int columns, int rows);

@@ -9,11 +9,11 @@
 // projectRoot's src folder as a pair: either both are replaced whole, or the first failure
 // raises its FileError and both files that stood there before stay as they were. A level that
 // could not run or be written as asked is refused before anything is written, with codeBuffer
-// as it was: no sheet loaded or none split (a tile size of 0), a map outside the cell table,
-// more obstacles than the table holds, no Windows-1251 encoder on the system. The obstacle
-// class file is not opened when the level class file fails. codeBuffer holds the map value
-// text while the level class is written and the obstacle assignment text from then on.
-// The level's two files, as the generator names them under projectRoot.
+// as it was: a level name that levelNameRefusal() refuses, no sheet loaded or none split (a tile
+// size of 0), a map outside the cell table, more obstacles than the table holds, no Windows-1251
+// encoder on the system. The obstacle class file is not opened when the level class file fails.
+// codeBuffer holds the map value text while the level class is written and the obstacle assignment
+// text from then on. The level's two files, as the generator names them under projectRoot.
 struct LevelFiles
 {
     QString levelClass;

@@ -2,6 +2,7 @@
 
 #include "core/kit_error.h"
 #include "core/map_editor/field_size.h"
+#include "core/map_editor/level_class_text.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_layer_data.h"
 #include "core/map_editor/tile_sheet.h"
@@ -856,9 +857,25 @@ void readFieldSize(const ParsedMap& map, MapDocument& document)
     document.requestedFieldHeight = std::int32_t(*requestedHeight);
 }
 
+// The level's name: absent gives the default, a name the generator would refuse is refused.
+void readLevelName(const ParsedMap& map, MapDocument& document)
+{
+    const auto found = map.properties.constFind(QLatin1String(tmx::kLevelName));
+    if (found == map.properties.constEnd())
+        return;
+    const QString refusal = levelNameRefusal(*found);
+    if (!refusal.isEmpty()) {
+        QString reason = refusal;
+        reason.chop(1); // the refusal's own closing period; the caller adds one
+        refuse(QStringLiteral("свойство карты %1: %2").arg(QLatin1String(tmx::kLevelName), reason));
+    }
+    document.levelName = *found;
+}
+
 MapDocument documentOf(const ParsedMap& map)
 {
     MapDocument document;
+    readLevelName(map, document);
     readSheet(map, document);
     readCells(map, document);
     readMarks(map, document);

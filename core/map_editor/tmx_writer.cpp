@@ -1,5 +1,6 @@
 #include "core/map_editor/tmx_writer.h"
 
+#include "core/map_editor/level_class_text.h"
 #include "core/map_editor/tmx_names.h"
 
 #include <QDir>
@@ -111,6 +112,13 @@ public:
         xml_.writeAttribute(QStringLiteral("value"), number(value));
     }
 
+    void property(const char* name, const QString& value)
+    {
+        xml_.writeEmptyElement(QStringLiteral("property"));
+        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
+        xml_.writeAttribute(QStringLiteral("value"), value);
+    }
+
     // A mark: the ordered rectangle in the object's own attributes, and the corners as
     // dragged in a property where the rectangle does not tell them.
     void rectangleObject(const QString& name, const char* type, const Rect& corners)
@@ -173,6 +181,8 @@ void writeMapProperties(Writer& out, const MapDocument& document)
     out.property(tmx::kFieldHeight, document.fieldHeight);
     out.property(tmx::kRequestedFieldWidth, qint64(document.requestedFieldWidth));
     out.property(tmx::kRequestedFieldHeight, qint64(document.requestedFieldHeight));
+    if (document.levelName != QLatin1String(kDefaultLevelName))
+        out.property(tmx::kLevelName, document.levelName);
     out.xml().writeEndElement();
 }
 
