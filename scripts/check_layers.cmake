@@ -9,12 +9,13 @@ set(KIT_FOLDER_RANKS
     "core=0"
     "core/project=1"
     "core/map_editor=2" "core/engine_editor=2" "core/linker=2"
-    "ui=3"
-    "widgets=4"
-    "map_editor=5" "engine_editor=5" "linker=5"
-    "app=6")
+    "core/project_document=3"
+    "ui=4"
+    "widgets=5"
+    "map_editor=6" "engine_editor=6" "linker=6"
+    "app=7")
 # Folders of the base, which must not see a widget.
-set(KIT_BASE_RANK_LIMIT 2)
+set(KIT_BASE_RANK_LIMIT 3)
 
 function(rank_of folder out)
     set(${out} "" PARENT_SCOPE)

@@ -1,3 +1,4 @@
+#include "core/map_editor/command_line.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/level_code_generator.h"
 #include "core/map_editor/map_document.h"
@@ -283,6 +284,47 @@ private slots:
         QVERIFY2(run.out.contains(QStringLiteral("brelvant generate КАРТА.tmx")),
                  qPrintable(run.out));
         QVERIFY(run.out.contains(QStringLiteral("Etap0.java")));
+        QVERIFY(run.out.contains(QStringLiteral("brelvant ПАПКА_ПРОЕКТА")));
+        QVERIFY(run.out.contains(QStringLiteral("project.brelvant")));
+        QVERIFY(run.out.contains(QStringLiteral("код завершения 2")));
+    }
+
+    // A project folder that does not exist is refused before any window or display, with the
+    // usage on standard error and status 2.
+    void missingProjectFolderIsMisuse_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("no such folder") << "/no/such/project";
+        QTest::newRow("relative, no such folder") << "no-such-project";
+        QTest::newRow("a file") << "FILE";
+    }
+    void missingProjectFolderIsMisuse()
+    {
+        QFETCH(QString, folder);
+        TempProject project;
+        if (folder == QLatin1String("FILE")) {
+            folder = project.path() + QStringLiteral("/project.brelvant");
+            QVERIFY(writeAll(folder, "<brelvantProject/>"));
+        }
+        const Run run = runProgram({folder}, project.path());
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(QStringLiteral("Папки проекта %1 нет").arg(folder)),
+                 qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("Использование:")));
+    }
+
+    void parsesTheProjectFolder()
+    {
+        TempProject project;
+        const CommandLine command = parseCommandLine(QStringList{project.path()});
+        QCOMPARE(command.action, CommandLine::Action::openProject);
+        QCOMPARE(command.projectFolder, project.path());
+        // The toolkit's options after it are the toolkit's; before it, nothing is the kit's.
+        QCOMPARE(parseCommandLine(QStringList{project.path(), "-platform", "offscreen"}).action,
+                 CommandLine::Action::openProject);
+        QCOMPARE(parseCommandLine(QStringList{"-platform", "offscreen"}).action,
+                 CommandLine::Action::openWindows);
     }
 
     void generateWithoutOneMapIsMisuse_data()

@@ -2,7 +2,52 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <optional>
+
+// One sprite tab's sheet and frame count.
+struct SpriteWork
+{
+    QString sheet;               // the PNG last loaded on the tab, as chosen; empty: none yet
+    std::int32_t frameCount = 0; // "кол-во кадров"
+
+    friend bool operator==(const SpriteWork&, const SpriteWork&) = default;
+};
+
+// What the author enters in the engine editor, kept for the project document: every box and
+// cell as typed or clicked. The window writes each change here as it happens and shows it
+// again when it opens; the defaults are the window's design values.
+struct EngineEditorWork
+{
+    static constexpr int kStoryboardBoxes = 24; // Edit1 to Edit24, Edit25 to Edit48
+    static constexpr int kKeyCells = 10;        // the key table's cells, row by row
+    static constexpr int kWeaponValues = 4;     // SpinEdit7 to SpinEdit10
+
+    SpriteWork hero;    // TabSheet1: Image1, SpinEdit1
+    SpriteWork enemies; // TabSheet2: Image2, SpinEdit2
+    SpriteWork cursor;  // TabSheet3: Image3, SpinEdit3
+    std::array<QString, kStoryboardBoxes> heroStoryboard;
+    std::array<QString, kStoryboardBoxes> enemyStoryboard;
+    std::array<std::int32_t, 3> cursorNumbers{}; // normal, when attacking, of actions
+    // The key table's cells that hold keys: columns 1 and 2 of rows 1 to 5, row by row.
+    std::array<QString, kKeyCells> keyCells;
+    bool burstFire = false;                                 // CheckBox1
+    std::array<std::int32_t, kWeaponValues> weaponValues{}; // magazine, effect, enemies' two
+    QString codeFileName;                                   // "Название файла"
+
+    friend bool operator==(const EngineEditorWork&, const EngineEditorWork&) = default;
+};
+
+// The key cell of the work's index (0 to 9) in the key table's columns and rows.
+inline int keyCellColumn(int index)
+{
+    return 1 + index % 2;
+}
+inline int keyCellRow(int index)
+{
+    return 1 + index / 2;
+}
 
 // The engine editor's working data: one instance for the whole run, outliving every window.
 // The three sprite tabs share the sprite fields; they describe the latest load that succeeded.
@@ -13,6 +58,7 @@ struct EngineEditorState
     std::optional<QImage> spritePng;    // the sprite sheet as read
     std::optional<QImage> spriteBitmap; // its bitmap, as written to the BMP copy
     QString selectedKeyName;            // the key chosen last on the keypad
+    EngineEditorWork work;              // kept in the project document
 };
 
 // The process-wide instance.
