@@ -2,6 +2,7 @@
 
 #include "core/kit_error.h"
 #include "core/level_code/level_from_document.h"
+#include "core/map_editor/level_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,17 @@ CommandLine parseCommandLine(const QStringList& arguments)
             command.misuse =
                 QStringLiteral("Команде generate нужна ровно одна карта: brelvant generate "
                                "КАРТА.tmx");
+        }
+    } else if (!first.startsWith(QLatin1Char('-'))) {
+        // Any other first word is the project folder; the toolkit's options start with "-".
+        if (QFileInfo(first).isDir()) {
+            command.action = CommandLine::Action::openProject;
+            command.projectFolder = first;
+        } else {
+            command.action = CommandLine::Action::misuse;
+            command.misuse = QStringLiteral("Папки проекта %1 нет: brelvant ПАПКА_ПРОЕКТА "
+                                            "открывает набор с папкой, которая существует")
+                                 .arg(QDir::toNativeSeparators(first));
         }
     }
     return command;
@@ -51,19 +63,27 @@ QString commandLineHelp()
     return QStringLiteral(
                "Использование:\n"
                "  brelvant                     открыть набор: окно запуска и редакторы\n"
+               "  brelvant ПАПКА_ПРОЕКТА       открыть набор с выбранной папкой проекта\n"
                "  brelvant generate КАРТА.tmx  записать классы уровня по карте, без окон\n"
                "  brelvant --help              показать эту справку\n"
                "\n"
                "generate читает карту TMX и её лист тайлов с теми же проверками, что и «открыть "
                "карту…»\n"
-               "в редакторе карт, и записывает %1.java и Og%2.java в папку src проекта так же, "
-               "как\n"
+               "в редакторе карт, и записывает ИМЯ.java и Ogимя.java (имя — название уровня из "
+               "карты,\n"
+               "по умолчанию %1: %1.java и Og%2.java) в папку src проекта так же, как\n"
                "«сгенерировать код». Проект — папка над папкой листа тайлов; копия листа в bmp не\n"
                "делается, экран не нужен. При успехе печатает пути двух файлов и завершается с "
                "кодом 0.\n"
                "При отказе или ошибке печатает причину в стандартный поток ошибок, не записывает\n"
-               "ничего и завершается с кодом 1 (с кодом 2, если аргументы неверны).\n")
-        .arg(generatedLevelName(), generatedLevelName().toLower());
+               "ничего и завершается с кодом 1 (с кодом 2, если аргументы неверны).\n"
+               "\n"
+               "ПАПКА_ПРОЕКТА выбирается так же, как кнопкой «Настройки»: она становится рабочей\n"
+               "папкой и папкой проекта, а её файл проекта project.brelvant, если он есть,\n"
+               "загружается в редактор движка и склейку. Если такой папки нет, причина "
+               "печатается\n"
+               "в стандартный поток ошибок, окна не открываются, код завершения 2.\n")
+        .arg(QLatin1String(kDefaultLevelName), QString::fromLatin1(kDefaultLevelName).toLower());
 }
 
 int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& err)
@@ -92,6 +112,7 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
             return 1;
         }
     case CommandLine::Action::openWindows:
+    case CommandLine::Action::openProject:
         break;
     }
     err << "brelvant: no command to run\n";

@@ -36,7 +36,8 @@ void TForm2::DirectoryListBox1Open(const QString& folder)
 
 void TForm2::BitBtn1Click()
 {
-    if (Form4)
-        Form4->setProjectFolderText(folderPathText(ui->DirectoryListBox1->currentFolder()));
+    if (Form4 &&
+        !Form4->chooseProjectFolder(folderPathText(ui->DirectoryListBox1->currentFolder())))
+        return;
     close();
 }

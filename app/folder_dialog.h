@@ -9,8 +9,9 @@ class TForm2;
 }
 
 // The project folder dialog: a folder list that starts in the working directory, where opening
-// a folder also makes it the working directory, and "Закрыть", which writes the folder last
-// opened into the launcher's project folder field.
+// a folder also makes it the working directory, and "Закрыть", which chooses the folder last
+// opened as the project folder: the launcher loads its project document and writes it into its
+// folder field. A document that cannot be read is refused with its error, and the dialog stays.
 class TForm2 : public KitWindow
 {
     Q_OBJECT

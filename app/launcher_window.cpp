@@ -1,12 +1,14 @@
 #include "app/launcher_window.h"
 
 #include "app/folder_dialog.h"
+#include "core/project_document/project_document.h"
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_document_commands.h"
 #include "map_editor/map_editor_window.h"
 #include "ui/fit_to_text.h"
 #include "ui/guarded.h"
+#include "ui/project_document_commands.h"
 #include "ui/project_folder.h"
 #include "ui_launcher_window.h"
 
@@ -82,6 +84,18 @@ void TForm4::setProjectFolderText(const QString& folder)
     ui->Edit1->setText(folder);
 }
 
+bool TForm4::chooseProjectFolder(const QString& folder)
+{
+    // Read first: a document that cannot be read changes nothing and asks nothing. The same
+    // folder chosen again reads its document again, so unsaved work is asked about then too.
+    std::optional<ProjectWork> read = readProjectDocument(folder);
+    if (read && !mayLeaveProjectWork(this))
+        return false;
+    putProjectWork(folder, std::move(read));
+    setProjectFolderText(folder);
+    return true;
+}
+
 // The tool bar keeps to the top edge and the status bar to the bottom edge at any size.
 void TForm4::resizeEvent(QResizeEvent* event)
 {
@@ -94,7 +108,7 @@ void TForm4::resizeEvent(QResizeEvent* event)
 void TForm4::closeEvent(QCloseEvent* event)
 {
     bool mayEnd = false;
-    runGuarded([&] { mayEnd = mayLeaveMapWork(this); });
+    runGuarded([&] { mayEnd = mayLeaveMapWork(this) && mayLeaveProjectWork(this); });
     if (mayEnd)
         KitWindow::closeEvent(event);
     else

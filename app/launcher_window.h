@@ -26,12 +26,20 @@ public:
     void SpeedButton2Click(); // "Склейка": the project linker
 
     QString projectFolderText() const;
-    void setProjectFolderText(const QString& folder); // the folder dialog's "Закрыть"
+    void setProjectFolderText(const QString& folder);
+
+    // The folder dialog's "Закрыть" and the command line's project folder: the folder's
+    // project document, when it has one, replaces the engine editor's and the linker's work
+    // (work with unsaved changes is saved or let go first, as the author answers), then the
+    // folder becomes the project folder. Returns false when the author keeps the work; a
+    // document that cannot be read raises its KitError before anything is asked. Either way
+    // nothing has changed then.
+    bool chooseProjectFolder(const QString& folder);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // Closing the launcher ends the program: the map's unsaved changes are saved or let go
-    // first, as the author answers, or the program goes on.
+    // Closing the launcher ends the program: the map's unsaved changes, then the project
+    // document's, are saved or let go first, as the author answers, or the program goes on.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -3,9 +3,11 @@
 #include "app/folder_dialog.h"
 #include "app/launcher_window.h"
 #include "app/spare_window.h"
+#include "core/project/folder_list.h"
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
+#include "ui/guarded.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -68,7 +70,7 @@ StartupWindows::~StartupWindows()
     deleteInstances();
 }
 
-int runKit()
+int runKit(const QString& projectFolder)
 {
     // The kit speaks Russian, so do Qt's own dialogs and buttons (file dialogs, message boxes)
     // where the system has Qt's Russian texts; without them those stay in English.
@@ -81,5 +83,11 @@ int runKit()
         QCoreApplication::installTranslator(&qtTexts);
     StartupWindows windows;
     Form4->show();
+    if (!projectFolder.isEmpty())
+        runGuarded([&] {
+            const QString folder = folderPathText(projectFolder); // before the working folder moves
+            enterFolder(folder);
+            Form4->chooseProjectFolder(folder);
+        });
     return QApplication::exec();
 }

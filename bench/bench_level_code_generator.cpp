@@ -42,7 +42,7 @@ struct Fixture
 
     QByteArray bothFiles() const
     {
-        return levelClassText(kLevel, kSide, kSide, *state) + obstacleClassText(*state);
+        return levelClassText(kLevel, kSide, kSide, *state) + obstacleClassText(kLevel, *state);
     }
 };
 
@@ -100,7 +100,7 @@ void BuildBothTexts(benchmark::State& run)
     Fixture& f = fixture();
     for (auto _ : run) {
         benchmark::DoNotOptimize(levelClassText(kLevel, kSide, kSide, *f.state));
-        benchmark::DoNotOptimize(obstacleClassText(*f.state));
+        benchmark::DoNotOptimize(obstacleClassText(kLevel, *f.state));
     }
 }
 BENCHMARK(BuildBothTexts)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,23 +4,31 @@
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/engine_editor/sprite_load.h"
 #include "core/game_build/game_build.h"
+#include "core/kit_error.h"
 #include "core/linker/linker_state.h"
 #include "core/project/paths.h"
+#include "core/project/project_files.h"
+#include "core/project_document/project_document.h"
 #include "engine_editor/game_build_progress.h"
 #include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/open_dialog.h"
+#include "ui/project_document_commands.h"
 #include "ui/project_folder.h"
 #include "ui_engine_editor_window.h"
+#include "widgets/picture_box.h"
+#include "widgets/spin_edit.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <limits>
 
@@ -41,6 +49,8 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
     ui->BitBtn8->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     OpenDialog1 = createOpenDialog(this);
     setWindowState(Qt::WindowMaximized);
+    caption_ = windowTitle();
+    showWorkFromState();
     connectHandlers();
     fitControlsToText(this);
 }
@@ -51,8 +61,122 @@ TForm5::~TForm5()
         Form5 = nullptr;
 }
 
+namespace {
+
+QLineEdit* storyboardBox(QWidget* window, int number)
+{
+    auto* box = window->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
+    Q_ASSERT(box);
+    return box;
+}
+
+SpinEdit* spinEdit(QWidget* window, int number)
+{
+    auto* box = window->findChild<SpinEdit*>(QStringLiteral("SpinEdit%1").arg(number));
+    Q_ASSERT(box);
+    return box;
+}
+
+// The box's number in the work: SpinEdit1 to SpinEdit10.
+std::int32_t* spinValue(EngineEditorWork& work, int number)
+{
+    switch (number) {
+    case 1:
+        return &work.hero.frameCount;
+    case 2:
+        return &work.enemies.frameCount;
+    case 3:
+        return &work.cursor.frameCount;
+    case 4:
+    case 5:
+    case 6:
+        return &work.cursorNumbers[std::size_t(number - 4)];
+    default:
+        return &work.weaponValues[std::size_t(number - 7)];
+    }
+}
+
+// The storyboard box's text in the work: Edit1 to Edit24 the hero's, Edit25 to Edit48 the
+// enemies'.
+QString& storyboardText(EngineEditorWork& work, int number)
+{
+    return number <= EngineEditorWork::kStoryboardBoxes
+               ? work.heroStoryboard[std::size_t(number - 1)]
+               : work.enemyStoryboard[std::size_t(number - 1 - EngineEditorWork::kStoryboardBoxes)];
+}
+
+constexpr int kStoryboardBoxCount = 2 * EngineEditorWork::kStoryboardBoxes;
+constexpr int kSpinEditCount = 10;
+
+// The sheet's BMP copy in the project's bmp folder, as the last load showed it; nothing when
+// there is no folder, no sheet, or no readable copy.
+void showSheetCopy(PictureBox* imageArea, const QString& sheet)
+{
+    const QString folder = projectFolder();
+    if (sheet.isEmpty() || folder.isEmpty()) {
+        imageArea->clearPicture();
+        return;
+    }
+    try {
+        imageArea->setPicture(readBmp(spriteCopyPath(folder, spriteNameOf(sheet))));
+    } catch (const KitError&) {
+        imageArea->clearPicture();
+    }
+}
+
+} // namespace
+
+void TForm5::showWorkFromState()
+{
+    EngineEditorWork work = engineEditorState().work; // the boxes write back as they are set
+    showSheetCopy(ui->Image1, work.hero.sheet);
+    showSheetCopy(ui->Image2, work.enemies.sheet);
+    showSheetCopy(ui->Image3, work.cursor.sheet);
+    for (int number = 1; number <= kStoryboardBoxCount; ++number)
+        storyboardBox(this, number)->setText(storyboardText(work, number));
+    for (int number = 1; number <= kSpinEditCount; ++number)
+        spinEdit(this, number)->setValue(*spinValue(work, number));
+    for (int index = 0; index < EngineEditorWork::kKeyCells; ++index)
+        ui->StringGrid1->setCell(keyCellColumn(index), keyCellRow(index),
+                                 work.keyCells[std::size_t(index)]);
+    ui->CheckBox1->setChecked(work.burstFire);
+    ui->LabeledEdit2->setText(work.codeFileName);
+    showProjectTitle();
+}
+
+void TForm5::showProjectTitle()
+{
+    setWindowTitle(projectWindowTitle(caption_, projectFolder()));
+}
+
 void TForm5::connectHandlers()
 {
+    // Every entry goes to the work as it is made.
+    for (int number = 1; number <= kStoryboardBoxCount; ++number)
+        QObject::connect(storyboardBox(this, number), &QLineEdit::textChanged, this,
+                         [this, number](const QString& text) {
+                             storyboardText(engineEditorState().work, number) = text;
+                             showProjectTitle();
+                         });
+    for (int number = 1; number <= kSpinEditCount; ++number) {
+        SpinEdit* box = spinEdit(this, number);
+        QObject::connect(box, &QSpinBox::textChanged, this, [this, box, number] {
+            *spinValue(engineEditorState().work, number) = box->typedValue();
+            showProjectTitle();
+        });
+    }
+    QObject::connect(ui->CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
+        engineEditorState().work.burstFire = checked;
+        showProjectTitle();
+    });
+    QObject::connect(ui->LabeledEdit2, &QLineEdit::textChanged, this, [this](const QString& text) {
+        engineEditorState().work.codeFileName = text;
+        showProjectTitle();
+    });
+    connectGuarded(ui->BitBtn24, &QPushButton::clicked, this, &TForm5::BitBtn24Click);
+    connectGuarded(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated,
+                   this, &TForm5::BitBtn24Click);
+
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm5::BitBtn1Click);
     connectGuarded(ui->BitBtn21, &QPushButton::clicked, this, &TForm5::BitBtn21Click);
     connectGuarded(ui->BitBtn22, &QPushButton::clicked, this, &TForm5::BitBtn22Click);
@@ -76,28 +200,31 @@ void TForm5::connectHandlers()
 
 void TForm5::BitBtn1Click()
 {
-    loadSpriteInto(ui->Image1);
+    loadSpriteInto(ui->Image1, engineEditorState().work.hero);
 }
 
 void TForm5::BitBtn21Click()
 {
-    loadSpriteInto(ui->Image2);
+    loadSpriteInto(ui->Image2, engineEditorState().work.enemies);
 }
 
 void TForm5::BitBtn22Click()
 {
-    loadSpriteInto(ui->Image3);
+    loadSpriteInto(ui->Image3, engineEditorState().work.cursor);
 }
 
-void TForm5::loadSpriteInto(PictureBox* imageArea)
+void TForm5::loadSpriteInto(PictureBox* imageArea, SpriteWork& sprite)
 {
     const QString folder = projectFolder();
     OpenDialog1->setDirectory(spriteStartFolder(folder));
     std::optional<QString> chosen;
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
         chosen = OpenDialog1->selectedFiles().first();
-    if (const std::optional<QImage> copy = loadSprite(engineEditorState(), folder, chosen))
+    if (const std::optional<QImage> copy = loadSprite(engineEditorState(), folder, chosen)) {
         imageArea->setPicture(*copy);
+        sprite.sheet = QDir::toNativeSeparators(*chosen);
+        showProjectTitle();
+    }
 }
 
 void TForm5::TabSheet4Show()
@@ -111,6 +238,17 @@ void TForm5::StringGrid1SelectCell(int column, int row)
     const QString cellText = ui->StringGrid1->cell(column, row);
     ui->StringGrid1->setCell(column, row,
                              toggledKeyCell(cellText, engineEditorState().selectedKeyName));
+    EngineEditorWork& work = engineEditorState().work;
+    for (int index = 0; index < EngineEditorWork::kKeyCells; ++index)
+        work.keyCells[std::size_t(index)] =
+            ui->StringGrid1->cell(keyCellColumn(index), keyCellRow(index));
+    showProjectTitle();
+}
+
+void TForm5::BitBtn24Click()
+{
+    saveProjectWork();
+    showProjectTitle();
 }
 
 void TForm5::KeypadButtonClick(const QString& keyName)
@@ -123,10 +261,9 @@ void TForm5::BitBtn23Click()
 {
     const QString folder = projectFolder();
     requireProjectFolder(folder);
-    EngineEditorState& state = engineEditorState();
-    state.codeFileName = ui->LabeledEdit2->text();
+    // The file name box writes the work as it is typed; the build reads the work.
     const BuiltGame built =
-        buildGameWithProgress(this, gameProjectOf(folder, state, linkerState()));
+        buildGameWithProgress(this, gameProjectOf(folder, engineEditorState(), linkerState()));
     QMessageBox box(
         QMessageBox::Information, QApplication::applicationDisplayName(),
         QStringLiteral("Игра собрана: %1 и %2.")

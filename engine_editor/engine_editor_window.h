@@ -6,6 +6,7 @@
 #include <memory>
 
 class PictureBox;
+struct SpriteWork;
 class QFileDialog;
 
 namespace Ui {
@@ -14,9 +15,10 @@ class TForm5;
 
 // The engine editor: the sprite sheets of the hero, the enemies and the cursor with their
 // frame entries, the control-key table with its keypad, the weapon values and the code file's
-// name. Only the sprite loads and the keypad's chosen key reach engineEditorState(); every
-// other entry lives in the window's controls and ends with it. «Сгенерировать» builds the game
-// from the work kept in engineEditorState() and linkerState(), with the file name as typed.
+// name. Every entry goes to engineEditorState().work as it is made, and a window that opens
+// shows that work again (the sheets from their BMP copies in the project's bmp folder), so
+// that closing the window loses nothing; "сохранить проект" keeps it in the project document.
+// «Сгенерировать» builds the game from that work and the linker's, with the file name as typed.
 class TForm5 : public KitWindow
 {
     Q_OBJECT
@@ -36,13 +38,17 @@ public:
     // «Сгенерировать»: builds bin/<name>.jar and .jad in the project folder, showing each step
     // with a cancel button, then names the two files.
     void BitBtn23Click();
+    void BitBtn24Click(); // "сохранить проект" (Ctrl+S)
 
 private:
     void connectHandlers();
-    void loadSpriteInto(PictureBox* imageArea);
+    void showWorkFromState();
+    void showProjectTitle();
+    void loadSpriteInto(PictureBox* imageArea, SpriteWork& sprite);
 
     std::unique_ptr<Ui::TForm5> ui;
     QFileDialog* OpenDialog1 = nullptr;
+    QString caption_;
 };
 
 extern TForm5* Form5;

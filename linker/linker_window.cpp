@@ -3,12 +3,16 @@
 #include "core/linker/linker_state.h"
 #include "core/linker/source_listing.h"
 #include "core/linker/transition_table.h"
+#include "core/project_document/project_document.h"
 #include "ui/fit_to_text.h"
 #include "ui/guarded.h"
+#include "ui/project_document_commands.h"
 #include "ui/project_folder.h"
 #include "ui_linker_window.h"
 #include "widgets/show_signal.h"
 
+#include <QLineEdit>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <array>
 #include <optional>
@@ -61,8 +65,10 @@ TForm3::TForm3() : ui(std::make_unique<Ui::TForm3>())
         list->setItemDelegate(new FixedHeightEntries(list));
     for (int column = 0; column < transition_table::columnCount; ++column)
         ui->StringGrid1->setColumnWidth(column, transitionColumnWidths[column]);
+    caption_ = windowTitle();
     connectHandlers();
     FormCreate();
+    showWorkFromState();
     fitControlsToText(this);
 }
 
@@ -79,6 +85,13 @@ void TForm3::connectHandlers()
     connectGuarded(ui->SpeedButton5, &QToolButton::clicked, this, &TForm3::SpeedButton5Click);
     connectGuarded(ui->BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
     connectGuarded(showSignalOf(ui->TabSheet2), &ShowSignal::shown, this, &TForm3::TabSheet2Show);
+    QObject::connect(ui->LabeledEdit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        linkerState().work.firstStage = text;
+        showProjectTitle();
+    });
+    connectGuarded(ui->BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+    connectGuarded(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated,
+                   this, &TForm3::BitBtn3Click);
     ui->StringGrid1->setSelectCellHandler(
         [this](int column, int row) { StringGrid1SelectCell(column, row); });
     ui->StringGrid2->setSelectCellHandler(
@@ -94,23 +107,51 @@ void TForm3::FormCreate()
             ui->StringGrid2->setCell(column, row, keypadCondition(column, row));
 }
 
+void TForm3::showWorkFromState()
+{
+    const LinkerState& state = linkerState();
+    const LinkerWork work = state.work; // the first stage's box writes back as it is set
+    ui->ListBox1->clear();
+    ui->ListBox1->addItems(state.sourceEntries);
+    ui->ListBox2->clear();
+    ui->ListBox2->addItems(work.stages);
+    ui->LabeledEdit1->setText(work.firstStage);
+    for (int row = 0; row < LinkerWork::kTransitionRows; ++row)
+        for (int cell = 0; cell < LinkerWork::kTransitionCells; ++cell)
+            ui->StringGrid1->setCell(1 + cell, 1 + row,
+                                     work.transitions[std::size_t(row)][std::size_t(cell)]);
+    showProjectTitle();
+}
+
+void TForm3::showProjectTitle()
+{
+    setWindowTitle(projectWindowTitle(caption_, projectFolder()));
+}
+
 void TForm3::BitBtn1Click()
 {
     const QStringList entries = listSourceEntries(linkerState(), projectFolder());
+    linkerState().sourceEntries = entries;
     ui->ListBox1->clear();
     ui->ListBox1->addItems(entries);
 }
 
 void TForm3::SpeedButton2Click()
 {
-    ui->ListBox2->addItem(chosenSourceEntry(selectedEntry(ui->ListBox1)));
+    const QString stage = chosenSourceEntry(selectedEntry(ui->ListBox1));
+    ui->ListBox2->addItem(stage);
+    linkerState().work.stages.append(stage);
+    showProjectTitle();
 }
 
 void TForm3::SpeedButton5Click()
 {
     QListWidget* stages = ui->ListBox2;
-    if (const std::optional<int> row = selectedRow(stages))
+    if (const std::optional<int> row = selectedRow(stages)) {
         delete stages->takeItem(*row);
+        linkerState().work.stages.removeAt(*row);
+        showProjectTitle();
+    }
     // The first stage is selected afterwards, whichever one went.
     if (stages->count() > 0)
         stages->setCurrentRow(0);
@@ -136,6 +177,18 @@ void TForm3::StringGrid1SelectCell(int column, int row)
                    toggledTransitionCell(column, table->cell(column, row),
                                          linkerState().selectedCondition,
                                          selectedEntry(ui->ListBox3)));
+    if (row >= 1 && row <= LinkerWork::kTransitionRows && column >= 1 &&
+        column <= LinkerWork::kTransitionCells) {
+        linkerState().work.transitions[std::size_t(row - 1)][std::size_t(column - 1)] =
+            table->cell(column, row);
+        showProjectTitle();
+    }
+}
+
+void TForm3::BitBtn3Click()
+{
+    saveProjectWork();
+    showProjectTitle();
 }
 
 void TForm3::StringGrid2SelectCell(int column, int row)

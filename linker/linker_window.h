@@ -2,6 +2,7 @@
 
 #include "ui/kit_window.h"
 
+#include <QString>
 #include <memory>
 
 namespace Ui {
@@ -9,9 +10,10 @@ class TForm3;
 }
 
 // The project linker: the entries of the project's src folder, the ordered stage list with the
-// first stage, and the stage transition table with its condition keypad. Everything but the
-// picked condition and the last search pattern (linkerState()) lives in the controls and is
-// lost when the window closes.
+// first stage, and the stage transition table with its condition keypad. The stage list, the
+// first stage and the transition table go to linkerState().work as they change, the source
+// listing to linkerState().sourceEntries, and a window that opens shows them again, so that
+// closing the window loses nothing; "сохранить проект" keeps the work in the project document.
 class TForm3 : public KitWindow
 {
     Q_OBJECT
@@ -30,11 +32,15 @@ public:
     void TabSheet2Show(); // the stage choice list follows the stage list
     void StringGrid1SelectCell(int column, int row); // toggle a transition cell
     void StringGrid2SelectCell(int column, int row); // pick a condition
+    void BitBtn3Click();                             // "сохранить проект" (Ctrl+S)
 
 private:
     void connectHandlers();
+    void showWorkFromState();
+    void showProjectTitle();
 
     std::unique_ptr<Ui::TForm3> ui;
+    QString caption_;
 };
 
 extern TForm3* Form3;

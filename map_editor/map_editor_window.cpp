@@ -70,6 +70,7 @@ void TForm1::connectHandlers()
     connectGuarded(ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
     connectGuarded(ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connectGuarded(ui->BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
+    connectGuarded(ui->Edit1, &QLineEdit::textEdited, this, &TForm1::Edit1Change);
     connectGuarded(ui->openMapButton, &QPushButton::clicked, this, &TForm1::openMapButtonClick);
     connectGuarded(ui->saveMapButton, &QPushButton::clicked, this, &TForm1::saveMapButtonClick);
     connectGuarded(ui->saveMapAsButton, &QPushButton::clicked, this, &TForm1::saveMapAsButtonClick);
@@ -141,6 +142,7 @@ void TForm1::showWorkFromState()
     ui->SpinEdit2->setValue(state.splitRows);
     ui->SpinEdit3->setValue(state.requestedFieldWidth);
     ui->SpinEdit4->setValue(state.requestedFieldHeight);
+    ui->Edit1->setText(state.levelName);
     showLevelFolder();
 
     const QSize mapCell =
@@ -423,8 +425,14 @@ void TForm1::BitBtn6Click()
     MapEditorState& state = mapEditorState();
     ui->StatusBar1->clearMessage(); // a failed run tells nothing of an earlier one's files
     const LevelFiles files =
-        generateLevelCode(ui->Edit1->text(), state.mapColumns, state.mapRows, state);
+        generateLevelCode(state.levelName, state.mapColumns, state.mapRows, state);
     ui->StatusBar1->showMessage(writtenFilesText(files));
+}
+
+void TForm1::Edit1Change(const QString& text)
+{
+    mapEditorState().levelName = text;
+    showDocumentTitle();
 }
 
 void TForm1::openMapButtonClick()

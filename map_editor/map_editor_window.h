@@ -45,15 +45,16 @@ public:
     void BitBtn3Click();                           // "определить": the field size
     void TabSheet1Show();
     void TabSheet2Show();
-    void TabSheet3Show();               // the markup canvas comes to the front
-    void Image3MouseDown(int x, int y); // press on the markup canvas
-    void Image3MouseUp(int x, int y);   // release, wherever the mouse is
-    void BitBtn5Click();                // "удалить": the last obstacle
-    void BitBtn7Click();                // "удалить": the last guard point
-    void BitBtn6Click();                // "сгенерировать код"
-    void openMapButtonClick();          // "открыть карту…" (Ctrl+O)
-    void saveMapButtonClick();          // "сохранить карту" (Ctrl+S)
-    void saveMapAsButtonClick();        // "сохранить карту как…" (Ctrl+Shift+S)
+    void TabSheet3Show();                  // the markup canvas comes to the front
+    void Image3MouseDown(int x, int y);    // press on the markup canvas
+    void Image3MouseUp(int x, int y);      // release, wherever the mouse is
+    void BitBtn5Click();                   // "удалить": the last obstacle
+    void BitBtn7Click();                   // "удалить": the last guard point
+    void BitBtn6Click();                   // "сгенерировать код"
+    void Edit1Change(const QString& text); // the level name typed: kept in the state
+    void openMapButtonClick();             // "открыть карту…" (Ctrl+O)
+    void saveMapButtonClick();             // "сохранить карту" (Ctrl+S)
+    void saveMapAsButtonClick(); // "сохранить карту как…" (Ctrl+Shift+S)
 
     // The title: the caption with the document's name and a mark for unsaved changes.
     void showDocumentTitle();

@@ -1,4 +1,6 @@
+#include "app/command_line.h"
 #include "core/level_code/level_code_generator.h"
+#include "core/map_document/map_document_file.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
@@ -166,6 +168,27 @@ private slots:
         generateLevelCode(QStringLiteral("Etap0"), state->mapColumns, state->mapRows, *state);
         QCOMPARE(readAll(level), readAll(window.src() + QStringLiteral("/Etap0.java")));
         QCOMPARE(readAll(obstacles), readAll(window.src() + QStringLiteral("/Ogetap0.java")));
+    }
+
+    // The level's name kept in the document names the files and their classes.
+    void generateNamesTheLevelAfterTheDocument()
+    {
+        TempProject project;
+        auto state = std::make_unique<MapEditorState>();
+        loadTileSheet(*state, project.writePng(QStringLiteral("tiles.png"), kSheet));
+        splitTileSheet(*state, 5, 5);
+        state->levelName = QStringLiteral("Cave3");
+        const QString map = project.path() + QStringLiteral("/cave.tmx");
+        saveMapDocument(*state, map);
+
+        const Run run = runProgram({QStringLiteral("generate"), map});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out, project.src() + QStringLiteral("/Cave3.java\n") + project.src() +
+                              QStringLiteral("/Ogcave3.java\n"));
+        QCOMPARE(filesIn(project.src()),
+                 (QStringList{QStringLiteral("Cave3.java"), QStringLiteral("Ogcave3.java")}));
+        QVERIFY(readAll(project.src() + QStringLiteral("/Ogcave3.java"))
+                    .contains("public class Ogcave3 {"));
     }
 
     // A map named relative to the working folder: the files go to its project all the same,
@@ -495,6 +518,47 @@ private slots:
         QVERIFY2(run.out.contains(QStringLiteral("brelvant generate КАРТА.tmx")),
                  qPrintable(run.out));
         QVERIFY(run.out.contains(QStringLiteral("Etap0.java")));
+        QVERIFY(run.out.contains(QStringLiteral("brelvant ПАПКА_ПРОЕКТА")));
+        QVERIFY(run.out.contains(QStringLiteral("project.brelvant")));
+        QVERIFY(run.out.contains(QStringLiteral("код завершения 2")));
+    }
+
+    // A project folder that does not exist is refused before any window or display, with the
+    // usage on standard error and status 2.
+    void missingProjectFolderIsMisuse_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("no such folder") << "/no/such/project";
+        QTest::newRow("relative, no such folder") << "no-such-project";
+        QTest::newRow("a file") << "FILE";
+    }
+    void missingProjectFolderIsMisuse()
+    {
+        QFETCH(QString, folder);
+        TempProject project;
+        if (folder == QLatin1String("FILE")) {
+            folder = project.path() + QStringLiteral("/project.brelvant");
+            QVERIFY(writeAll(folder, "<brelvantProject/>"));
+        }
+        const Run run = runProgram({folder}, project.path());
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(QStringLiteral("Папки проекта %1 нет").arg(folder)),
+                 qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("Использование:")));
+    }
+
+    void parsesTheProjectFolder()
+    {
+        TempProject project;
+        const CommandLine command = parseCommandLine(QStringList{project.path()});
+        QCOMPARE(command.action, CommandLine::Action::openProject);
+        QCOMPARE(command.projectFolder, project.path());
+        // The toolkit's options after it are the toolkit's; before it, nothing is the kit's.
+        QCOMPARE(parseCommandLine(QStringList{project.path(), "-platform", "offscreen"}).action,
+                 CommandLine::Action::openProject);
+        QCOMPARE(parseCommandLine(QStringList{"-platform", "offscreen"}).action,
+                 CommandLine::Action::openWindows);
     }
 
     void generateWithoutOneMapIsMisuse_data()

@@ -1,6 +1,7 @@
 #include "app/launcher_window.h"
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/project/project_files.h"
+#include "core/project_document/project_document.h"
 #include "engine_editor/engine_editor_window.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
@@ -18,6 +19,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -150,9 +152,11 @@ private:
 private slots:
     void initTestCase() { launcher.reset(createWindow(Form4)); }
 
+    // Every test starts from the design: no work kept from an earlier one.
     void init()
     {
         engineEditorState() = EngineEditorState{};
+        resetProjectWork();
         project = std::make_unique<TempProject>();
         QVERIFY(project->isValid());
         launcher->setProjectFolderText(project->path());
@@ -164,6 +168,7 @@ private slots:
         form.reset();
         Form5 = nullptr;
         project.reset();
+        resetProjectWork();
     }
 
     void cleanupTestCase()
@@ -174,7 +179,9 @@ private slots:
 
     void windowDesign()
     {
-        QCOMPARE(form->windowTitle(), QString("Brelvant - Редактор игрового движка"));
+        // The caption, then the project's name (issue 18).
+        QCOMPARE(form->windowTitle(), QString("Brelvant - Редактор игрового движка - ") +
+                                          QFileInfo(project->path()).fileName());
         QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
         QCOMPARE(form->font().pointSize(), 8);
         // As designed, and wide enough for the six tab titles side by side.
@@ -268,6 +275,7 @@ private slots:
         row("LabeledEdit2", "TabSheet5", {80, 40, 121, 21}, "");
         row("LabeledEdit2Label", "TabSheet5", {80, 24, -1, -1}, "Название файла");
         row("BitBtn23", "TabSheet5", {104, 80, 97, 25}, "Сгенерировать");
+        row("BitBtn24", "TabSheet5", {80, 136, 145, 25}, "сохранить проект");
     }
     void controlsStandAtTheirPlaces()
     {
@@ -551,16 +559,20 @@ private slots:
                  failure == "no bmp" ? QStringList() : QStringList("first.bmp"));
     }
 
-    void reopeningStartsFresh()
+    // A reopened window shows the work as it was left (issue 18; the window used to start
+    // from the design): the sheets from their BMP copies, every box, the check box and the key
+    // cells. The keypad's chosen key stays in the state but not in its box, as before.
+    void reopeningShowsTheKeptWork()
     {
         QCOMPARE(load(kHeroTab, project->writePng("a.png", QSize(4, 4))).messages, QStringList());
-        QCOMPARE(load(kEnemiesTab, project->writePng("b.png", QSize(4, 4))).messages,
+        QCOMPARE(load(kEnemiesTab, project->writePng("b.png", QSize(5, 4))).messages,
                  QStringList());
-        QCOMPARE(load(kCursorTab, project->writePng("c.png", QSize(4, 4))).messages, QStringList());
-        for (QSpinBox* spin : form->findChildren<QSpinBox*>())
-            spin->setValue(-7);
+        QCOMPARE(load(kCursorTab, project->writePng("c.png", QSize(6, 4))).messages, QStringList());
+        QCOMPARE(form->findChildren<QSpinBox*>().size(), 10);
+        for (int i = 1; i <= 10; ++i)
+            controlOf<QSpinBox>(form.get(), QString("SpinEdit%1").arg(i))->setValue(i - 8);
         for (int i = 1; i <= 48; ++i)
-            controlOf<QLineEdit>(form.get(), QString("Edit%1").arg(i))->setText("3");
+            controlOf<QLineEdit>(form.get(), QString("Edit%1").arg(i))->setText(QString::number(i));
         controlOf<QLineEdit>(form.get(), "LabeledEdit2")->setText("Engine");
         controlOf<QCheckBox>(form.get(), "CheckBox1")->setChecked(true);
         showTab(3);
@@ -568,22 +580,39 @@ private slots:
         clickCell(2, 3);
         QCOMPARE(keyTable()->cell(2, 3), QString("5"));
         showTab(5);
+        QMap<QString, QString> before;
+        for (QLineEdit* box : form->findChildren<QLineEdit*>())
+            if (box->window() == form.get()) // not the file dialog's
+                before[box->parent()->inherits("QAbstractSpinBox") ? box->parent()->objectName()
+                                                                   : box->objectName()] =
+                    box->text();
 
         reopenWindow();
 
         QCOMPARE(pages()->currentIndex(), 0);
-        for (const char* area : {"Image1", "Image2", "Image3"})
-            QVERIFY(!controlOf<PictureBox>(form.get(), area)->hasPicture());
-        const QList<QSpinBox*> spins = form->findChildren<QSpinBox*>();
-        QCOMPARE(spins.size(), 10);
-        for (QSpinBox* spin : spins)
-            QCOMPARE(spin->value(), 0);
+        for (const auto& [area, file] : {std::pair{"Image1", "a.bmp"}, std::pair{"Image2", "b.bmp"},
+                                         std::pair{"Image3", "c.bmp"}})
+            QVERIFY(samePixels(controlOf<PictureBox>(form.get(), area)->picture(),
+                               readBmp(project->bmp() + "/" + file)));
+        QMap<QString, QString> after;
         for (QLineEdit* box : form->findChildren<QLineEdit*>())
-            QCOMPARE(box->text(), box->parent()->inherits("QAbstractSpinBox") ? "0" : "");
-        QVERIFY(!controlOf<QCheckBox>(form.get(), "CheckBox1")->isChecked());
-        QCOMPARE(keyTableRows(), QStringList(6, "||"));
+            if (box->window() == form.get())
+                after[box->parent()->inherits("QAbstractSpinBox") ? box->parent()->objectName()
+                                                                  : box->objectName()] =
+                    box->text();
+        before["LabeledEdit1"] = QString(); // the chosen key's box starts empty
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(),
+                     qPrintable(it.key() + ": " + it.value() + " / " + after.value(it.key())));
+        QCOMPARE(after, before);
+        QCOMPARE(after["SpinEdit1"], QString("-7"));
+        QVERIFY(controlOf<QCheckBox>(form.get(), "CheckBox1")->isChecked());
+        QStringList keyRows(6, "||");
+        keyRows[3] = "||5"; // the headers come with the tab, as before
+        QCOMPARE(keyTableRows(), keyRows);
         QCOMPARE(QPoint(keyTable()->currentColumn(), keyTable()->currentRow()), QPoint(1, 1));
         QCOMPARE(engineEditorState().spriteName, QString("c"));
+        QCOMPARE(engineEditorState().selectedKeyName, QString("5"));
         QCOMPARE(filesIn(project->bmp()), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
     }
 

@@ -3,6 +3,7 @@
 #include "app/folder_dialog.h"
 #include "app/launcher_window.h"
 #include "core/project/folder_list.h"
+#include "core/project_document/project_document.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
 #include "support/window_hand.h"
@@ -288,6 +289,81 @@ private slots:
         });
         QCOMPARE(messages, QStringList({"Invalid filename."}));
         QCOMPARE(field(), QDir::toNativeSeparators(at("p")));
+    }
+
+    // "Закрыть" loads the chosen folder's project document into the engine editor's and the
+    // linker's work; the work counts as saved.
+    void closeLoadsTheProjectDocument()
+    {
+        resetProjectWork();
+        linkerState().work.stages = QStringList{QStringLiteral("Лес"), QStringLiteral("Etap0")};
+        engineEditorState().work.codeFileName = QStringLiteral("Игра");
+        saveProjectDocument(at("q"));
+        resetProjectWork();
+        const QStringList messages = openDialog([&](QWidget* dialog) {
+            doubleClick(folderList(dialog), tree_->path()); // up from p, then into q
+            doubleClick(folderList(dialog), at("q"));
+            pressClose(dialog);
+        });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(field(), QDir::toNativeSeparators(at("q")));
+        QCOMPARE(linkerState().work.stages,
+                 (QStringList{QStringLiteral("Лес"), QStringLiteral("Etap0")}));
+        QCOMPARE(engineEditorState().work.codeFileName, QStringLiteral("Игра"));
+        QVERIFY(!hasUnsavedProjectChanges());
+        resetProjectWork();
+    }
+
+    // A damaged document is refused with a message naming the file and the reason: the
+    // field, the work in memory and the dialog stay.
+    void damagedProjectDocumentIsRefused()
+    {
+        resetProjectWork();
+        launcher_->setProjectFolderText(QStringLiteral("/earlier"));
+        QVERIFY(writeAll(at("q/project.brelvant"), "<brelvantProject version=\"1\"><engine>"));
+        linkerState().work.stages = QStringList{QStringLiteral("в памяти")};
+        bool stayed = false;
+        const QStringList messages = openDialog([&](QWidget* dialog) {
+            doubleClick(folderList(dialog), tree_->path()); // up from p, then into q
+            doubleClick(folderList(dialog), at("q"));
+            pressClose(dialog);
+            stayed = dialog->isVisible();
+            dialog->close();
+        });
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(
+            messages.first().startsWith(
+                QStringLiteral("Файл проекта \"%1\" не открыт: ").arg(at("q/project.brelvant"))) &&
+                messages.first().contains(QStringLiteral("файл обрывается")),
+            qPrintable(messages.first()));
+        QVERIFY(stayed);
+        QCOMPARE(field(), QStringLiteral("/earlier"));
+        QCOMPARE(linkerState().work.stages, QStringList{QStringLiteral("в памяти")});
+        resetProjectWork();
+    }
+
+    // Work with unsaved changes that a folder's document would replace is asked about
+    // first; "Отмена" keeps the work, the field and the dialog.
+    void unsavedWorkIsAskedAboutBeforeAnotherDocumentReplacesIt()
+    {
+        resetProjectWork();
+        saveProjectDocument(at("q")); // an empty project
+        linkerState().work.stages = QStringList{QStringLiteral("несохранённый")};
+        launcher_->setProjectFolderText(at("p"));
+        ModalAnswers answers;
+        answers.answerMessageBox(QMessageBox::Cancel);
+        answers.onWindow([&](QWidget* dialog) {
+            doubleClick(folderList(dialog), tree_->path()); // up from p, then into q
+            doubleClick(folderList(dialog), at("q"));
+            pressClose(dialog);
+            dialog->close();
+        });
+        launcher_->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"))->click();
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.messages(), QStringList(QStringLiteral("Сохранить изменения проекта?")));
+        QCOMPARE(field(), at("p"));
+        QCOMPARE(linkerState().work.stages, QStringList{QStringLiteral("несохранённый")});
+        resetProjectWork();
     }
 };
 

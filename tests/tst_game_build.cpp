@@ -424,19 +424,8 @@ private slots:
     {
         GameFixture fixture;
         EngineEditorState engine;
-        engine.hero.sheetPath = fixture.game.heroSheetPath;
-        engine.hero.frameCount = fixture.game.hero.frameCount;
-        engine.hero.storyboard.staticFrames = fixture.game.hero.staticFrames;
-        engine.hero.storyboard.movementFrames = fixture.game.hero.movementFrames;
-        engine.keyCells = fixture.game.hero.keyCells;
-        engine.codeFileName = fixture.game.codeFileName;
         LinkerState linker;
-        linker.stages = fixture.game.game.stages;
-        linker.firstStage = fixture.game.game.firstStage;
-        for (std::size_t i = 0; i < fixture.game.game.transitions.size(); ++i) {
-            const GameTransition& row = fixture.game.game.transitions[i];
-            linker.transitions[i] = {row.fromStage, row.condition, row.toStage};
-        }
+        keepGameWork(fixture.game, engine, linker);
         QString printed, errors;
         QTextStream out(&printed), err(&errors);
         QCOMPARE(runBuildCommand(fixture.project.path(), engine, linker, out, err), 0);
@@ -449,7 +438,7 @@ private slots:
         buildGame(fixture.game);
         QCOMPARE(readAll(fixture.bin() + "/Game1.jar"), jar);
 
-        linker.firstStage = "Intro";
+        linker.work.firstStage = "Intro";
         printed.clear();
         QCOMPARE(runBuildCommand(fixture.project.path(), engine, linker, out, err), 1);
         err.flush();

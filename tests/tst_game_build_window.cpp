@@ -24,21 +24,9 @@ namespace {
 // The work as the engine editor and the linker keep it for the project.
 void keepWork(const GameProject& game)
 {
-    EngineEditorState& engine = engineEditorState();
-    engine = EngineEditorState{};
-    engine.hero.sheetPath = game.heroSheetPath;
-    engine.hero.frameCount = game.hero.frameCount;
-    engine.hero.storyboard.staticFrames = game.hero.staticFrames;
-    engine.hero.storyboard.movementFrames = game.hero.movementFrames;
-    engine.keyCells = game.hero.keyCells;
-    LinkerState& linker = linkerState();
-    linker = LinkerState{};
-    linker.stages = game.game.stages;
-    linker.firstStage = game.game.firstStage;
-    for (std::size_t i = 0; i < game.game.transitions.size(); ++i) {
-        const GameTransition& row = game.game.transitions[i];
-        linker.transitions[i] = {row.fromStage, row.condition, row.toStage};
-    }
+    engineEditorState() = EngineEditorState{};
+    linkerState() = LinkerState{};
+    keepGameWork(game, engineEditorState(), linkerState());
 }
 
 QStringList filesIn(const QString& folder)
@@ -116,7 +104,7 @@ private slots:
         QCOMPARE(stepsShown.size(), 1);
         answers.reset();
         QCOMPARE(filesIn(fixture->bin()), (QStringList{"Game1.jad", "Game1.jar"}));
-        QCOMPARE(engineEditorState().codeFileName, QString("Game1"));
+        QCOMPARE(engineEditorState().work.codeFileName, QString("Game1"));
 
         QStringList names;
         for (const JarEntry& entry : readJarEntries(readAll(jar)))

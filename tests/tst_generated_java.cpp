@@ -65,11 +65,16 @@ private slots:
         QTest::addColumn<int>("tileWidth");
         QTest::addColumn<int>("tileHeight");
         QTest::addColumn<int>("obstacles");
-        QTest::newRow("3 x 2") << 3 << 2 << 16 << 12 << 2;
-        QTest::newRow("40 x 30, 25 obstacles") << 40 << 30 << 8 << 8 << 25;
-        QTest::newRow("100 x 80, largest plain map") << 100 << 80 << 4 << 4 << 3;
-        QTest::newRow("90 x 90, packed") << 90 << 90 << 24 << 16 << 2;
-        QTest::newRow("501 x 501") << 501 << 501 << 2 << 3 << 500;
+        QTest::addColumn<QString>("level");
+        QTest::newRow("3 x 2") << 3 << 2 << 16 << 12 << 2 << "Etap0";
+        // A level of another name: both classes are named after their files.
+        QTest::newRow("3 x 2, level Forest2") << 3 << 2 << 16 << 12 << 2 << "Forest2";
+        QTest::newRow("40 x 30, level of 32 letters and digits")
+            << 40 << 30 << 8 << 8 << 25 << "Z1234567890abcdefghijklmnopqrstu";
+        QTest::newRow("40 x 30, 25 obstacles") << 40 << 30 << 8 << 8 << 25 << "Etap0";
+        QTest::newRow("100 x 80, largest plain map") << 100 << 80 << 4 << 4 << 3 << "Etap0";
+        QTest::newRow("90 x 90, packed") << 90 << 90 << 24 << 16 << 2 << "Etap0";
+        QTest::newRow("501 x 501") << 501 << 501 << 2 << 3 << 500 << "Etap0";
     }
     void levelBuildsTheMap()
     {
@@ -78,6 +83,7 @@ private slots:
         QFETCH(int, tileWidth);
         QFETCH(int, tileHeight);
         QFETCH(int, obstacles);
+        QFETCH(QString, level);
         auto state = std::make_unique<MapEditorState>();
         state->tileSheet = QImage(20 * tileWidth, 20 * tileHeight, QImage::Format_RGB32);
         state->tileWidth = tileWidth;
@@ -85,7 +91,7 @@ private slots:
         fillMap(*state, columns, rows);
         placeObstacles(*state, obstacles);
 
-        const QString failure = generateAndCheckLevel("Etap0", columns, rows, *state, kProbes);
+        const QString failure = generateAndCheckLevel(level, columns, rows, *state, kProbes);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 

@@ -7,6 +7,7 @@
 #include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_editor_state.h"
 #include "core/map_editor/tile_sheet.h"
+#include "core/project_document/project_document.h"
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
@@ -16,15 +17,21 @@
 #include "support/window_hand.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
+#include "widgets/string_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
 #include <QPointer>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -93,6 +100,168 @@ MapEditorView workInMapEditor(ModalAnswers& answers, const QString& src,
     if (!answers.waitUntilAnswered())
         qWarning("the map editor's work was not done");
     return view;
+}
+
+// Types the text as key presses, also letters that have no key of their own on a test keyboard.
+void typeInto(QWidget* box, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+void clickGridCell(StringGrid* grid, int column, int row)
+{
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(column, row).center());
+}
+
+void selectEntry(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty())
+        qFatal("no entry %s", qPrintable(text));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+}
+
+// Every control of an engine editor or a linker that shows the author's work, by name, as
+// text: the boxes, the spin edits, the check box, the lists' entries, the grids' cells one by
+// one (the key table after its tab has shown, the choice list after the second tab has), and
+// the pictures as their pixels' hash.
+QMap<QString, QString> workShownIn(QWidget* window)
+{
+    QMap<QString, QString> shown;
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (int page = pages->count() - 1; page >= 0; --page)
+        pages->setCurrentIndex(page);
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (!box->parent()->inherits("QAbstractSpinBox") && box->window() == window)
+            shown[box->objectName()] = box->text();
+    for (QSpinBox* box : window->findChildren<QSpinBox*>())
+        shown[box->objectName()] = box->text();
+    for (QCheckBox* box : window->findChildren<QCheckBox*>())
+        shown[box->objectName()] = box->isChecked() ? QStringLiteral("checked") : QString();
+    for (QListWidget* list : window->findChildren<QListWidget*>())
+        for (int row = 0; row < list->count(); ++row)
+            shown[QStringLiteral("%1[%2]").arg(list->objectName()).arg(row)] =
+                list->item(row)->text();
+    for (StringGrid* grid : window->findChildren<StringGrid*>())
+        for (int column = 0; column < grid->columnCount(); ++column)
+            for (int row = 0; row < grid->rowCount(); ++row)
+                shown[QStringLiteral("%1(%2,%3)").arg(grid->objectName()).arg(column).arg(row)] =
+                    grid->cell(column, row);
+    for (PictureBox* area : window->findChildren<PictureBox*>()) {
+        const QImage picture = area->picture().convertToFormat(QImage::Format_RGB32);
+        shown[area->objectName()] =
+            picture.isNull()
+                ? QString()
+                : QStringLiteral("%1x%2 %3")
+                      .arg(picture.width())
+                      .arg(picture.height())
+                      .arg(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())));
+    }
+    return shown;
+}
+
+// Opens the window with the launcher's button, runs the work in it, records what it shows
+// and closes it.
+QMap<QString, QString> workInWindow(ModalAnswers& answers, const char* button,
+                                    const std::function<void(QWidget*)>& work)
+{
+    QMap<QString, QString> shown;
+    answers.onWindow([&](QWidget* window) {
+        work(window);
+        shown = workShownIn(window);
+        shown[QStringLiteral("title")] = window->windowTitle();
+        window->close();
+    });
+    QTest::mouseClick(Form4->findChild<QAbstractButton*>(QLatin1String(button)), Qt::LeftButton);
+    if (!answers.waitUntilAnswered(20000))
+        qWarning("the work in %s was not done", button);
+    return shown;
+}
+
+// Every field of the engine editor filled as an author does: the three sprites loaded, every
+// storyboard box typed (Cyrillic too), every number, the check box, the key table's ten cells
+// and the code file's name; then "сохранить проект".
+void fillEngineEditor(QWidget* editor, ModalAnswers& answers, const TempProject& project)
+{
+    WindowHand hand(editor);
+    const struct
+    {
+        const char* tab;
+        const char* button;
+        const char* file;
+        QSize size;
+    } sprites[] = {{"TabSheet1", "BitBtn1", "герой.png", {12, 8}},
+                   {"TabSheet2", "BitBtn21", "enemies.png", {9, 7}},
+                   {"TabSheet3", "BitBtn22", "cursor.png", {5, 5}}};
+    for (const auto& sprite : sprites) {
+        hand.showTab(sprite.tab);
+        answers.chooseFile(project.writePng(QString::fromUtf8(sprite.file), sprite.size));
+        hand.click(sprite.button);
+    }
+    hand.showTab("TabSheet1");
+    for (int i = 1; i <= 48; ++i) {
+        if (i == 25)
+            hand.showTab("TabSheet2");
+        typeInto(editor->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i)),
+                 i % 7 == 0 ? QStringLiteral("кадр %1").arg(i) : QString::number(i * 11));
+    }
+    const char* tabOfSpin[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet3", "TabSheet3",
+                               "TabSheet3", "TabSheet6", "TabSheet6", "TabSheet6", "TabSheet6"};
+    for (int i = 1; i <= 10; ++i) {
+        hand.showTab(tabOfSpin[i - 1]);
+        hand.type(qPrintable(QStringLiteral("SpinEdit%1").arg(i)),
+                  QString::number(i % 2 ? -i * 3 : i * 100));
+    }
+    hand.click("CheckBox1");
+    hand.showTab("TabSheet4");
+    auto* keys = editor->findChild<StringGrid*>(QStringLiteral("StringGrid1"));
+    const char* keypad[] = {"BitBtn5",  "BitBtn9", "BitBtn7",  "BitBtn10", "BitBtn4",
+                            "BitBtn11", "BitBtn8", "BitBtn12", "BitBtn6",  "BitBtn19"};
+    for (int i = 0; i < 10; ++i) {
+        hand.click(keypad[i]);
+        clickGridCell(keys, 1 + i % 2, 1 + i / 2);
+    }
+    hand.showTab("TabSheet5");
+    typeInto(editor->findChild<QLineEdit*>(QStringLiteral("LabeledEdit2")), QStringLiteral("Игра"));
+    hand.click("BitBtn24");
+}
+
+// The linker's work: the stages (Cyrillic names too) with a repeat, the first stage, and all
+// fourteen transition rows, some cells left empty; then Ctrl+S.
+void fillLinker(QWidget* linker)
+{
+    WindowHand hand(linker);
+    hand.click("BitBtn1"); // "Определить файлы"
+    auto* files = linker->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    for (const char* stage : {"Лес", "Etap0", "Пещера", "Лес"}) {
+        selectEntry(files, QString::fromUtf8(stage));
+        hand.click("SpeedButton2");
+    }
+    selectEntry(files, QStringLiteral("Пещера"));
+    hand.click("BitBtn2");
+    hand.showTab("TabSheet2");
+    auto* choice = linker->findChild<QListWidget*>(QStringLiteral("ListBox3"));
+    auto* table = linker->findChild<StringGrid*>(QStringLiteral("StringGrid1"));
+    auto* conditions = linker->findChild<StringGrid*>(QStringLiteral("StringGrid2"));
+    for (int row = 1; row <= 14; ++row) {
+        QTest::mouseClick(choice->viewport(), Qt::LeftButton, {},
+                          choice->visualItemRect(choice->item(row % 4)).center());
+        clickGridCell(table, 1, row);
+        if (row % 5 != 0) {
+            clickGridCell(conditions, row % 3, row % 9);
+            clickGridCell(table, 2, row);
+        }
+        if (row % 4 != 0) {
+            QTest::mouseClick(choice->viewport(), Qt::LeftButton, {},
+                              choice->visualItemRect(choice->item((row + 1) % 4)).center());
+            clickGridCell(table, 3, row);
+        }
+    }
+    QTest::keyClick(linker, Qt::Key_S, Qt::ControlModifier);
 }
 
 // Asks the window to close as a window manager's close box does: the request goes to the
@@ -419,6 +588,197 @@ private slots:
             QCOMPARE(documents, QStringList());
         }
         state = MapEditorState();
+    }
+
+    // The author's whole project: every field of the engine editor and the linker filled and
+    // saved, the program ended and started again with the project folder, both windows opened
+    // again: every control shows what was left, and saving again unchanged writes the same
+    // bytes.
+    void projectRoundTripThroughTheWindows()
+    {
+        resetProjectWork();
+        engineEditorState() = EngineEditorState();
+        linkerState() = LinkerState();
+        TempProject project;
+        for (const char* stage : {"Etap0.java", "Ogetap0.java", "Лес.java", "Пещера.java"})
+            QVERIFY(writeAll(project.src() + QLatin1Char('/') + QString::fromUtf8(stage), "class"));
+        const QString documentPath = project.path() + QStringLiteral("/project.brelvant");
+
+        QMap<QString, QString> engineBefore, linkerBefore;
+        QStringList messages;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(Form4->chooseProjectFolder(project.path()));
+            ModalAnswers answers;
+            engineBefore = workInWindow(answers, "SpeedButton4", [&](QWidget* editor) {
+                fillEngineEditor(editor, answers, project);
+            });
+            linkerBefore = workInWindow(answers, "SpeedButton2", fillLinker);
+            messages = answers.messages();
+            closeAsWindowManager(Form4); // nothing unsaved: no question
+        });
+        QCOMPARE(runKit(), 0);
+        QCOMPARE(messages, QStringList());
+        const QByteArray saved = readAll(documentPath);
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(engineBefore.value("title"),
+                 QStringLiteral("Brelvant - Редактор игрового движка - ") +
+                     QFileInfo(project.path()).fileName());
+        QCOMPARE(engineBefore.value("Edit7"), QStringLiteral("кадр 7"));
+        QCOMPARE(engineBefore.value("StringGrid1(2,5)"), QStringLiteral("решетка"));
+        QCOMPARE(linkerBefore.value("ListBox2[2]"), QStringLiteral("Пещера"));
+        QCOMPARE(linkerBefore.value("LabeledEdit1"), QStringLiteral("Пещера"));
+
+        // The run ends: nothing of it stays but the files.
+        resetProjectWork();
+        engineEditorState() = EngineEditorState();
+        linkerState() = LinkerState();
+
+        QMap<QString, QString> engineAfter, linkerAfter;
+        QString folderField;
+        QTimer::singleShot(0, [&] {
+            folderField = Form4->projectFolderText();
+            ModalAnswers answers;
+            engineAfter = workInWindow(answers, "SpeedButton4", [](QWidget*) {});
+            linkerAfter = workInWindow(answers, "SpeedButton2", [](QWidget* linker) {
+                WindowHand(linker).click("BitBtn1"); // the listing is the folder's, not kept
+            });
+            // Saved again unchanged.
+            answers.onWindow([](QWidget* editor) {
+                WindowHand(editor).click("BitBtn24");
+                editor->close();
+            });
+            QTest::mouseClick(Form4->findChild<QAbstractButton*>(QStringLiteral("SpeedButton4")),
+                              Qt::LeftButton);
+            answers.waitUntilAnswered();
+            messages = answers.messages();
+            closeAsWindowManager(Form4);
+        });
+        QCOMPARE(runKit(project.path()), 0);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(folderField, project.path());
+        // The chosen key's box shows the keypad's key: the keypad state is the run's, not the
+        // project's.
+        engineBefore.remove("LabeledEdit1");
+        engineAfter.remove("LabeledEdit1");
+        for (auto it = engineBefore.cbegin(); it != engineBefore.cend(); ++it)
+            QVERIFY2(
+                engineAfter.value(it.key()) == it.value(),
+                qPrintable(it.key() + ": " + it.value() + " / " + engineAfter.value(it.key())));
+        QCOMPARE(engineAfter, engineBefore);
+        for (auto it = linkerBefore.cbegin(); it != linkerBefore.cend(); ++it)
+            QVERIFY2(
+                linkerAfter.value(it.key()) == it.value(),
+                qPrintable(it.key() + ": " + it.value() + " / " + linkerAfter.value(it.key())));
+        QCOMPARE(linkerAfter, linkerBefore);
+        QCOMPARE(readAll(documentPath), saved);
+        resetProjectWork();
+        engineEditorState() = EngineEditorState();
+        linkerState() = LinkerState();
+    }
+
+    // Closing the launcher while the project document has unsaved changes asks "Сохранить
+    // изменения проекта?" after the map's question, in the same flow.
+    void closingAsksWhileTheProjectHasUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("work"); // "none", "project", "both", "no folder", "read-only"
+        QTest::addColumn<QList<int>>("answers"); // to the questions, in order
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("saved"); // the project document written
+        QTest::addColumn<QStringList>("questions");
+        const QString map = QStringLiteral("Сохранить изменения карты?");
+        const QString project = QStringLiteral("Сохранить изменения проекта?");
+        const auto row = [](const char* name, const char* work, QList<int> answers, bool ends,
+                            bool saved, QStringList questions) {
+            QTest::newRow(name) << QString::fromLatin1(work) << answers << ends << saved
+                                << questions;
+        };
+        row("nothing to save", "none", {}, true, false, {});
+        row("don't save", "project", {QMessageBox::Discard}, true, false, {project});
+        row("cancel", "project", {QMessageBox::Cancel}, false, false, {project});
+        row("save", "project", {QMessageBox::Save}, true, true, {project});
+        row("both changed, neither saved", "both", {QMessageBox::Discard, QMessageBox::Discard},
+            true, false, {map, project});
+        row("both changed, the project saved", "both", {QMessageBox::Discard, QMessageBox::Save},
+            true, true, {map, project});
+        row("both changed, cancelled at the map", "both", {QMessageBox::Cancel}, false, false,
+            {map});
+        row("both changed, cancelled at the project", "both",
+            {QMessageBox::Discard, QMessageBox::Cancel}, false, false, {map, project});
+        row("save without a project folder", "no folder", {QMessageBox::Save}, false, false,
+            {project, QStringLiteral("Папка проекта не выбрана. Сначала выберите её кнопкой "
+                                     "«Настройки».")});
+        row("save that fails", "read-only", {QMessageBox::Save}, false, false, {project});
+    }
+    void closingAsksWhileTheProjectHasUnsavedChanges()
+    {
+        QFETCH(QString, work);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, ends);
+        QFETCH(bool, saved);
+        QFETCH(QStringList, questions);
+        TempProject project;
+        mapEditorState() = MapEditorState();
+        resetProjectWork();
+        const QString documentPath = project.path() + QStringLiteral("/project.brelvant");
+        if (work == QLatin1String("read-only")) {
+            QVERIFY(writeAll(documentPath, "old"));
+            QVERIFY(QFile::setPermissions(documentPath, QFileDevice::ReadOwner));
+        }
+        if (work == QLatin1String("both"))
+            mapEditorState().mapCells[0][0] = 3;
+        if (work != QLatin1String("none"))
+            linkerState().work.stages << QStringLiteral("Лес");
+
+        ModalAnswers modal;
+        for (int answer : answers)
+            modal.answerMessageBox(QMessageBox::StandardButton(answer));
+        bool endedAtTheFirstClose = false;
+        QStringList messagesAtTheFirstClose;
+        QTimer::singleShot(0, [&] {
+            if (work != QLatin1String("no folder"))
+                Form4->setProjectFolderText(project.path());
+            closeAsWindowManager(Form4);
+            endedAtTheFirstClose = !Form4->isVisible();
+            messagesAtTheFirstClose = modal.messages();
+            if (!endedAtTheFirstClose) {
+                for (int i = 0; i < 2; ++i)
+                    modal.answerMessageBox(QMessageBox::Discard);
+                closeAsWindowManager(Form4);
+            }
+        });
+        QCOMPARE(runKit(), 0);
+        QCOMPARE(endedAtTheFirstClose, ends);
+        if (work == QLatin1String("read-only")) {
+            // The question, then the failure.
+            QCOMPARE(messagesAtTheFirstClose.size(), 2);
+            QVERIFY2(messagesAtTheFirstClose.last().startsWith(
+                         QStringLiteral("Проект не сохранён в \"%1\"").arg(documentPath)),
+                     qPrintable(messagesAtTheFirstClose.last()));
+            messagesAtTheFirstClose.removeLast();
+        }
+        QCOMPARE(messagesAtTheFirstClose, questions);
+        if (!questions.isEmpty() &&
+            questions.last() == QStringLiteral("Сохранить изменения проекта?")) {
+            const ModalAnswers::MessageBoxSeen question =
+                modal.messageBoxes()[questions.size() - 1];
+            QCOMPARE(question.icon, QMessageBox::Question);
+            QCOMPARE(question.informativeText,
+                     QStringLiteral("Изменения в проекте %1 ещё не сохранены.").arg(documentPath));
+            QStringList buttons = question.buttonTexts;
+            buttons.sort();
+            QCOMPARE(buttons, QStringList({"Не сохранять", "Отмена", "Сохранить"}));
+        }
+        if (work == QLatin1String("read-only")) {
+            QCOMPARE(readAll(documentPath), QByteArray("old"));
+        } else if (saved) {
+            const std::optional<ProjectWork> read = readProjectDocument(project.path());
+            QVERIFY(read);
+            QCOMPARE(read->linker.stages, QStringList(QStringLiteral("Лес")));
+        } else {
+            QVERIFY(!QFile::exists(documentPath));
+        }
+        mapEditorState() = MapEditorState();
+        resetProjectWork();
     }
 
     void disabledButtonsDoNothing()

@@ -1,3 +1,4 @@
+#include "core/kit_error.h"
 #include "core/level_code/level_code_generator.h"
 #include "core/level_code/packed_map_writer.h"
 #include "core/project/file_errors.h"
@@ -137,12 +138,86 @@ private slots:
         QCOMPARE(QDir(project.src()).count(), 4u); // ".", "..", both files
     }
 
+    // A level name is a Java class name the game can use: Latin letters and digits, starting
+    // with a letter, at most 32 characters. Anything else is refused before anything is
+    // written, codeBuffer as it was.
+    void levelNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("Etap0") << "Etap0" << true;
+        QTest::newRow("one letter") << "a" << true;
+        QTest::newRow("capital and digit") << "Z9" << true;
+        QTest::newRow("32 characters") << QString("L").repeated(32) << true;
+        QTest::newRow("mixed") << "Forest2Night" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("33 characters") << QString("L").repeated(33) << false;
+        QTest::newRow("a digit first") << "2nd" << false;
+        QTest::newRow("a blank") << "Level 2" << false;
+        QTest::newRow("underscore") << "Level_2" << false;
+        QTest::newRow("dollar") << "Level$" << false;
+        QTest::newRow("hyphen") << "Lev-el" << false;
+        QTest::newRow("dot") << "a.b" << false;
+        QTest::newRow("slash") << "../x" << false;
+        QTest::newRow("Cyrillic") << QStringLiteral("Этап") << false;
+        QTest::newRow("accented") << QStringLiteral("Étap") << false;
+        QTest::newRow("fullwidth digit") << QStringLiteral("a１") << false;
+        QTest::newRow("closing blank") << "Etap0 " << false;
+    }
+    void levelNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(levelNameRefusal(name).isEmpty(), valid);
+        TempProject project;
+        Scene given = scene("one_obstacle");
+        given.state->projectRoot = project.path() + "/";
+        given.state->codeBuffer = "before";
+        if (valid) {
+            const LevelFiles files =
+                generateLevelCode(name, given.columns, given.rows, *given.state);
+            QCOMPARE(files.levelClass, project.src() + "/" + name + ".java");
+            QCOMPARE(files.obstacleClass, project.src() + "/Og" + name.toLower() + ".java");
+            QVERIFY(readAll(files.obstacleClass)
+                        .contains("public class Og" + name.toLower().toLatin1() + " {"));
+            return;
+        }
+        try {
+            generateLevelCode(name, given.columns, given.rows, *given.state);
+            QFAIL("the name was taken");
+        } catch (const KitError& error) {
+            QVERIFY2(error.text().startsWith(QStringLiteral("Название уровня")) &&
+                         error.text().endsWith(QStringLiteral("Код не сгенерирован.")),
+                     qPrintable(error.text()));
+        }
+        QCOMPARE(given.state->codeBuffer, QString("before"));
+        QCOMPARE(QDir(project.src()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Repair: another name changes the level class's name and picture and the obstacle class's
+    // name, which is its file's, and nothing else; "Etap0" keeps the files as they were.
+    void anotherNameRenamesOnlyTheClasses()
+    {
+        TempProject project;
+        Scene given = scene("one_obstacle");
+        given.state->projectRoot = project.path() + "/";
+        generateLevelCode("Forest2", given.columns, given.rows, *given.state);
+        const QByteArray levelFile = readAll(project.src() + "/Forest2.java");
+        const QByteArray obstacleFile = readAll(project.src() + "/Ogforest2.java");
+        QByteArray expectedLevel = goldenFile("level_code/one_obstacle/Etap0.java");
+        QByteArray expectedObstacles = goldenFile("level_code/one_obstacle/Ogetap0.java");
+        QCOMPARE(expectedLevel.count("Etap0"), 2); // the class and its picture "/Etap0.png"
+        QCOMPARE(levelFile, expectedLevel.replace("Etap0", "Forest2"));
+        QCOMPARE(expectedObstacles.count("Ogetap0"), 1);
+        QCOMPARE(obstacleFile, expectedObstacles.replace("Ogetap0", "Ogforest2"));
+    }
+
     // At program start nothing is loaded, split, painted or marked.
     void textsOfTheStartState()
     {
         const MapEditorState start;
         const QByteArray levelClass = levelClassText(kLevel, 1, 1, start);
-        const QByteArray obstacleClass = obstacleClassText(start);
+        const QByteArray obstacleClass = obstacleClassText(kLevel, start);
         QCOMPARE(levelClass, expectedFile("start", "Etap0.java", levelClass));
         QCOMPARE(obstacleClass, expectedFile("start", "Ogetap0.java", obstacleClass));
     }
@@ -183,7 +258,7 @@ private slots:
         state.obstacleRects[1] = dragged;
         state.entryPoint = {7, 8, 0, 0};
         QCOMPARE(obstacleAssignmentText(state), written + "bx=7;by=8;");
-        QCOMPARE(linesOf(obstacleClassText(state))[2], written.toLatin1() + "bx=7;by=8;\r");
+        QCOMPARE(linesOf(obstacleClassText(kLevel, state))[2], written.toLatin1() + "bx=7;by=8;\r");
         QCOMPARE(state.obstacleRects[1], dragged);
     }
 
@@ -307,7 +382,7 @@ private slots:
         QFETCH(QByteArray, line);
         MapEditorState state;
         state.obstacleCount = count;
-        const QList<QByteArray> lines = linesOf(obstacleClassText(state));
+        const QList<QByteArray> lines = linesOf(obstacleClassText(kLevel, state));
         QCOMPARE(lines[1], line + "\r");
         QVERIFY(lines[2].startsWith("ogr[1][1]=0;"));
         QVERIFY(lines[2].contains(

@@ -1,6 +1,7 @@
 #include "app/launcher_window.h"
 #include "core/level_code/level_code_generator.h"
 #include "core/linker/linker_state.h"
+#include "core/project_document/project_document.h"
 #include "linker/linker_window.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -157,9 +159,11 @@ private:
     }
 
 private slots:
+    // Every test starts from the design: no work kept from an earlier one.
     void init()
     {
         linkerState() = LinkerState();
+        resetProjectWork();
         project = std::make_unique<TempProject>();
         QVERIFY(project->isValid());
         launcher.reset(createWindow(Form4));
@@ -171,6 +175,7 @@ private slots:
         form.reset();
         closeLauncher();
         project.reset();
+        resetProjectWork();
     }
 
     void design_data()
@@ -210,6 +215,8 @@ private slots:
                                 << "Выбор условия перехода" << QRect(576, 48, 185, 13);
         QTest::newRow("StringGrid2") << "StringGrid2"
                                      << "" << QRect(560, 72, 161, 249);
+        QTest::newRow("BitBtn3") << "BitBtn3"
+                                 << "сохранить проект" << QRect(24, 440, 145, 25);
     }
     void design()
     {
@@ -234,7 +241,9 @@ private slots:
 
     void windowOpensOnTheFirstTab()
     {
-        QCOMPARE(form->windowTitle(), QStringLiteral("DROX - Склейка проекта"));
+        // The caption, then the project's name (issue 18).
+        QCOMPARE(form->windowTitle(), QStringLiteral("DROX - Склейка проекта - ") +
+                                          QFileInfo(project->path()).fileName());
         QCOMPARE(form->pos(), QPoint(17, 111)); // the frame's corner
         QCOMPARE(form->size(), QSize(780, 572));
         auto* pages = controlOf<QTabWidget>(form.get(), "PageControl1");
@@ -612,6 +621,37 @@ private slots:
         QCOMPARE(tablesAtOpening, (QList<QList<QStringList>>{headersOnly(), headersOnly()}));
         QCOMPARE(conditionCell, QStringList{"по оконч."});
         QCOMPARE(Form3, nullptr);
+    }
+
+    // A reopened window shows the work as it was left (issue 18; the window used to start from
+    // the design): the source listing, the stages in order, the first stage and every
+    // transition cell. The picked condition stays in the state, as before.
+    void reopeningShowsTheKeptWork()
+    {
+        makeStages({"Etap0.java", "Лес.java", "Ogetap0.java"}, {2, 0, 2});
+        select("ListBox2", 2);
+        QCOMPARE(press("SpeedButton5"), QStringList()); // the second "Лес" goes again
+        select("ListBox1", 0);
+        QCOMPARE(press("BitBtn2"), QStringList());
+        showTab(1);
+        select("ListBox3", 0);
+        QCOMPARE(clickCell(keypad(), 1, 2), QStringList());
+        QCOMPARE(clickCell(table(), 1, 1), QStringList());
+        QCOMPARE(clickCell(table(), 2, 1), QStringList());
+        QCOMPARE(clickCell(table(), 3, 14), QStringList());
+        const QList<QStringList> cells = cellTexts(table());
+        QCOMPARE(cells[2][1], QStringLiteral("ентер"));
+
+        form.reset();
+        Form3 = nullptr;
+        openWindow();
+        QCOMPARE(entries(list("ListBox1")), (QStringList{"Etap0", "Ogetap0", "Лес"}));
+        QCOMPARE(entries(list("ListBox2")), (QStringList{"Лес", "Etap0"}));
+        QCOMPARE(controlOf<QLineEdit>(form.get(), "LabeledEdit1")->text(), QStringLiteral("Etap0"));
+        QCOMPARE(cellTexts(table()), cells);
+        QCOMPARE(linkerState().selectedCondition, QStringLiteral("ентер"));
+        showTab(1);
+        QCOMPARE(entries(list("ListBox3")), (QStringList{"Лес", "Etap0"}));
     }
 
     void fixedCellsNeverToggle()

@@ -256,6 +256,34 @@ private slots:
         QCOMPARE(written, goldenFile(QStringLiteral("map_document/small.tmx"), written));
     }
 
+    // The level's name is a map property, written only when it is not "Etap0": a document
+    // without it (every one made before names, the golden one above) opens as "Etap0".
+    void levelNameIsKeptAsAMapProperty()
+    {
+        SmallProject small;
+        auto state = freshState();
+        loadTileSheet(*state, small.project.res() + QStringLiteral("/tiles.png"));
+        splitTileSheet(*state, 5, 5);
+        saveMapDocument(*state, small.documentPath);
+        QVERIFY(!readAll(small.documentPath).contains("levelName"));
+        QCOMPARE(openMapDocumentFile(small.documentPath, SheetLoad::withoutCopy, MapEditorState())
+                     .levelName,
+                 QStringLiteral("Etap0"));
+
+        state->levelName = QStringLiteral("Forest2");
+        QVERIFY(hasUnsavedMapChanges(*state));
+        saveMapDocument(*state, small.documentPath);
+        QVERIFY2(readAll(small.documentPath)
+                     .contains("<property name=\"levelName\" value=\"Forest2\"/>"),
+                 readAll(small.documentPath).constData());
+        auto opened = freshState();
+        openMapDocument(*opened, small.documentPath);
+        QCOMPARE(opened->levelName, QStringLiteral("Forest2"));
+        QVERIFY(!hasUnsavedMapChanges(*opened));
+        opened->levelName = QStringLiteral("Etap0");
+        QVERIFY(hasUnsavedMapChanges(*opened));
+    }
+
     void unsavedChangesFollowTheWork()
     {
         TempProject project;
@@ -772,6 +800,11 @@ private slots:
              QStringLiteral(" <properties><property name=\"fieldWidth\" type=\"float\" "
                             "value=\"inf\"/></properties>\n <tileset")},
             QStringLiteral("свойство карты fieldWidth равно «inf»"));
+        row("a level name the game cannot use",
+            {QStringLiteral(" <tileset"),
+             QStringLiteral(" <properties><property name=\"levelName\" "
+                            "value=\"2nd level\"/></properties>\n <tileset")},
+            QStringLiteral("свойство карты levelName: Название уровня «2nd level» не годится"));
         row("groups nested without end",
             {QStringLiteral(" <objectgroup"), QStringLiteral(" <group>").repeated(100000) +
                                                   QStringLiteral(" </group>").repeated(100000) +

@@ -1,3 +1,4 @@
+#include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_editor_state.h"
 #include "map_editor/map_editor_window.h"
 #include "support/golden.h"
@@ -46,6 +47,34 @@ bool isBlack(QRgb pixel)
     return (pixel & 0xffffff) == 0;
 }
 
+// The author's road up to the generator: a tile sheet from the project's res, split, a 3 × 2
+// map of 32-pixel tiles painted, two obstacles dragged and the entry point clicked.
+void markUpTheRoadMap(QWidget* w, const QString& sheetPath, ModalAnswers& answers)
+{
+    WindowHand hand(w);
+    answers.chooseFile(sheetPath);
+    hand.click("BitBtn4");
+    hand.click("BitBtn1"); // 5 × 5 tiles of 32 × 32
+
+    hand.showTab("TabSheet2");
+    hand.type("SpinEdit3", "96");
+    hand.type("SpinEdit4", "64");
+    hand.click("BitBtn3");
+    hand.clickCell("DrawGrid3", 0, 0); // tile 1
+    hand.clickCell("DrawGrid2", 0, 0);
+    hand.clickCell("DrawGrid3", 0, 1); // tile 2
+    hand.clickCell("DrawGrid2", 2, 1);
+    hand.clickCell("DrawGrid3", 1, 0); // tile 16
+    hand.clickCell("DrawGrid2", 1, 0);
+
+    hand.showTab("TabSheet3");
+    hand.click("SpeedButton1");
+    drag(w, {10, 5}, {40, 30});
+    drag(w, {90, 60}, {50, 35});
+    hand.click("SpeedButton4");
+    drag(w, {20, 50}, {20, 50});
+}
+
 } // namespace
 
 class MarkupWindowTest : public QObject
@@ -82,7 +111,7 @@ private slots:
         QTest::newRow("Label11") << "Label11" << QRect(24, 168, 41, 13) << "область" << true;
         QTest::newRow("SpeedButton4") << "SpeedButton4" << QRect(8, 184, 65, 17) << "входа" << true;
         QTest::newRow("SpeedButton7")
-            << "SpeedButton7" << QRect(8, 200, 65, 17) << "выхода" << false;
+            << "SpeedButton7" << QRect(8, 200, 65, 17) << "выхода" << true;
         QTest::newRow("Label12") << "Label12" << QRect(128, 16, 148, 13)
                                  << "название уровня (латиницей)" << true;
         QTest::newRow("Edit1") << "Edit1" << QRect(128, 40, 121, 21) << "Etap0" << true;
@@ -123,7 +152,7 @@ private slots:
             text = label->text();
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             text = edit->text();
-            QVERIFY(edit->isReadOnly());
+            QVERIFY(!edit->isReadOnly()); // the level's name is typed here
         } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
             text = box->title();
         }
@@ -289,6 +318,116 @@ private slots:
         };
         QCOMPARE(checkGeneratedLevel(project.path() + "/", "Etap0", 3, 2, mapEditorState(), probes),
                  QString());
+    }
+
+    // «выхода»: a drag on the real canvas marks the exit area (corners as dragged), drawn with
+    // its label, shown again by a reopened editor and kept in the map document, while the
+    // level's two files stay byte for byte those of the same map without it.
+    void exitAreaIsMarkedKeptAndLeftOutOfTheLevelFiles()
+    {
+        TempProject project;
+        const QString sheetPath = project.writePng("tiles.png", QSize(160, 160));
+        {
+            const auto window = openMapEditor();
+            QWidget* w = window.get();
+            ModalAnswers answers;
+            markUpTheRoadMap(w, sheetPath, answers);
+            WindowHand hand(w);
+            hand.click("SpeedButton7");
+            QVERIFY(controlOf<QAbstractButton>(w, "SpeedButton7")->isChecked());
+            drag(w, {80, 50}, {60, 20}); // up and to the left
+            QCOMPARE(mapEditorState().exitRect, (Rect{80, 50, 60, 20}));
+            // Its sides, wherever the painter puts their pixel.
+            const QImage picture = controlOf<PictureBox>(w, "Image3")->picture();
+            const auto sideAt = [&](int fromX, int toX, int y) {
+                for (int x = fromX; x <= toX; ++x)
+                    if (isBlack(picture.pixel(x, y)))
+                        return true;
+                return false;
+            };
+            for (int y = 24; y < 48; ++y)
+                QVERIFY(sideAt(59, 61, y) && sideAt(79, 81, y));
+
+            hand.showTab("TabSheet4");
+            hand.click("BitBtn6");
+            QCOMPARE(answers.messages(), QStringList());
+            for (const char* file : {"Etap0.java", "Ogetap0.java"}) {
+                const QByteArray written = readAll(project.src() + "/" + file);
+                QCOMPARE(written, goldenFile(QString("map_editor_road/") + file, written));
+            }
+            window->close();
+        }
+        const auto window = openMapEditor();
+        QCOMPARE(mapEditorState().exitRect, (Rect{80, 50, 60, 20}));
+        WindowHand(window.get()).showTab("TabSheet3");
+        const QImage picture = controlOf<PictureBox>(window.get(), "Image3")->picture();
+        const auto sideAt = [&](int x, int fromY, int toY) {
+            for (int y = fromY; y <= toY; ++y)
+                if (isBlack(picture.pixel(x, y)))
+                    return true;
+            return false;
+        };
+        for (int x = 64; x < 78; ++x)
+            QVERIFY(sideAt(x, 19, 21) && sideAt(x, 49, 51));
+
+        const QString documentPath = project.path() + "/road.tmx";
+        saveMapDocument(mapEditorState(), documentPath);
+        const MapEditorState opened =
+            openMapDocumentFile(documentPath, SheetLoad::withoutCopy, MapEditorState());
+        QCOMPARE(opened.exitRect, (Rect{80, 50, 60, 20}));
+    }
+
+    // The level's name typed on the generator tab names the two files and their classes, is
+    // kept with the work (a reopened editor shows it) and the pair compiles with the game.
+    void typedLevelNameNamesTheLevel()
+    {
+        TempProject project;
+        const QString sheetPath = project.writePng("tiles.png", QSize(160, 160));
+        {
+            const auto window = openMapEditor();
+            ModalAnswers answers;
+            markUpTheRoadMap(window.get(), sheetPath, answers);
+            WindowHand hand(window.get());
+            hand.showTab("TabSheet4");
+            hand.typeText("Edit1", "Forest2");
+            QCOMPARE(mapEditorState().levelName, QString("Forest2"));
+            hand.click("BitBtn6");
+            QCOMPARE(answers.messages(), QStringList());
+            window->close();
+        }
+        QCOMPARE(QDir(project.src()).entryList(QDir::Files),
+                 (QStringList{"Forest2.java", "Ogforest2.java"}));
+        QVERIFY(readAll(project.src() + "/Ogforest2.java").contains("public class Ogforest2 {"));
+        QVERIFY(readAll(project.src() + "/Forest2.java").contains("public class Forest2{"));
+        QCOMPARE(checkGeneratedLevel(project.path() + "/", "Forest2", 3, 2, mapEditorState()),
+                 QString());
+
+        const auto window = openMapEditor();
+        QCOMPARE(controlOf<QLineEdit>(window.get(), "Edit1")->text(), QString("Forest2"));
+    }
+
+    // A name the game could not use is refused when generating, and nothing is written.
+    void badLevelNameIsRefusedWhenGenerating()
+    {
+        TempProject project;
+        const QString sheetPath = project.writePng("tiles.png", QSize(160, 160));
+        const auto window = openMapEditor();
+        ModalAnswers answers;
+        markUpTheRoadMap(window.get(), sheetPath, answers);
+        WindowHand hand(window.get());
+        hand.showTab("TabSheet4");
+        const QStringList names = {QStringLiteral("2nd"), QStringLiteral("Этап"), QString(),
+                                   QStringLiteral("Level_2")};
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            hand.typeText("Edit1", names[i]);
+            QCOMPARE(mapEditorState().levelName, names[i]);
+            hand.click("BitBtn6");
+            QCOMPARE(answers.messages().size(), i + 1);
+            QVERIFY2(answers.messages().last().contains(QStringLiteral("Название уровня")) &&
+                         answers.messages().last().contains(QStringLiteral("не сгенерирован")),
+                     qPrintable(answers.messages().last()));
+            QCOMPARE(QDir(project.src()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -33,6 +34,32 @@ int colourCount(const QImage& image, const QRect& area)
     return int(colours.size());
 }
 
+// Starts the built program on the display with the arguments and a home folder of the run's
+// own, with no other place for a user's configuration, cache or data.
+void startProgram(QProcess& program, const XvfbServer& server, const QTemporaryDir& home,
+                  const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char* userFolder :
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(userFolder));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), server.display());
+    // In a sanitizer build: the X keyboard library hands strndup a counted buffer with no
+    // closing zero, which the strict string check reports although strndup reads no
+    // further than the count.
+    const QString sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!sanitizerOptions.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           QString(sanitizerOptions)
+                               .replace(QStringLiteral("strict_string_checks=1"),
+                                        QStringLiteral("strict_string_checks=0")));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(KIT_PROGRAM_PATH), arguments);
+}
+
 } // namespace
 
 class ProgramDisplayTest : public QObject
@@ -52,25 +79,7 @@ private slots:
         QVERIFY(home.isValid());
 
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        for (const char* userFolder :
-             {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-            environment.remove(QString::fromLatin1(userFolder));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), server.display());
-        // In a sanitizer build: the X keyboard library hands strndup a counted buffer with no
-        // closing zero, which the strict string check reports although strndup reads no
-        // further than the count.
-        const QString sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
-        if (!sanitizerOptions.isEmpty())
-            environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               QString(sanitizerOptions)
-                                   .replace(QStringLiteral("strict_string_checks=1"),
-                                            QStringLiteral("strict_string_checks=0")));
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(KIT_PROGRAM_PATH), {});
+        startProgram(program, server, home, {});
         QVERIFY(program.waitForStarted(10000));
 
         const auto launcher = waitForWindow(client, QStringLiteral("Form4"), 30000);
@@ -95,6 +104,40 @@ private slots:
             QDir(home.path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(written, QStringList());
+    }
+
+    // "brelvant PROJECT_DIR" chooses the folder at the start, as «Настройки» would: its project
+    // document is read, and a damaged one is refused with the error box before anything else.
+    void projectFolderOnTheCommandLineIsReadAtTheStart()
+    {
+        XvfbServer server;
+        QVERIFY2(server.start(), "no virtual X display could be started");
+        XClient client(server.display());
+        QVERIFY(client.isOpen());
+        QTemporaryDir home, project;
+        QVERIFY(home.isValid() && project.isValid());
+        QFile document(project.filePath(QStringLiteral("project.brelvant")));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write("<?xml version=\"1.0\"?><brelvantProject version=\"1\"><engine>");
+        document.close();
+
+        QProcess program;
+        startProgram(program, server, home, {project.path()});
+        QVERIFY(program.waitForStarted(10000));
+        const auto errorBox = waitForWindow(client, QStringLiteral("brelvant"), 30000);
+        QVERIFY2(errorBox, "the damaged project document was not refused at the start");
+        client.requestClose(*errorBox);
+        // The launcher takes a close only once the modal box is gone.
+        const QDeadlineTimer boxGone(30000);
+        while (client.findViewableWindow(QStringLiteral("brelvant")) && !boxGone.hasExpired())
+            QThread::msleep(100);
+        QVERIFY2(!client.findViewableWindow(QStringLiteral("brelvant")), "the error box stayed");
+        const auto launcher = waitForWindow(client, QStringLiteral("Form4"), 30000);
+        QVERIFY2(launcher, "the launcher never showed");
+        client.requestClose(*launcher);
+        QVERIFY2(program.waitForFinished(30000), "the program went on after its launcher closed");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 };
 

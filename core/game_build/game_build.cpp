@@ -152,16 +152,20 @@ GameProject gameProjectOf(const QString& folder, const EngineEditorState& engine
 {
     GameProject project;
     project.folder = folder;
-    project.heroSheetPath = engine.hero.sheetPath;
-    project.hero.frameCount = engine.hero.frameCount;
-    project.hero.staticFrames = engine.hero.storyboard.staticFrames;
-    project.hero.movementFrames = engine.hero.storyboard.movementFrames;
-    project.hero.keyCells = engine.keyCells;
-    project.game.stages = linker.stages;
-    project.game.firstStage = linker.firstStage;
-    for (const Transition& row : linker.transitions)
-        project.game.transitions.push_back({row.fromStage, row.condition, row.toStage});
-    project.codeFileName = engine.codeFileName;
+    const EngineEditorWork& work = engine.work;
+    // The state keeps the sheet as it was chosen; the build takes it relative to the project.
+    if (!work.hero.sheet.isEmpty())
+        project.heroSheetPath =
+            QDir(folder).relativeFilePath(QDir::fromNativeSeparators(work.hero.sheet));
+    project.hero.frameCount = work.hero.frameCount;
+    project.hero.staticFrames = storyboardStillBoxes(work.heroStoryboard);
+    project.hero.movementFrames = storyboardMovementBoxes(work.heroStoryboard);
+    project.hero.keyCells = keyCellsByAction(work);
+    project.game.stages = linker.work.stages;
+    project.game.firstStage = linker.work.firstStage;
+    for (const auto& row : linker.work.transitions)
+        project.game.transitions.push_back({row[0], row[1], row[2]});
+    project.codeFileName = work.codeFileName;
     return project;
 }
 

@@ -173,14 +173,16 @@ QByteArray levelClassText(const QString& levelName, int columns, int rows,
     return out;
 }
 
-QByteArray obstacleClassText(const MapEditorState& state)
+QByteArray obstacleClassText(const QString& levelName, const MapEditorState& state)
 {
     const QByteArray assignments = obstacleAssignmentBytes(state);
     QByteArray out;
     out.reserve(1024 + assignments.size());
 
     out.append("import javax.microedition.lcdui.*;import javax.microedition.lcdui.game.*;"
-               "import java.io.IOException;public class Ogetap0 {int width,height,bx,by,ogrkol;"
+               "import java.io.IOException;public class Og");
+    out.append(windows1251(levelName.toLower()));
+    out.append(" {int width,height,bx,by,ogrkol;"
                "String adprith,adbond,adohrana;boolean left,right,up,down,dvbond;");
     out.append(kLineEnd);
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/map_editor/level_name.h"
 #include "core/map_editor/map_editor_state.h"
 
 #include <QByteArray>
 #include <QString>
 
 // The Java text of the level's two classes, built from the map editor's state: the level class
-// (tile layer, map values, hand-over to the game's hero) and the obstacle class "Ogetap0"
-// (obstacle table, entry point, collision test). Both are Windows-1251 text with CR LF after
+// (tile layer, map values, hand-over to the game's hero) and the obstacle class "Og" + the
+// level's name in lower case, "Ogetap0" for "Etap0" (obstacle table, entry point, collision
+// test). Both are Windows-1251 text with CR LF after
 // every line and an empty last line. Maps outside 1 to 501 columns or rows and obstacle counts
 // outside 0 to 500 are refused with a KitError: the state's tables hold no more.
 
@@ -34,8 +36,9 @@ QString obstacleAssignmentText(const MapEditorState& state);
 QByteArray levelClassText(const QString& levelName, int columns, int rows,
                           const MapEditorState& state);
 
-// The obstacle class file's bytes.
-QByteArray obstacleClassText(const MapEditorState& state);
+// The obstacle class file's bytes: the class is named after its file, "Og" + the level's name
+// in lower case.
+QByteArray obstacleClassText(const QString& levelName, const MapEditorState& state);
 
 // Raise the refusals above before anything is built.
 void requireMapWithinTables(int columns, int rows);

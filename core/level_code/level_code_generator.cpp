@@ -26,6 +26,8 @@ LevelFiles levelFiles(const QString& projectRoot, const QString& levelName)
 
 LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, MapEditorState& state)
 {
+    if (const QString refusal = levelNameRefusal(levelName); !refusal.isEmpty())
+        throw KitError(refusal + QStringLiteral(" Код не сгенерирован."));
     requireMapWithinTables(columns, rows);
     requireObstacleCountWithinTable(state.obstacleCount);
     // The game's tiled layer refuses tiles of 0 pixels: a level from an unsplit sheet could
@@ -68,7 +70,7 @@ LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, Ma
     }
 
     state.codeBuffer = obstacleAssignmentText(state);
-    files.write(obstacleClassText(state));
+    files.write(obstacleClassText(levelName, state));
 
     files.commit();
     return paths;

@@ -17,13 +17,13 @@ LevelFiles levelFiles(const QString& projectRoot, const QString& levelName);
 // projectRoot's src folder as a pair: either both are replaced whole, or the first failure
 // raises its FileError and both files that stood there before stay as they were. A level that
 // could not run or be written as asked is refused before anything is written, with codeBuffer
-// as it was: no sheet loaded or none split (a tile size of 0), a map outside the cell table,
-// more obstacles than the table holds, no Windows-1251 encoder on the system. The obstacle
-// class file is not opened when the level class file fails. codeBuffer holds the map value
-// text while the level class is written and the obstacle assignment text from then on.
-// One generation at a time writes into a project: a run holds a lock file in src while it
-// writes, and a second run waits for it a while, then is refused saying that another one is
-// running. The pair is committed with a journal in src, and a run first puts back the earlier
+// as it was: a level name that levelNameRefusal() refuses, no sheet loaded or none split (a tile
+// size of 0), a map outside the cell table, more obstacles than the table holds, no Windows-1251
+// encoder on the system. The obstacle class file is not opened when the level class file fails.
+// codeBuffer holds the map value text while the level class is written and the obstacle assignment
+// text from then on. One generation at a time writes into a project: a run holds a lock file in src
+// while it writes, and a second run waits for it a while, then is refused saying that another one
+// is running. The pair is committed with a journal in src, and a run first puts back the earlier
 // pair that a run which died in its commit left aside, so that the pair is always whole.
 // Returns the two files' paths.
 LevelFiles generateLevelCode(const QString& levelName, int columns, int rows,

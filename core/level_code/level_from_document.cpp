@@ -9,15 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString generatedLevelName()
-{
-    return QStringLiteral("Etap0");
-}
-
 QStringList generateLevelFromMapDocument(const QString& mapPath)
 {
     MapEditorState state = openMapDocumentFile(mapPath, SheetLoad::withoutCopy, MapEditorState());
-    const QString level = generatedLevelName();
+    const QString level = state.levelName;
     const QStringList written = {levelClassPath(state.projectRoot, level),
                                  obstacleClassPath(state.projectRoot, level)};
     try {

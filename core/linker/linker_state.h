@@ -4,28 +4,32 @@
 #include <QStringList>
 #include <array>
 
-// A row of the transition table as it stands; cells may be empty.
-struct Transition
+// What the author builds in the linker, kept for the project document: the stage list in
+// order, the first stage and the transition table's rows as they stand (cells may be empty).
+// The window writes each change here as it happens and shows it again when it opens.
+struct LinkerWork
 {
-    QString fromStage;
-    QString condition;
-    QString toStage;
-};
-inline constexpr int kTransitionRows = 14;
+    static constexpr int kTransitionRows = 14; // the table's rows 1 to 14
+    static constexpr int kTransitionCells = 3; // from stage, condition, to stage
 
-// The linker's working data that outlives its window: the listing's mask, the condition picked
-// last, and the stage list, first stage and transition table the game is built from.
+    QStringList stages; // ListBox2
+    QString firstStage; // LabeledEdit1
+    std::array<std::array<QString, kTransitionCells>, kTransitionRows> transitions;
+
+    friend bool operator==(const LinkerWork&, const LinkerWork&) = default;
+};
+
+// The linker's working data that outlives its window.
 struct LinkerState
 {
     // The search pattern of the last source listing; rebuilt before every listing.
     QString sourceMask;
     // The text of the condition keypad cell picked last; empty until one is picked.
     QString selectedCondition;
-
-    // The author's work, which the game is built from.
-    QStringList stages;                                  // the stage list, in order
-    QString firstStage;                                  // «первый этап»
-    std::array<Transition, kTransitionRows> transitions; // rows 1..14 of the table
+    // The entries of the last source listing (ListBox1), shown again by a reopened window;
+    // the folder's contents, so not kept in the project document.
+    QStringList sourceEntries;
+    LinkerWork work; // kept in the project document
 };
 
 // The one process-wide instance.

@@ -140,6 +140,7 @@ MapDocument mapDocumentOf(const MapEditorState& state)
                               state.obstacleRects.begin() + 1 + obstacles);
     document.entryPoint = state.entryPoint;
     document.exitRect = state.exitRect;
+    document.levelName = state.levelName;
     const int guards = std::clamp(state.guardCount, 0, kLastMarkEntry);
     document.guardPoints.assign(state.guardPoints.begin() + 1,
                                 state.guardPoints.begin() + 1 + guards);
@@ -215,6 +216,7 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
               state.obstacleRects.begin() + 1);
     state.entryPoint = document.entryPoint;
     state.exitRect = document.exitRect;
+    state.levelName = document.levelName;
     state.guardCount = std::int32_t(document.guardPoints.size());
     std::copy(document.guardPoints.begin(), document.guardPoints.end(),
               state.guardPoints.begin() + 1);

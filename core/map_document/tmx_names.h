@@ -23,4 +23,6 @@ inline constexpr char kFieldWidth[] = "fieldWidth";
 inline constexpr char kFieldHeight[] = "fieldHeight";
 inline constexpr char kRequestedFieldWidth[] = "requestedFieldWidth";
 inline constexpr char kRequestedFieldHeight[] = "requestedFieldHeight";
+// The level's name; written only when it is not the default "Etap0", which its absence means.
+inline constexpr char kLevelName[] = "levelName";
 } // namespace tmx

@@ -4,6 +4,7 @@
 #include "core/map_document/map_document_limits.h"
 #include "core/map_document/tmx_names.h"
 #include "core/map_editor/field_size.h"
+#include "core/map_editor/level_name.h"
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
 #include "core/project/regular_file.h"
@@ -468,9 +469,25 @@ QString outsideProjectReason(const QString& documentPath, const QString& sheetPa
         .arg(fileQuoted(documentFolder), fileQuoted(project), fileQuoted(sheetPath));
 }
 
+// The level's name: absent gives the default, a name the generator would refuse is refused.
+void takeLevelName(const ParsedMap& map, MapDocument& document)
+{
+    const auto found = map.properties.constFind(QLatin1String(tmx::kLevelName));
+    if (found == map.properties.constEnd())
+        return;
+    QString refusal = levelNameRefusal(found->value);
+    if (!refusal.isEmpty()) {
+        refusal.chop(1); // the refusal's own closing period; the sentence adds one
+        refuse(QStringLiteral("свойство карты %1: %2").arg(QLatin1String(tmx::kLevelName), refusal),
+               found->line);
+    }
+    document.levelName = found->value;
+}
+
 MapDocument documentOfParsedMap(const ParsedMap& map)
 {
     MapDocument document;
+    takeLevelName(map, document);
     takeSheet(map, document);
     takeCells(map, document);
     takeMarks(map, document);

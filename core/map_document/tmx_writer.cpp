@@ -1,6 +1,7 @@
 #include "core/map_document/tmx_writer.h"
 
 #include "core/map_document/tmx_names.h"
+#include "core/map_editor/level_name.h"
 #include "core/number_text.h"
 
 #include <QDir>
@@ -97,6 +98,13 @@ public:
         xml_.writeAttribute(QStringLiteral("value"), number(value));
     }
 
+    void property(const char* name, const QString& value)
+    {
+        xml_.writeEmptyElement(QStringLiteral("property"));
+        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
+        xml_.writeAttribute(QStringLiteral("value"), value);
+    }
+
     // A mark: the ordered rectangle in the object's own attributes, and the corners as
     // dragged in a property where the rectangle does not tell them.
     void rectangleObject(const QString& name, const char* type, const Rect& corners)
@@ -159,6 +167,8 @@ void writeMapProperties(Writer& out, const MapDocument& document)
     out.property(tmx::kFieldHeight, document.field.height);
     out.property(tmx::kRequestedFieldWidth, qint64(document.requestedField.width()));
     out.property(tmx::kRequestedFieldHeight, qint64(document.requestedField.height()));
+    if (document.levelName != QLatin1String(kDefaultLevelName))
+        out.property(tmx::kLevelName, document.levelName);
     out.xml().writeEndElement();
 }
 

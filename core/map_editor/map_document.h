@@ -39,6 +39,9 @@ struct MapDocument
     Rect exitRect;
     std::vector<Rect> guardPoints;
 
+    // The level's name (a map property; a document without one names "Etap0").
+    QString levelName = QStringLiteral("Etap0");
+
     std::int32_t cell(int column, int row) const
     {
         return cells[std::size_t(row) * std::size_t(mapColumns()) + std::size_t(column)];

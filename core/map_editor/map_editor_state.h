@@ -101,6 +101,10 @@ struct MapEditorState
     std::int32_t mapColumns = 1;
     std::int32_t mapRows = 1;
 
+    // The level's name on the generator tab, which names the generated classes; kept in the
+    // map document.
+    QString levelName = QStringLiteral("Etap0");
+
     // The sheet file as the last load named it.
     QString sheetPath;
 

@@ -107,13 +107,15 @@ public class LevelCheck {
         call(level, "keyReleased", new Class<?>[] {int.class}, 53);
         expect("keys handed to the hero", hero.lastPressed + "," + hero.lastReleased, "-5,53");
 
-        checkObstacles(in);
+        checkObstacles(in, name);
     }
 
-    static void checkObstacles(Scanner in) throws Exception {
+    // The obstacle class is named after its file: "Og" and the level's name in lower case.
+    static void checkObstacles(Scanner in, String level) throws Exception {
         in.next("obstacles");
         int count = in.nextInt();
-        Object obstacles = Class.forName("Ogetap0").getDeclaredConstructor().newInstance();
+        Object obstacles =
+            Class.forName("Og" + level.toLowerCase()).getDeclaredConstructor().newInstance();
         call(obstacles, "init", new Class<?>[] {});
         expect("ogrkol", field(obstacles, "ogrkol"), count);
         int[][] table = (int[][]) field(obstacles, "ogr");

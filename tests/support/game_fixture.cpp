@@ -2,6 +2,7 @@
 
 #include "core/level_code/level_from_document.h"
 
+#include <QDir>
 #include <QStringList>
 
 QString tmxText(const QString& levelNameProperty, const QString& sheet)
@@ -95,4 +96,29 @@ GameFixture::GameFixture()
                              {"Etap0", "по оконч.", "Finale"},
                              {"Finale", "5", "Menu"}};
     game.codeFileName = QStringLiteral("Game1");
+}
+
+void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerState& linker)
+{
+    EngineEditorWork& work = engine.work;
+    work.hero.sheet =
+        game.heroSheetPath.isEmpty()
+            ? QString()
+            : QDir::toNativeSeparators(QDir(game.folder).filePath(game.heroSheetPath));
+    work.hero.frameCount = game.hero.frameCount;
+    for (int row = 0; row < kStoryboardRows; ++row) {
+        work.heroStoryboard[row] = game.hero.staticFrames[row];
+        for (int column = 0; column < kStoryboardMovementColumns; ++column)
+            work.heroStoryboard[kStoryboardRows + row * kStoryboardMovementColumns + column] =
+                game.hero.movementFrames[row][column];
+    }
+    for (int index = 0; index < EngineEditorWork::kKeyCells; ++index)
+        work.keyCells[index] = game.hero.keyCells[keyCellRow(index) - 1][keyCellColumn(index) - 1];
+    work.codeFileName = game.codeFileName;
+    linker.work.stages = game.game.stages;
+    linker.work.firstStage = game.game.firstStage;
+    for (std::size_t i = 0; i < game.game.transitions.size(); ++i) {
+        const GameTransition& row = game.game.transitions[i];
+        linker.work.transitions[i] = {row.fromStage, row.condition, row.toStage};
+    }
 }

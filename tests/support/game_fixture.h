@@ -36,3 +36,8 @@ struct GameFixture
 
     QString bin() const { return project.folder(QStringLiteral("bin")); }
 };
+
+// Puts the game project's work into the engine editor's and the linker's states, where the
+// windows and the project document keep it: the hero sheet as chosen (under the project
+// folder), the storyboard's boxes, the key table's cells, the stages and the transitions.
+void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerState& linker);

@@ -54,6 +54,7 @@ QStringList mapStateDifferences(const MapEditorState& expected, const MapEditorS
 {
     Differences out;
     out.check("sheetPath", expected.sheetPath, actual.sheetPath);
+    out.check("levelName", expected.levelName, actual.levelName);
     out.check("projectRoot", expected.projectRoot, actual.projectRoot);
     compareImages(out, "tileSheet", expected.tileSheet, actual.tileSheet);
     compareImages(out, "tileSheetPng", expected.tileSheetPng, actual.tileSheetPng);

@@ -37,6 +37,21 @@ public:
             QTest::keyClicks(field, text);
     }
 
+    // Clicks into the text box, selects what it holds and types the text over it (an empty text
+    // deletes it).
+    void typeText(const char* lineEdit, const QString& text)
+    {
+        auto* field = controlOf<QLineEdit>(window_, lineEdit);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        // Letters without a key of their own on a test keyboard (Cyrillic) too.
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
+
     void clickCell(const char* grid, int column, int row)
     {
         auto* cells = controlOf<DrawGrid>(window_, grid);

@@ -14,6 +14,19 @@ Display* asDisplay(void* connection)
     return static_cast<Display*>(connection);
 }
 
+// A window may go away between the listing of the windows and a question about it (a message
+// box closing while the test looks for it); Xlib's default handler would end the test then.
+// Such a window is simply not found.
+int ignoreVanishedWindows(Display*, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    char text[256] = {};
+    XGetErrorText(error->display, error->error_code, text, sizeof text);
+    qFatal("X error: %s", text);
+    return 0;
+}
+
 bool displayNumberInUse(int number)
 {
     return QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
@@ -87,7 +100,9 @@ bool XvfbServer::start()
 
 XClient::XClient(const QString& display)
     : connection_(XOpenDisplay(display.toLocal8Bit().constData()))
-{}
+{
+    XSetErrorHandler(ignoreVanishedWindows);
+}
 
 XClient::~XClient()
 {

@@ -1,0 +1,356 @@
+// The project document: the engine editor's and the linker's work in project.brelvant, its
+// round trip, what reading refuses and what a failed save leaves.
+#include "core/kit_error.h"
+#include "core/project_document/project_document.h"
+#include "support/file_size_limit.h"
+#include "support/temp_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <limits>
+
+namespace {
+
+// Every field filled, every one with a value of its own: Cyrillic, blanks at the ends, the
+// characters XML escapes, tabs and line breaks, the ends of the number range.
+ProjectWork filledWork(const QString& folder)
+{
+    ProjectWork work;
+    EngineEditorWork& engine = work.engine;
+    engine.hero = {folder + QStringLiteral("/res/hero.png"), 4};
+    engine.enemies = {folder + QStringLiteral("/res/враги/enemies.png"), -7};
+    engine.cursor = {folder + QStringLiteral("/cursor.png"), std::numeric_limits<int>::max()};
+    for (int i = 0; i < EngineEditorWork::kStoryboardBoxes; ++i) {
+        engine.heroStoryboard[std::size_t(i)] = QString::number(i * 3) + QStringLiteral(",1");
+        engine.enemyStoryboard[std::size_t(i)] = i % 5 == 0 ? QString() : QString::number(-i);
+    }
+    engine.heroStoryboard[5] = QStringLiteral("  кадр <1> & \"2\" 'три'  ");
+    engine.enemyStoryboard[7] = QStringLiteral("a\tb\nc\rd");
+    engine.cursorNumbers = {1, std::numeric_limits<int>::min(), 0};
+    engine.keyCells = {QStringLiteral("влево"),
+                       QString(),
+                       QStringLiteral("вправо"),
+                       QStringLiteral("4"),
+                       QStringLiteral("вверх"),
+                       QStringLiteral("2"),
+                       QString(),
+                       QStringLiteral("8"),
+                       QStringLiteral("ентер"),
+                       QStringLiteral("решетка")};
+    engine.burstFire = true;
+    engine.weaponValues = {30, 2, 75, -1};
+    engine.codeFileName = QStringLiteral("Игра 1");
+
+    LinkerWork& linker = work.linker;
+    linker.stages = {QStringLiteral("Etap0"), QStringLiteral("Лес"), QStringLiteral("Etap0"),
+                     QStringLiteral("пещера 2")};
+    linker.firstStage = QStringLiteral("Лес");
+    linker.transitions[0] = {QStringLiteral("Лес"), QStringLiteral("победа"),
+                             QStringLiteral("пещера 2")};
+    linker.transitions[3] = {QString(), QStringLiteral("поражение"), QString()};
+    linker.transitions[13] = {QStringLiteral("Etap0"), QString(), QStringLiteral("Лес")};
+    return work;
+}
+
+void putWork(const ProjectWork& work)
+{
+    engineEditorState().work = work.engine;
+    linkerState().work = work.linker;
+}
+
+// The texts of both documents, to see where they part.
+QString bothTexts(const ProjectWork& a, const ProjectWork& b, const QString& folder)
+{
+    return QString::fromUtf8(projectDocumentBytes(a, folder) + "\n---\n" +
+                             projectDocumentBytes(b, folder));
+}
+
+} // namespace
+
+class ProjectDocumentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetProjectWork(); }
+    void cleanup() { resetProjectWork(); }
+
+    void bytesRoundTrip()
+    {
+        const QString folder = QStringLiteral("/games/p1");
+        const ProjectWork work = filledWork(folder);
+        const QByteArray bytes = projectDocumentBytes(work, folder);
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<brelvantProject version=\"1\">"));
+        QVERIFY(bytes.contains("sheet=\"res/hero.png\""));
+        QVERIFY(bytes.contains("sheet=\"cursor.png\""));
+        const ProjectWork read = parseProjectDocument(bytes, folder);
+        QVERIFY2(read == work, qPrintable(bothTexts(work, read, folder)));
+        QCOMPARE(projectDocumentBytes(read, folder), bytes);
+        // The design's empty work too.
+        QCOMPARE(parseProjectDocument(projectDocumentBytes({}, folder), folder), ProjectWork());
+    }
+
+    // Through the states and the file: saved, read back into fresh states, saved again
+    // unchanged: the same bytes.
+    void saveLoadAndSaveAgain()
+    {
+        TempProject project;
+        const ProjectWork work = filledWork(project.path());
+        putWork(work);
+        QVERIFY(hasUnsavedProjectChanges());
+        saveProjectDocument(project.path());
+        QVERIFY(!hasUnsavedProjectChanges());
+        const QString path = project.path() + QStringLiteral("/project.brelvant");
+        QCOMPARE(projectDocumentPath(project.path()), path);
+        const QByteArray first = readAll(path);
+        QVERIFY(!first.isEmpty());
+
+        resetProjectWork();
+        QVERIFY(!hasUnsavedProjectChanges());
+        QVERIFY(loadProjectDocument(project.path()));
+        QVERIFY(currentProjectWork() == work);
+        QVERIFY(!hasUnsavedProjectChanges());
+        saveProjectDocument(project.path());
+        QCOMPARE(readAll(path), first);
+
+        linkerState().work.stages.removeLast();
+        QVERIFY(hasUnsavedProjectChanges());
+        linkerState().work.stages << QStringLiteral("пещера 2");
+        QVERIFY(!hasUnsavedProjectChanges());
+    }
+
+    // A folder without a document: the work in memory stays, unsaved for that folder.
+    void folderWithoutDocumentKeepsTheWork()
+    {
+        TempProject project;
+        const ProjectWork work = filledWork(project.path());
+        putWork(work);
+        QVERIFY(!loadProjectDocument(project.path()));
+        QVERIFY(currentProjectWork() == work);
+        QVERIFY(hasUnsavedProjectChanges());
+        QCOMPARE(projectDocumentState().folder, project.path());
+    }
+
+    void titles()
+    {
+        const QString caption = QStringLiteral("Brelvant - Редактор игрового движка");
+        QCOMPARE(projectWindowTitle(caption, QString()), caption);
+        QCOMPARE(projectWindowTitle(caption, QStringLiteral("/games/p1")),
+                 caption + QStringLiteral(" - p1"));
+        engineEditorState().work.codeFileName = QStringLiteral("x");
+        QCOMPARE(projectWindowTitle(caption, QStringLiteral("/games/p1")),
+                 caption + QStringLiteral(" - p1*"));
+        QCOMPARE(projectWindowTitle(caption, QString()),
+                 caption + QStringLiteral(" - папка не выбрана*"));
+    }
+
+    // What reading refuses: damaged, truncated, of another version, hostile. Each refusal
+    // names the file and the reason, and the work in memory stays as it was.
+    void badDocumentsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray good =
+            projectDocumentBytes(filledWork(QStringLiteral("/p")), QStringLiteral("/p"));
+        const auto changed = [&](const QByteArray& from, const QByteArray& to) {
+            QByteArray bytes = good;
+            if (!bytes.contains(from))
+                qFatal("no %s in the document", from.constData());
+            return bytes.replace(bytes.indexOf(from), from.size(), to);
+        };
+        const auto row = [](const char* name, const QByteArray& bytes, const char* reason) {
+            QTest::newRow(name) << bytes << QString::fromUtf8(reason);
+        };
+        row("empty", QByteArray(), "файл обрывается в строке 1");
+        row("truncated", good.left(good.size() / 2), "файл обрывается");
+        row("damaged", changed("<linker", "<linker <"), "ошибка XML в строке");
+        row("binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "ошибка XML");
+        row("not a project", "<?xml version=\"1.0\"?><map version=\"1\"/>",
+            "это не файл проекта: корневой элемент «map»");
+        row("version 2", changed("version=\"1\">", "version=\"2\">"),
+            "версия файла проекта «2», а набор читает только версию 1");
+        row("version 0", changed("version=\"1\">", "version=\"0\">"), "версия файла проекта «0»");
+        row("no version", changed(" version=\"1\">", ">"),
+            "у элемента «brelvantProject» в строке 2 нет атрибута «version»");
+        row("a DTD", changed("<brelvantProject", "<!DOCTYPE brelvantProject>\n<brelvantProject"),
+            "файл объявляет DTD");
+        row("entities growing without end",
+            changed(
+                "<brelvantProject",
+                "<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n<brelvantProject")
+                .replace("file=\"Игра 1\"", "file=\"&c;\""),
+            "файл объявляет DTD");
+        row("an external entity",
+            changed("<brelvantProject",
+                    "<!DOCTYPE p [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<brelvantProject"),
+            "файл объявляет DTD");
+        row("an undeclared entity", changed("file=\"Игра 1\"", "file=\"&x;\""), "ошибка XML");
+        row("a processing instruction", changed("<linker", "<?run me?><linker"),
+            "инструкция обработки");
+        row("text between elements", changed("<linker", "слово<linker"), "текст между элементами");
+        row("something after the project", good + "<more/>", "ошибка XML");
+        row("25 hero boxes", changed("<box ", "<box text=\"\"/><box "),
+            "элементов «box» больше 24");
+        row("23 hero boxes", changed("<box text=\"0,1\"/>", ""),
+            "элементов «box» 23, а должно быть 24");
+        row("11 keys", changed("<key ", "<key text=\"\"/><key "), "элементов «key» больше 10");
+        row("15 transitions",
+            changed("</linker>", "<transition from=\"\" condition=\"\" to=\"\"/></linker>"),
+            "переходов больше 14");
+        row("13 transitions", changed("<transition from=\"Etap0\" condition=\"\" to=\"Лес\"/>", ""),
+            "переходов 13, а должно быть 14");
+        QByteArray manyStages;
+        for (int i = 0; i < 1001; ++i)
+            manyStages += "<stage name=\"s\"/>";
+        row("1001 stages", changed("<stage ", manyStages + "<stage "), "этапов больше 1000");
+        row("a stage after the transitions", changed("</linker>", "<stage name=\"x\"/></linker>"),
+            "лишний элемент «stage»");
+        row("an unknown element", changed("<keys>", "<keys><door/>"), "элемент «door»");
+        row("an unknown attribute", changed("<keys>", "<keys open=\"1\">"),
+            "лишний атрибут «open»");
+        row("a missing attribute", changed("frames=\"4\"", ""), "нет атрибута «frames»");
+        row("sprites in another order", changed("role=\"hero\"", "role=\"enemies\""),
+            "спрайт «enemies», а ожидался «hero»");
+        row("a path climbing out", changed("res/hero.png", "../hero.png"),
+            "путь листа спрайта «../hero.png» в строке 4 ведёт за пределы папки проекта");
+        row("a path climbing out midway", changed("res/hero.png", "res/../../x.png"),
+            "ведёт за пределы папки проекта");
+        row("a path climbing out with backslashes", changed("res/hero.png", "res\\..\\..\\x.png"),
+            "ведёт за пределы папки проекта");
+        row("an absolute path", changed("res/hero.png", "/etc/passwd"),
+            "ведёт за пределы папки проекта");
+        row("a drive path", changed("res/hero.png", "C:/x.png"), "ведёт за пределы папки проекта");
+        row("a number that is no number", changed("frames=\"4\"", "frames=\"four\""),
+            "атрибут «frames» в строке 4 равен «four», а должен быть целым числом");
+        row("a number past 32 bits", changed("frames=\"4\"", "frames=\"99999999999\""),
+            "должен быть целым числом");
+        row("a number with a plus", changed("frames=\"4\"", "frames=\"+4\""),
+            "должен быть целым числом");
+        row("a flag that is no flag", changed("burstFire=\"true\"", "burstFire=\"yes\""),
+            "должен быть true или false");
+        row("a text too long", changed("file=\"Игра 1\"", "file=\"" + QByteArray(4097, 'x') + "\""),
+            "длиннее 4096 знаков");
+    }
+    void badDocumentsAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        TempProject project;
+        const QString path = project.path() + QStringLiteral("/project.brelvant");
+        QVERIFY(writeAll(path, bytes));
+        const ProjectWork before = filledWork(project.path());
+        putWork(before);
+        projectDocumentState() = {QStringLiteral("/elsewhere"), std::nullopt};
+        try {
+            loadProjectDocument(project.path());
+            QFAIL("the document was taken");
+        } catch (const KitError& error) {
+            const QString start = QStringLiteral("Файл проекта \"%1\" не открыт: ").arg(path);
+            QVERIFY2(error.text().startsWith(start) && error.text().contains(reason),
+                     qPrintable(error.text()));
+        }
+        QVERIFY(currentProjectWork() == before);
+        QCOMPARE(projectDocumentState().folder, QStringLiteral("/elsewhere"));
+    }
+
+    void tooLargeOrNoFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("larger than 4 MB") << "large";
+        QTest::newRow("a folder") << "folder";
+    }
+    void tooLargeOrNoFile()
+    {
+        QFETCH(QString, fault);
+        TempProject project;
+        const QString path = project.path() + QStringLiteral("/project.brelvant");
+        if (fault == QLatin1String("large"))
+            QVERIFY(writeAll(path, QByteArray(4 * 1024 * 1024 + 1, ' ')));
+        else
+            QVERIFY(QDir(project.path()).mkdir(QStringLiteral("project.brelvant")));
+        try {
+            readProjectDocument(project.path());
+            QFAIL("the document was taken");
+        } catch (const KitError& error) {
+            QVERIFY2(error.text().contains(fault == QLatin1String("large")
+                                               ? QStringLiteral("файл больше 4 МБ")
+                                               : QStringLiteral("это папка, а не файл")),
+                     qPrintable(error.text()));
+        }
+    }
+
+    // A save that fails keeps the old document whole, and the work counts as unsaved.
+    void failedSaveKeepsTheOldDocument_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("document without write bits") << "read-only";
+        QTest::newRow("disk full part-way") << "file size limit";
+    }
+    void failedSaveKeepsTheOldDocument()
+    {
+        QFETCH(QString, fault);
+        TempProject project;
+        const QString path = project.path() + QStringLiteral("/project.brelvant");
+        putWork(filledWork(project.path()));
+        saveProjectDocument(project.path());
+        const QByteArray old = readAll(path);
+        // Enough to pass the file size limit below.
+        engineEditorState().work.codeFileName = QString(3000, QLatin1Char('z'));
+        if (fault == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        try {
+            const FileSizeLimit limit(fault == QLatin1String("file size limit") ? old.size() + 100
+                                                                                : RLIM_INFINITY);
+            saveProjectDocument(project.path());
+            QFAIL("the document was saved");
+        } catch (const KitError& error) {
+            QVERIFY2(
+                error.text().startsWith(QStringLiteral("Проект не сохранён в \"%1\": ").arg(path)),
+                qPrintable(error.text()));
+        }
+        QCOMPARE(readAll(path), old);
+        QVERIFY(hasUnsavedProjectChanges());
+        QCOMPARE(QDir(project.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("project.brelvant")));
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no project folder")
+            << "no folder"
+            << "Папка проекта не выбрана. Сначала выберите её кнопкой «Настройки».";
+        QTest::newRow("a sheet outside the project") << "outside"
+                                                     << "лежит вне папки проекта";
+        QTest::newRow("a character XML cannot hold") << "control"
+                                                     << "содержит знак";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        TempProject project;
+        QString folder = project.path();
+        if (fault == QLatin1String("no folder"))
+            folder.clear();
+        if (fault == QLatin1String("outside"))
+            engineEditorState().work.hero.sheet = QDir::tempPath() + QStringLiteral("/hero.png");
+        if (fault == QLatin1String("control"))
+            linkerState().work.stages << QStringLiteral("a\x01");
+        WorkingFolder inProject(project.path());
+        try {
+            saveProjectDocument(folder);
+            QFAIL("the document was saved");
+        } catch (const KitError& error) {
+            QVERIFY2(error.text().contains(message), qPrintable(error.text()));
+        }
+        QCOMPARE(QDir(project.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(ProjectDocumentTest)
+#include "tst_project_document.moc"
