@@ -8,15 +8,17 @@ class QTextStream;
 // The program's command line. With no arguments (or with only the GUI toolkit's own options)
 // the kit opens its windows; "PROJECT_DIR" opens them with that project folder chosen, as
 // «Настройки» would choose it (a folder that does not exist is misuse); "generate MAP.tmx"
-// writes a level's sources from a map document without any window or display; "--help" tells
-// all three. Only the first argument is the kit's: the ones after it are the toolkit's.
+// writes a level's sources from a map document without any window or display; "build
+// PROJECT_DIR" builds the project's game from its project document, also without a display;
+// "--help" tells all four. Only the first argument is the kit's: the ones after it are the
+// toolkit's.
 struct CommandLine
 {
-    enum class Action { openWindows, openProject, generate, help, misuse };
+    enum class Action { openWindows, openProject, generate, build, help, misuse };
 
     Action action = Action::openWindows;
     QString mapPath;       // generate
-    QString projectFolder; // openProject: as given
+    QString projectFolder; // openProject, build: as given
     QString misuse;        // what is wrong with the arguments
 };
 

@@ -5,6 +5,8 @@
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
+#include "core/project_document/project_document.h"
+#include "support/game_fixture.h"
 #include "support/temp_project.h"
 #include "support/tmx_fixtures.h"
 
@@ -546,6 +548,69 @@ private slots:
         QVERIFY2(run.err.startsWith(QStringLiteral("Папки проекта %1 нет").arg(folder)),
                  qPrintable(run.err));
         QVERIFY(run.err.contains(QStringLiteral("Использование:")));
+    }
+
+    // "build PROJECT_DIR" builds the game from the project's document, without any display: the
+    // same JAR as the engine editor's «Сгенерировать» builds from the same work, its two paths on
+    // standard output. The project keeps its work as the windows save it.
+    void buildMakesTheGameFromTheProjectDocument()
+    {
+        GameFixture fixture;
+        engineEditorState() = EngineEditorState{};
+        linkerState() = LinkerState{};
+        keepGameWork(fixture.game, engineEditorState(), linkerState());
+        saveProjectDocument(fixture.project.path());
+        resetProjectWork();
+
+        const Run run = runProgram({QStringLiteral("build"), fixture.project.path()});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        const QString jar = fixture.bin() + QStringLiteral("/Game1.jar");
+        const QString jad = fixture.bin() + QStringLiteral("/Game1.jad");
+        QCOMPARE(run.out,
+                 QDir::toNativeSeparators(jar) + u'\n' + QDir::toNativeSeparators(jad) + u'\n');
+        const QByteArray built = readAll(jar);
+        QVERIFY(!built.isEmpty());
+        // The window's build of the same work gives the same bytes.
+        buildGame(fixture.game);
+        QCOMPARE(readAll(jar), built);
+    }
+
+    // What "build" refuses: misused arguments with status 2 and the usage, a project without a
+    // document or with a damaged one with status 1; bin is left as it was.
+    void buildRefusals_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder") << "no folder" << 2 << "Команде build нужна ровно одна папка";
+        QTest::newRow("two folders") << "two folders" << 2 << "Команде build нужна ровно одна";
+        QTest::newRow("no such folder") << "no such folder" << 2 << "Папки проекта";
+        QTest::newRow("no project document") << "no document" << 1 << "нет файла проекта";
+        QTest::newRow("a damaged project document") << "damaged" << 1 << "Файл проекта";
+    }
+    void buildRefusals()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        TempProject project;
+        QStringList arguments{QStringLiteral("build")};
+        if (fault == QLatin1String("two folders"))
+            arguments << project.path() << project.path();
+        else if (fault == QLatin1String("no such folder"))
+            arguments << project.path() + QStringLiteral("/gone");
+        else if (fault != QLatin1String("no folder"))
+            arguments << project.path();
+        if (fault == QLatin1String("damaged"))
+            QVERIFY(writeAll(project.path() + QStringLiteral("/project.brelvant"),
+                             "<brelvantProject version=\"1\"><engine>"));
+        const Run run = runProgram(arguments);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.err.contains(QStringLiteral("Использование:")), status == 2);
+        QVERIFY(!QFileInfo::exists(project.path() + QStringLiteral("/bin")));
     }
 
     void parsesTheProjectFolder()
