@@ -85,36 +85,6 @@ Ways waysPast(int x, int y, const QRect& r)
     return ways;
 }
 
-struct TraceLine
-{
-    QString stage;
-    QString layer;
-    QString frame;
-    QPoint map;
-};
-
-QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace)
-{
-    QTemporaryDir work;
-    const QString scriptPath = work.filePath("script.txt");
-    writeAll(scriptPath, script.toUtf8());
-    QString output;
-    const QString failure = runWithStandIns(
-        {jar}, "GameCheck",
-        {jar, QString::number(screen.width()), QString::number(screen.height()), scriptPath},
-        &output);
-    if (!failure.isEmpty())
-        return failure;
-    for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
-        const QStringList w = line.split(' ');
-        // tick N stage NAME layer X Y frame F map X Y
-        if (w.size() != 12)
-            return QStringLiteral("unexpected line: ") + line;
-        trace->append({w[3], w[5] + ' ' + w[6], w[8], QPoint(w[10].toInt(), w[11].toInt())});
-    }
-    return {};
-}
-
 using Spoil = std::function<void(GameFixture&)>;
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/launcher_window.h"
 #include "app/spare_window.h"
 #include "app/startup.h"
+#include "core/game_build/jar_writer.h"
 #include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_editor_state.h"
 #include "core/map_editor/tile_sheet.h"
@@ -11,6 +12,7 @@
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
+#include "support/game_fixture.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
 #include "support/window_controls.h"
@@ -674,6 +676,119 @@ private slots:
         resetProjectWork();
         engineEditorState() = EngineEditorState();
         linkerState() = LinkerState();
+    }
+
+    // The whole road as an author goes it: a level made in the map editor (sheet, split, field,
+    // painted cells, an obstacle, the entry point and the exit area; saved as a map document and
+    // generated), a hero in the engine editor (sheet, frames, storyboard, keys, the game's name),
+    // the stage in the linker, then «Сгенерировать»: the JAR and the JAD, and a game that starts
+    // in that level at its entry point, walks right and stops at its obstacle.
+    void wholeGameThroughTheWindows()
+    {
+        resetProjectWork();
+        engineEditorState() = EngineEditorState();
+        linkerState() = LinkerState();
+        mapEditorState() = MapEditorState();
+        TempProject project;
+        const QString sheetPath = project.writePng(QStringLiteral("tiles.png"), QSize(160, 160));
+        const QString heroPath = project.writePng(QStringLiteral("hero.png"), QSize(64, 24));
+        QStringList messages;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(Form4->chooseProjectFolder(project.path()));
+            ModalAnswers answers;
+            workInMapEditor(answers, project.src(), [&](QWidget* editor, WindowHand& hand) {
+                answers.chooseFile(sheetPath);
+                hand.click("BitBtn4");
+                hand.click("BitBtn1"); // 5 × 5 tiles of 32 × 32
+                hand.showTab("TabSheet2");
+                hand.type("SpinEdit3", QStringLiteral("320"));
+                hand.type("SpinEdit4", QStringLiteral("256"));
+                hand.click("BitBtn3");
+                hand.clickCell("DrawGrid3", 0, 1); // tile 2
+                for (const QPoint cell : {QPoint(0, 0), QPoint(9, 7), QPoint(4, 3)})
+                    hand.clickCell("DrawGrid2", cell.x(), cell.y());
+                hand.showTab("TabSheet3");
+                auto* canvas = editor->findChild<PictureBox*>(QStringLiteral("Image3"));
+                const auto mark = [&](const char* mode, QPoint press, QPoint release) {
+                    hand.click(mode);
+                    QTest::mousePress(canvas, Qt::LeftButton, {}, press);
+                    QTest::mouseRelease(canvas, Qt::LeftButton, {}, release);
+                };
+                mark("SpeedButton1", {100, 20}, {140, 200});  // the obstacle
+                mark("SpeedButton4", {40, 100}, {40, 100});   // the entry point
+                mark("SpeedButton7", {250, 180}, {300, 230}); // the exit area
+                hand.showTab("TabSheet4");
+                answers.chooseFile(project.path() + QStringLiteral("/level.tmx"));
+                hand.click("saveMapButton");
+            });
+            workInWindow(answers, "SpeedButton4", [&](QWidget* editor) {
+                WindowHand hand(editor);
+                answers.chooseFile(heroPath);
+                hand.click("BitBtn1");
+                hand.type("SpinEdit1", QStringLiteral("4")); // frames of 16 × 24
+                for (int box = 1; box <= 4; ++box)           // still: left, right, up, down
+                    typeInto(editor->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(box)),
+                             QString::number(box));
+                hand.showTab("TabSheet4");
+                auto* keys = editor->findChild<StringGrid*>(QStringLiteral("StringGrid1"));
+                // The four movements on the arrows, in the key table's rows.
+                const char* arrows[] = {"BitBtn5", "BitBtn7", "BitBtn4", "BitBtn8"};
+                for (int row = 1; row <= 4; ++row) {
+                    hand.click(arrows[row - 1]);
+                    clickGridCell(keys, 1, row);
+                }
+                hand.showTab("TabSheet5");
+                typeInto(editor->findChild<QLineEdit*>(QStringLiteral("LabeledEdit2")),
+                         QStringLiteral("Game1"));
+            });
+            workInWindow(answers, "SpeedButton2", [&](QWidget* linker) {
+                WindowHand hand(linker);
+                hand.click("BitBtn1"); // "Определить файлы"
+                auto* files = linker->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+                selectEntry(files, QStringLiteral("Etap0"));
+                hand.click("SpeedButton2"); // "-> добавить ->"
+                hand.click("BitBtn2");      // "Сделать первым"
+            });
+            workInWindow(answers, "SpeedButton4", [&](QWidget* editor) {
+                WindowHand hand(editor);
+                hand.showTab("TabSheet5");
+                hand.click("BitBtn23"); // «Сгенерировать»
+            });
+            messages = answers.messages();
+            answers.answerMessageBox(QMessageBox::Discard);
+            closeAsWindowManager(Form4);
+        });
+        QCOMPARE(runKit(), 0);
+        const QString jar = project.path() + QStringLiteral("/bin/Game1.jar");
+        const QString jad = project.path() + QStringLiteral("/bin/Game1.jad");
+        QCOMPARE(messages, QStringList{QStringLiteral("Игра собрана: %1 и %2.")
+                                           .arg(QDir::toNativeSeparators(jar),
+                                                QDir::toNativeSeparators(jad))});
+        QStringList names;
+        for (const JarEntry& entry : readJarEntries(readAll(jar)))
+            names << entry.name;
+        for (const char* name : {"Etap0.png", "hero_sheet.png", "Etap0.class", "Ogetap0.class",
+                                 "Hero.class", "GameMidlet.class", "GameScreen.class"})
+            QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(u' ')));
+        QVERIFY(readAll(jad).contains(
+            "MIDlet-Jar-Size: " + QByteArray::number(QFileInfo(jar).size()) + "\r\n"));
+
+        // Right from the entry point (40, 100), two pixels a tick, until the obstacle that
+        // starts at x 100 stops the hero short of it.
+        QList<TraceLine> trace;
+        const QString failure = playGame(
+            jar, QSize(176, 208), QStringLiteral("tick 1 press -4 tick 40 release -4"), &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(trace.first().stage, QStringLiteral("Etap0"));
+        QCOMPARE(trace.first().map, QPoint(40, 100));
+        const QPoint last = trace.last().map;
+        QCOMPARE(last.y(), 100);
+        QVERIFY2(last.x() > 40 && last.x() < 100, qPrintable(QString::number(last.x())));
+        QCOMPARE(trace[trace.size() - 2].map, last); // standing still against it
+        resetProjectWork();
+        engineEditorState() = EngineEditorState();
+        linkerState() = LinkerState();
+        mapEditorState() = MapEditorState();
     }
 
     // Closing the launcher while the project document has unsaved changes asks "Сохранить

@@ -1,9 +1,12 @@
 #include "support/game_fixture.h"
 
 #include "core/level_code/level_from_document.h"
+#include "support/java_check.h"
+#include "support/temp_project.h"
 
 #include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 
 QString tmxText(const QString& levelNameProperty, const QString& sheet)
 {
@@ -121,4 +124,26 @@ void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerStat
         const GameTransition& row = game.game.transitions[i];
         linker.work.transitions[i] = {row.fromStage, row.condition, row.toStage};
     }
+}
+
+QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace)
+{
+    QTemporaryDir work;
+    const QString scriptPath = work.filePath("script.txt");
+    writeAll(scriptPath, script.toUtf8());
+    QString output;
+    const QString failure = runWithStandIns(
+        {jar}, "GameCheck",
+        {jar, QString::number(screen.width()), QString::number(screen.height()), scriptPath},
+        &output);
+    if (!failure.isEmpty())
+        return failure;
+    for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList w = line.split(' ');
+        // tick N stage NAME layer X Y frame F map X Y
+        if (w.size() != 12)
+            return QStringLiteral("unexpected line: ") + line;
+        trace->append({w[3], w[5] + ' ' + w[6], w[8], QPoint(w[10].toInt(), w[11].toInt())});
+    }
+    return {};
 }

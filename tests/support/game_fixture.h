@@ -4,8 +4,10 @@
 #include "support/temp_project.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // A whole game project for the build's tests: the level Etap0 made by the kit from its map
@@ -41,3 +43,17 @@ struct GameFixture
 // windows and the project document keep it: the hero sheet as chosen (under the project
 // folder), the storyboard's boxes, the key table's cells, the stages and the transitions.
 void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerState& linker);
+
+// One tick of a game played on the JVM with the tests' phone stand-ins: the stage shown, the
+// map layer's position ("x y"), the hero's frame and its map point.
+struct TraceLine
+{
+    QString stage;
+    QString layer;
+    QString frame;
+    QPoint map;
+};
+
+// Plays the JAR's MIDlet on a screen of the size, running the script ("tick N", "press CODE",
+// "release CODE"); fills the trace a line a tick. Returns what went wrong, empty when nothing.
+QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace);
