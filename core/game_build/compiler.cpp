@@ -58,16 +58,24 @@ void compileForPhone(const QString& ecj, const QStringList& sources, const QStri
                      const QString& outputFolder, const std::atomic_bool* cancel,
                      const QStringList& kitFiles)
 {
+    // Every path whole, and the compiler started in the folder it writes to: the kit's own
+    // working folder may be gone (a project folder removed while the kit runs), and the
+    // compiler's launcher cannot start in a folder that no longer exists.
+    const auto whole = [](const QString& path) { return QFileInfo(path).absoluteFilePath(); };
+    QStringList wholeSources;
+    for (const QString& source : sources)
+        wholeSources << whole(source);
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(whole(outputFolder));
     // The author's sources are the kit's Windows-1251 text; the kit's own are plain ASCII.
     process.start(ecj, QStringList{QStringLiteral("-source"), QStringLiteral("1.3"),
                                    QStringLiteral("-target"), QStringLiteral("cldc1.1"),
                                    QStringLiteral("-nowarn"), QStringLiteral("-encoding"),
                                    QStringLiteral("windows-1251"), QStringLiteral("-bootclasspath"),
-                                   apiClasses, QStringLiteral("-classpath"), apiClasses,
-                                   QStringLiteral("-d"), outputFolder}
-                           << sources);
+                                   whole(apiClasses), QStringLiteral("-classpath"),
+                                   whole(apiClasses), QStringLiteral("-d"), whole(outputFolder)}
+                           << wholeSources);
     if (!process.waitForStarted(-1))
         throw KitError(
             QStringLiteral("Компилятор ecj не запустился: %1").arg(process.errorString()));

@@ -36,6 +36,9 @@ QString run(const QString& tool, const QStringList& arguments, QString* output =
             .arg(tool);
     QProcess process;
     process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::MergedChannels);
+    // Every path it is given is whole; the test's own working folder may be a project folder
+    // an earlier test removed, where the JDK's launchers cannot start.
+    process.setWorkingDirectory(QDir::tempPath());
     process.start(program, arguments);
     if (!process.waitForFinished(10 * 60 * 1000)) {
         process.kill();
