@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
 
@@ -35,9 +36,12 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     mapSaveDialog = createMapSaveDialog(this);
     designMapCell_ = QSize(ui->DrawGrid2->cellWidth(), ui->DrawGrid2->cellHeight());
     designCanvasSize_ = ui->Image3->size();
+    // The map grid keeps no picture of its own: it draws the cells in view from the state.
+    ui->DrawGrid2->setCellSource({});
     connectHandlers();
     ui->TabSheet2->installEventFilter(this);
     ui->TabSheet3->installEventFilter(this);
+    ui->markupCanvasScroll->viewport()->installEventFilter(this);
     FormCreate();
     showWorkFromState();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
@@ -67,6 +71,10 @@ void TForm1::connectHandlers()
     connectGuarded(showSignalOf(ui->TabSheet3), &ShowSignal::shown, this, &TForm1::TabSheet3Show);
     connectGuarded(ui->Image3, &PictureBox::mousePressed, this, &TForm1::Image3MouseDown);
     connectGuarded(ui->Image3, &PictureBox::mouseReleased, this, &TForm1::Image3MouseUp);
+    // The canvas draws the part that comes into view.
+    for (QScrollBar* bar : {ui->markupCanvasScroll->horizontalScrollBar(),
+                            ui->markupCanvasScroll->verticalScrollBar()})
+        connectGuarded(bar, &QScrollBar::valueChanged, this, &TForm1::showCanvasPartInView);
     connectGuarded(ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
     connectGuarded(ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connectGuarded(ui->BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
@@ -126,6 +134,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     // A page gets its size when the page control is laid out, before it first shows.
     if (event->type() == QEvent::Resize && (watched == ui->TabSheet2 || watched == ui->TabSheet3))
         placeScrollAreas();
+    if (event->type() == QEvent::Resize && watched == ui->markupCanvasScroll->viewport())
+        showCanvasPartInView();
     return KitWindow::eventFilter(watched, event);
 }
 
@@ -252,20 +262,15 @@ void TForm1::DrawGrid1SelectCell(int column, int row)
 
 void TForm1::DrawGrid2SelectCell(int column, int row)
 {
-    const ToggledCell cell = toggleMapCell(mapEditorState(), column, row);
-    if (cell.before != 0) {
-        const QImage& blank = ui->Image5->ensurePicture();
-        ui->DrawGrid2->paintCell(column, row, blank, blank.rect());
-    } else {
-        paintTile(ui->DrawGrid2, column, row, sheetPicture(), cell.after);
-    }
+    toggleMapCell(mapEditorState(), column, row);
+    ui->DrawGrid2->updateCell(column, row);
     showDocumentTitle();
 }
 
 void TForm1::BitBtn2Click()
 {
     clearMap(mapEditorState(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount());
-    ui->DrawGrid2->clearSurface();
+    ui->DrawGrid2->update();
     showDocumentTitle();
 }
 
@@ -311,13 +316,16 @@ void TForm1::TabSheet2Show()
     redrawMap();
 }
 
+// The map grid draws the cells in view from the state at each paint; it is told again of the
+// sheet and its tiles, which a load or a split changes.
 void TForm1::redrawMap()
 {
-    const MapEditorState& state = mapEditorState();
-    ui->DrawGrid2->paintCells(sheetPicture(), tileSourceRects(state),
-                              state.mapCells.columnByColumn(), kTableSize,
-                              std::min(ui->DrawGrid2->columnCount(), kTableSize),
-                              std::min(ui->DrawGrid2->rowCount(), kTableSize));
+    ui->DrawGrid2->setCellSource({sheetPicture(), tileSourceRects(mapEditorState()),
+                                  [](int column, int row) -> std::int32_t {
+                                      if (column >= kTableSize || row >= kTableSize)
+                                          return -1;
+                                      return mapEditorState().mapCells[column][row];
+                                  }});
 }
 
 void TForm1::paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile)
@@ -346,12 +354,23 @@ void TForm1::TabSheet3Show()
     pereris();
 }
 
+// The canvas holds a picture of the part its area shows only, drawn anew when it scrolls.
+void TForm1::showCanvasPartInView()
+{
+    if (ui->Image3->hasPicture())
+        pereris();
+}
+
 void TForm1::pereris()
 {
+    const QWidget* view = ui->markupCanvasScroll->viewport();
+    const QRect shown(ui->Image3->mapFrom(view, QPoint(0, 0)), view->size());
+    QImage picture = ui->Image3->takePicture();
     markupPainter_.repaint(
-        ui->Image3->ensurePicture(), ui->Image3->size(), mapEditorState(),
+        picture, ui->Image3->size(), shown, mapEditorState(),
         MarkupMap{sheetPicture(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount()});
-    ui->Image3->update();
+    const QPoint origin = (shown & ui->Image3->rect()).topLeft();
+    ui->Image3->setPicture(std::move(picture), origin);
 }
 
 MarkupMode TForm1::markupMode() const
@@ -372,7 +391,10 @@ void TForm1::showOnCanvas(const MarkupDrawing& drawing)
     if (drawing.repaint)
         pereris();
     if (drawing.pressMark || drawing.rectangle || drawing.label) {
-        drawMarks(ui->Image3->ensurePicture(), drawing, mapEditorState().markFontSize);
+        if (!ui->Image3->hasPicture())
+            pereris();
+        drawMarks(ui->Image3->ensurePicture(), drawing, mapEditorState().markFontSize,
+                  ui->Image3->pictureOrigin());
         ui->Image3->update();
     }
 }

@@ -89,6 +89,7 @@ private:
     void showLevelFolder();
     MarkupMode markupMode() const;
     void showOnCanvas(const MarkupDrawing& drawing);
+    void showCanvasPartInView();
     void fitMapGridToItsCells();
     void placeScrollAreas();
     void showSaved();

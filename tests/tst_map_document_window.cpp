@@ -637,6 +637,39 @@ private slots:
 
     // A document the kit refuses leaves the window and the state as they were, and the error
     // display tells why, naming the file.
+    // The largest map, 501 × 501 cells of 32-pixel tiles, opens and shows on every tab: the
+    // grid and the canvas draw only the part in view, so the canvas's picture is no larger than
+    // its area, and the map's last cell shows its tile when scrolled into view.
+    void largestMapOpensAndShowsOnEveryTab()
+    {
+        const QString largest = saveMadeElsewhere(QStringLiteral("largest.tmx"), 501, 501);
+        QCOMPARE(openThroughTheWindow(largest), QStringList());
+        QCOMPARE(mapEditorState().mapColumns, 501);
+        QCOMPARE(mapEditorState().documentPath, largest);
+        WindowHand hand(form.get());
+        for (const char* tab : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"})
+            hand.showTab(tab);
+        hand.showTab("TabSheet3");
+        const auto* canvasArea = control<QScrollArea>("markupCanvasScroll");
+        const QImage& canvasPicture = control<PictureBox>("Image3")->picture();
+        QVERIFY(!canvasPicture.isNull());
+        QVERIFY(canvasPicture.width() <= canvasArea->viewport()->width());
+        QVERIFY(canvasPicture.height() <= canvasArea->viewport()->height());
+
+        hand.showTab("TabSheet2");
+        auto* gridArea = control<QScrollArea>("mapGridScroll");
+        for (QScrollBar* bar : {gridArea->horizontalScrollBar(), gridArea->verticalScrollBar()})
+            QTest::keyClick(bar, Qt::Key_End);
+        DrawGrid* map = control<DrawGrid>("DrawGrid2");
+        const QRect last = map->cellRect(500, 500);
+        const QImage shown = map->grab(last).toImage().convertToFormat(QImage::Format_RGB32);
+        const int tile = mapEditorState().mapCells[500][500];
+        const QImage sheet =
+            control<PictureBox>("Image1")->picture().convertToFormat(QImage::Format_RGB32);
+        const QRect source = tileSourceRect(mapEditorState(), tile);
+        QVERIFY(samePixels(shown, sheet.copy(source)));
+    }
+
     void refusedDocumentChangesNothing_data()
     {
         QTest::addColumn<QString>("fault");
@@ -645,18 +678,13 @@ private slots:
                                    << "ошибка XML";
         QTest::newRow("a flipped tile") << "flipped"
                                         << "повёрнут";
-        QTest::newRow("too large to show")
-            << "large"
-            << "Редактор карт не может показать карту 501 × 501 клеток с тайлами 32 × 32";
     }
     void refusedDocumentChangesNothing()
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
         const QString first = saveMadeElsewhere(QStringLiteral("first.tmx"), 4, 3);
-        // The largest map, of tiles too large for the editor to draw it.
-        const int side = fault == QLatin1String("large") ? 501 : 40;
-        const QString refused = saveMadeElsewhere(QStringLiteral("refused.tmx"), side, side);
+        const QString refused = saveMadeElsewhere(QStringLiteral("refused.tmx"), 40, 40);
         QCOMPARE(openThroughTheWindow(first), QStringList());
         WindowHand hand(form.get());
         hand.showTab("TabSheet2");

@@ -16,6 +16,7 @@ QImage& PictureBox::ensurePicture()
     if (!hasPicture_) {
         // A control without area gets a picture without area: there is nothing to draw on.
         picture_ = QImage();
+        origin_ = QPoint(0, 0);
         if (!size().isEmpty()) {
             picture_ = QImage(size(), QImage::Format_RGB32);
             picture_.fill(Qt::white);
@@ -33,14 +34,28 @@ const QImage& PictureBox::picture() const
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    picture_ = picture;
+    setPicture(picture, QPoint(0, 0));
+}
+
+void PictureBox::setPicture(QImage picture, QPoint origin)
+{
+    picture_ = std::move(picture);
+    origin_ = origin;
     hasPicture_ = true;
     update();
+}
+
+QImage PictureBox::takePicture()
+{
+    QImage taken = std::move(picture_);
+    clearPicture();
+    return taken;
 }
 
 void PictureBox::clearPicture()
 {
     picture_ = QImage();
+    origin_ = QPoint(0, 0);
     hasPicture_ = false;
     update();
 }
@@ -50,9 +65,10 @@ void PictureBox::paintEvent(QPaintEvent* event)
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    const QRect shown = event->rect() & picture_.rect();
+    const QRect placed = picture_.rect().translated(origin_);
+    const QRect shown = event->rect() & placed;
     if (!shown.isEmpty())
-        painter.drawImage(shown.topLeft(), picture_, shown);
+        painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin_));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

@@ -9,6 +9,10 @@
 // control is larger, the window's background shows. Presses and releases are reported in
 // picture coordinates, also outside the control while a button is held; the second press of
 // a double click is reported as a press too.
+//
+// A control much larger than the screen may hold a picture of only the part in view: the
+// picture then shows with its top-left corner at pictureOrigin() in the control, and presses
+// are still reported in the control's coordinates.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -21,6 +25,10 @@ public:
     const QImage& picture() const; // a null image while there is none
     void setPicture(const QImage& picture);
     void clearPicture();
+    // The picture for a part of the control: shown from origin on.
+    void setPicture(QImage picture, QPoint origin);
+    QImage takePicture(); // leaves the control without a picture
+    QPoint pictureOrigin() const { return origin_; }
 
 signals:
     void mousePressed(int x, int y, Qt::MouseButton button);
@@ -34,4 +42,5 @@ protected:
 private:
     QImage picture_;
     bool hasPicture_ = false;
+    QPoint origin_;
 };

@@ -44,20 +44,10 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
 MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
                                    const MapEditorState& session);
 
-// The largest picture of a map that the map editor draws. It draws the map whole, three times
-// over (the composition tab's grid, with a line between the tiles, and the markup canvas with
-// the map layer it repaints from), in 32-bit pixels: 512 MB holds the largest map, 501 × 501
-// cells, with tiles up to 22 pixels, and keeps the three within a desktop's memory.
-inline constexpr qint64 kLargestMapPictureBytes = qint64(512) * 1024 * 1024;
-
-// Why the map editor cannot show the document's map, as a sentence for the author; empty when
-// it can: neither its grid nor its canvas would take more than kLargestMapPictureBytes.
-QString tooLargeToShowReason(const MapDocument& document);
-
 // "открыть карту…": reads the document at path and replaces the state by the work it holds,
 // all or nothing; the sheet is loaded as "загрузить" loads it. Any refusal or failure raises
-// a KitError naming the file and the reason and leaves the state exactly as it was; a map too
-// large for the editor to show (tooLargeToShowReason) is refused too. On success the state
+// a KitError naming the file and the reason and leaves the state exactly as it was; every map
+// `brelvant generate` takes opens. On success the state
 // records the path and the work as saved.
 void openMapDocument(MapEditorState& state, const QString& path);
 
