@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -38,6 +39,7 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     designCanvasSize_ = ui->Image3->size();
     // The map grid keeps no picture of its own: it draws the cells in view from the state.
     ui->DrawGrid2->setCellSource({});
+    createHistoryButtons();
     connectHandlers();
     ui->TabSheet2->installEventFilter(this);
     ui->TabSheet3->installEventFilter(this);
@@ -89,6 +91,9 @@ void TForm1::connectHandlers()
     shortcut(Qt::CTRL | Qt::Key_O, &TForm1::openMapButtonClick);
     shortcut(Qt::CTRL | Qt::Key_S, &TForm1::saveMapButtonClick);
     shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TForm1::saveMapAsButtonClick);
+    shortcut(Qt::CTRL | Qt::Key_Z, &TForm1::undoClick);
+    shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_Z, &TForm1::redoClick);
+    shortcut(Qt::CTRL | Qt::Key_Y, &TForm1::redoClick);
 }
 
 void TForm1::FormCreate()
@@ -207,7 +212,9 @@ void TForm1::BitBtn4Click()
     const QStringList chosen = OpenDialog1->selectedFiles();
     if (chosen.isEmpty())
         return;
-    ui->Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
+    mapEditHistory().record(QStringLiteral("загрузка листа тайлов"), [&] {
+        ui->Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
+    });
     ui->Image1->update();
     showLevelFolder();
     showDocumentTitle();
@@ -218,7 +225,8 @@ void TForm1::BitBtn1Click()
     MapEditorState& state = mapEditorState();
     const int columns = ui->SpinEdit1->typedValue();
     const int rows = ui->SpinEdit2->typedValue();
-    splitTileSheet(state, columns, rows);
+    mapEditHistory().record(QStringLiteral("разбиение"),
+                            [&] { splitTileSheet(state, columns, rows); });
     ui->DrawGrid2->setCellWidth(state.tileWidth);
     ui->DrawGrid2->setCellHeight(state.tileHeight);
     fitMapGridToItsCells();
@@ -262,23 +270,29 @@ void TForm1::DrawGrid1SelectCell(int column, int row)
 
 void TForm1::DrawGrid2SelectCell(int column, int row)
 {
-    toggleMapCell(mapEditorState(), column, row);
+    mapEditHistory().record(paintedCellsStepText(1),
+                            [&] { toggleMapCell(mapEditorState(), column, row); });
     ui->DrawGrid2->updateCell(column, row);
     showDocumentTitle();
 }
 
 void TForm1::BitBtn2Click()
 {
-    clearMap(mapEditorState(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount());
+    mapEditHistory().record(QStringLiteral("очистка карты"), [this] {
+        clearMap(mapEditorState(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount());
+    });
     ui->DrawGrid2->update();
     showDocumentTitle();
 }
 
 void TForm1::BitBtn3Click()
 {
-    const FieldSize size = defineFieldSize(
-        mapEditorState(), ui->SpinEdit1->typedValue(), ui->SpinEdit2->typedValue(), mapGridSize_,
-        QSize(ui->SpinEdit3->typedValue(), ui->SpinEdit4->typedValue()));
+    FieldSize size;
+    mapEditHistory().record(QStringLiteral("размер поля"), [&] {
+        size = defineFieldSize(mapEditorState(), ui->SpinEdit1->typedValue(),
+                               ui->SpinEdit2->typedValue(), mapGridSize_,
+                               QSize(ui->SpinEdit3->typedValue(), ui->SpinEdit4->typedValue()));
+    });
     showFieldSize(size);
     showDocumentTitle();
 }
@@ -410,14 +424,23 @@ void TForm1::Image3MouseDown(int x, int y)
         ui->StatusBar1->showMessage(chooseAMode);
     else if (ui->StatusBar1->currentMessage() == chooseAMode)
         ui->StatusBar1->clearMessage();
-    showOnCanvas(pressOnCanvas(mapEditorState(), mode, {x, y}));
+    MarkupDrawing drawing;
+    mapEditHistory().record(markupStepText(mode), [&] {
+        drawing = pressOnCanvas(mapEditorState(), mode, {x, y});
+    });
+    showOnCanvas(drawing);
     showDocumentTitle();
 }
 
 void TForm1::Image3MouseUp(int x, int y)
 {
     try {
-        showOnCanvas(releaseOnCanvas(mapEditorState(), markupMode(), {x, y}));
+        const MarkupMode mode = markupMode();
+        MarkupDrawing drawing;
+        mapEditHistory().record(markupStepText(mode), [&] {
+            drawing = releaseOnCanvas(mapEditorState(), mode, {x, y});
+        });
+        showOnCanvas(drawing);
     } catch (const KitError&) {
         pereris(); // a refused mark leaves no trace of its press on the canvas
         throw;
@@ -427,14 +450,16 @@ void TForm1::Image3MouseUp(int x, int y)
 
 void TForm1::BitBtn5Click()
 {
-    removeLastObstacle(mapEditorState());
+    mapEditHistory().record(QStringLiteral("удаление преграды"),
+                            [] { removeLastObstacle(mapEditorState()); });
     pereris();
     showDocumentTitle();
 }
 
 void TForm1::BitBtn7Click()
 {
-    removeLastGuardPoint(mapEditorState());
+    mapEditHistory().record(QStringLiteral("удаление точки охраны"),
+                            [] { removeLastGuardPoint(mapEditorState()); });
     pereris();
     showDocumentTitle();
 }
@@ -460,7 +485,8 @@ void TForm1::openMapButtonClick()
     if (path.isEmpty())
         return;
     ui->StatusBar1->clearMessage();
-    openMapDocument(mapEditorState(), path);
+    mapEditHistory().recordOpening(QStringLiteral("открытие карты"),
+                                   [&] { openMapDocument(mapEditorState(), path); });
     showWorkFromState();
     ui->StatusBar1->showMessage(
         QStringLiteral("Открыта карта %1").arg(QDir::toNativeSeparators(path)));
@@ -488,6 +514,70 @@ void TForm1::showSaved()
 void TForm1::showDocumentTitle()
 {
     setWindowTitle(mapEditorTitle(caption_, mapEditorState()));
+    showHistorySteps();
+}
+
+// ---- Undo and redo ----------------------------------------------------------------------
+
+// The buttons in the status bar name the step they would undo or redo.
+void TForm1::createHistoryButtons()
+{
+    undoButton_ = new QPushButton(ui->StatusBar1);
+    undoButton_->setObjectName(QStringLiteral("undoButton"));
+    redoButton_ = new QPushButton(ui->StatusBar1);
+    redoButton_->setObjectName(QStringLiteral("redoButton"));
+    for (QPushButton* button : {undoButton_, redoButton_}) {
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        ui->StatusBar1->addPermanentWidget(button);
+    }
+    connectGuarded(undoButton_, &QPushButton::clicked, this, &TForm1::undoClick);
+    connectGuarded(redoButton_, &QPushButton::clicked, this, &TForm1::redoClick);
+}
+
+void TForm1::showHistorySteps()
+{
+    const MapEditHistory& history = mapEditHistory();
+    const auto named = [](const QString& verb, const QString& step) {
+        return step.isEmpty() ? verb : QStringLiteral("%1: %2").arg(verb, step);
+    };
+    undoButton_->setText(named(QStringLiteral("Отменить"), history.undoText()));
+    undoButton_->setEnabled(history.canUndo());
+    redoButton_->setText(named(QStringLiteral("Вернуть"), history.redoText()));
+    redoButton_->setEnabled(history.canRedo());
+}
+
+void TForm1::undoClick()
+{
+    if (!mapEditHistory().canUndo())
+        return;
+    mapEditHistory().undo();
+    showWorkFromState();
+}
+
+void TForm1::redoClick()
+{
+    if (!mapEditHistory().canRedo())
+        return;
+    mapEditHistory().redo();
+    showWorkFromState();
+}
+
+QString TForm1::markupStepText(MarkupMode mode)
+{
+    switch (mode) {
+    case MarkupMode::obstacle:
+        return QStringLiteral("преграда");
+    case MarkupMode::entry:
+        return QStringLiteral("точка входа");
+    case MarkupMode::exit:
+        return QStringLiteral("область выхода");
+    case MarkupMode::guard:
+        return QStringLiteral("точка охраны");
+    case MarkupMode::none:
+        break;
+    }
+    return QStringLiteral("разметка");
 }
 
 // The src folder that the generator writes into, on the generator tab, at its whole length.

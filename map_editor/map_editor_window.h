@@ -12,6 +12,7 @@
 class DrawGrid;
 class PictureBox;
 class QFileDialog;
+class QPushButton;
 
 namespace Ui {
 class TForm1;
@@ -54,6 +55,8 @@ public:
     void openMapButtonClick();          // "открыть карту…" (Ctrl+O)
     void saveMapButtonClick();          // "сохранить карту" (Ctrl+S)
     void saveMapAsButtonClick();        // "сохранить карту как…" (Ctrl+Shift+S)
+    void undoClick();                   // "Отменить: …" (Ctrl+Z)
+    void redoClick();                   // "Вернуть: …" (Ctrl+Shift+Z, Ctrl+Y)
 
     // The title: the caption with the document's name and a mark for unsaved changes.
     void showDocumentTitle();
@@ -90,6 +93,9 @@ private:
     MarkupMode markupMode() const;
     void showOnCanvas(const MarkupDrawing& drawing);
     void showCanvasPartInView();
+    void createHistoryButtons();
+    void showHistorySteps();
+    static QString markupStepText(MarkupMode mode);
     void fitMapGridToItsCells();
     void placeScrollAreas();
     void showSaved();
@@ -108,6 +114,8 @@ private:
     QSize designMapCell_;
     QSize designCanvasSize_;
     MarkupPainter markupPainter_;
+    QPushButton* undoButton_ = nullptr;
+    QPushButton* redoButton_ = nullptr;
 };
 
 extern TForm1* Form1;

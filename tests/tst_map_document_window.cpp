@@ -4,6 +4,7 @@
 // question before unsaved work is replaced, the round trip of a map made in the window, and a
 // map larger than the map grid's area, which scrolls.
 #include "core/map_document/map_document_file.h"
+#include "core/map_editor/map_edit_history.h"
 #include "core/map_editor/tile_sheet.h"
 #include "map_editor/map_editor_window.h"
 #include "support/map_state_compare.h"
@@ -637,6 +638,120 @@ private slots:
 
     // A document the kit refuses leaves the window and the state as they were, and the error
     // display tells why, naming the file.
+    // Every change of the work is one step: Ctrl+Z brings the state back field by field as it
+    // was before it, the title's mark with it, and the files generated then are those generated
+    // before the change; Ctrl+Shift+Z and Ctrl+Y bring the change back. The buttons name the step.
+    void undoAndRedoEveryChange_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("step"); // as the undo button names it
+        QTest::newRow("paint a cell") << "paint"
+                                      << "покраска 1 клетки";
+        QTest::newRow("clear a cell") << "unpaint"
+                                      << "покраска 1 клетки";
+        QTest::newRow("empty the map") << "clear"
+                                       << "очистка карты";
+        QTest::newRow("field size") << "field"
+                                    << "размер поля";
+        QTest::newRow("split") << "split"
+                               << "разбиение";
+        QTest::newRow("load a sheet") << "load"
+                                      << "загрузка листа тайлов";
+        QTest::newRow("an obstacle") << "obstacle"
+                                     << "преграда";
+        QTest::newRow("the entry point") << "entry"
+                                         << "точка входа";
+        QTest::newRow("remove the last obstacle") << "remove"
+                                                  << "удаление преграды";
+        QTest::newRow("open a map") << "open"
+                                    << "открытие карты";
+    }
+    void undoAndRedoEveryChange()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, step);
+        mapEditHistory().clear();
+        WindowHand hand(form.get());
+        const QString other = saveMadeElsewhere(QStringLiteral("other.tmx"), 3, 2);
+        loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)), 5, 5);
+        defineField(hand, 160, 96);
+        paint(hand, 3, {{1, 1}, {2, 0}});
+        hand.showTab("TabSheet3");
+        hand.click("SpeedButton1");
+        dragOnCanvas({10, 10}, {40, 30});
+        {
+            ModalAnswers answers;
+            answers.chooseFile(maps() + QStringLiteral("/level.tmx"));
+            press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+        }
+        const QString savedTitle = form->windowTitle();
+        QCOMPARE(savedTitle, titled(QStringLiteral("level.tmx")));
+        const auto filesBefore = generate(hand);
+        const auto before = copyOf(mapEditorState());
+
+        if (action == QLatin1String("paint"))
+            paint(hand, 4, {{0, 2}});
+        if (action == QLatin1String("unpaint"))
+            paint(hand, 3, {{1, 1}});
+        if (action == QLatin1String("clear")) {
+            hand.showTab("TabSheet2");
+            hand.click("BitBtn2");
+        }
+        if (action == QLatin1String("field"))
+            defineField(hand, 64, 64);
+        if (action == QLatin1String("split")) {
+            hand.showTab("TabSheet1");
+            hand.type("SpinEdit1", QStringLiteral("4"));
+            hand.click("BitBtn1");
+        }
+        if (action == QLatin1String("load")) {
+            hand.showTab("TabSheet1");
+            ModalAnswers answers;
+            answers.chooseFile(writeSheet(QStringLiteral("other.png"), QSize(96, 64)));
+            hand.click("BitBtn4");
+            QVERIFY(answers.waitUntilAnswered());
+        }
+        if (action == QLatin1String("obstacle")) {
+            hand.showTab("TabSheet3");
+            hand.click("SpeedButton1");
+            dragOnCanvas({50, 40}, {90, 70});
+        }
+        if (action == QLatin1String("entry")) {
+            hand.showTab("TabSheet3");
+            hand.click("SpeedButton4");
+            dragOnCanvas({60, 20}, {60, 20});
+        }
+        if (action == QLatin1String("remove")) {
+            hand.showTab("TabSheet3");
+            hand.click("BitBtn5");
+        }
+        if (action == QLatin1String("open"))
+            QCOMPARE(openThroughTheWindow(other), QStringList());
+        const auto after = copyOf(mapEditorState());
+        QVERIFY(!mapStateDifferences(*before, *after).isEmpty());
+        const QString afterTitle = form->windowTitle();
+        QCOMPARE(control<QPushButton>("undoButton")->text(), QStringLiteral("Отменить: ") + step);
+
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QStringList differences = mapStateDifferences(*before, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QCOMPARE(form->windowTitle(), savedTitle);
+        QCOMPARE(control<QPushButton>("redoButton")->text(), QStringLiteral("Вернуть: ") + step);
+        QVERIFY(generate(hand) == filesBefore);
+
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        differences = mapStateDifferences(*after, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QCOMPARE(form->windowTitle(), afterTitle);
+
+        press(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_Y, Qt::ControlModifier);
+        differences = mapStateDifferences(*after, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QVERIFY(!control<QPushButton>("redoButton")->isEnabled());
+    }
+
     // The largest map, 501 × 501 cells of 32-pixel tiles, opens and shows on every tab: the
     // grid and the canvas draw only the part in view, so the canvas's picture is no larger than
     // its area, and the map's last cell shows its tile when scrolled into view.

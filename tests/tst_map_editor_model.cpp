@@ -1,6 +1,7 @@
 #include "core/kit_error.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/map_composition.h"
+#include "core/map_editor/map_edit_history.h"
 #include "core/map_editor/map_editor_layout.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/russian_plural.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -562,6 +564,93 @@ private slots:
         QCOMPARE(geometry.window, QRect(QPoint(0, 0), screen));
         QCOMPARE(geometry.pageControl, pageControl);
         QCOMPARE(geometry.mapGrid, mapGrid);
+    }
+
+    // A step is recorded only when the work changed, and a change that raises records nothing
+    // and leaves the state as it was; undo and redo put the whole state back, the document
+    // last saved staying as it is.
+    void historyRecordsChangesOfTheWork_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("a painted cell") << "paint" << 1;
+        QTest::newRow("a pick only") << "pick" << 0;
+        QTest::newRow("a refused change") << "refused" << 0;
+    }
+    void historyRecordsChangesOfTheWork()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, steps);
+        auto state = std::make_unique<MapEditorState>();
+        state->mapColumns = state->mapRows = 4;
+        state->mapCells[1][2] = 5;
+        state->documentPath = QStringLiteral("/maps/level.tmx");
+        const auto sameWork = [](const MapEditorState& a, const MapEditorState& b) {
+            return a.mapCells == b.mapCells;
+        };
+        MapEditHistory history(*state, sameWork);
+        const auto before = std::make_unique<MapEditorState>(*state);
+        const auto act = [&] {
+            if (change == QLatin1String("paint")) {
+                state->selectedTile = 7;
+                state->mapCells[3][3] = 7;
+            }
+            if (change == QLatin1String("pick"))
+                state->selectedTile = 2;
+            if (change == QLatin1String("refused"))
+                throw KitError(QStringLiteral("Нельзя."));
+        };
+        try {
+            history.record(paintedCellsStepText(1), act);
+        } catch (const KitError&) {
+            QCOMPARE(change, QStringLiteral("refused"));
+        }
+        QCOMPARE(history.count(), steps);
+        if (steps == 0) {
+            QVERIFY(!history.canUndo());
+            return;
+        }
+        QCOMPARE(history.undoText(), QStringLiteral("покраска 1 клетки"));
+        state->documentPath = QStringLiteral("/maps/saved.tmx"); // saved after the step
+        history.undo();
+        QCOMPARE(state->mapCells[3][3], 0);
+        QCOMPARE(state->mapCells[1][2], 5);
+        QCOMPARE(state->selectedTile, before->selectedTile);
+        QCOMPARE(state->documentPath, QStringLiteral("/maps/saved.tmx"));
+        QCOMPARE(history.redoText(), QStringLiteral("покраска 1 клетки"));
+        history.redo();
+        QCOMPARE(state->mapCells[3][3], 7);
+        QCOMPARE(state->selectedTile, 7);
+        QVERIFY(!history.canRedo());
+    }
+
+    void paintedCellsStepTextCountsTheCells_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "покраска 1 клетки";
+        QTest::newRow("2") << 2 << "покраска 2 клеток";
+        QTest::newRow("11") << 11 << "покраска 11 клеток";
+        QTest::newRow("21") << 21 << "покраска 21 клетки";
+    }
+    void paintedCellsStepTextCountsTheCells()
+    {
+        QFETCH(int, cells);
+        QFETCH(QString, text);
+        QCOMPARE(paintedCellsStepText(cells), text);
+    }
+
+    // Copies of the state share the map's cells until one is written to; a write to one never
+    // shows in the other.
+    void stateCopiesKeepTheirOwnCells()
+    {
+        auto state = std::make_unique<MapEditorState>();
+        state->mapCells[4][5] = 3;
+        const auto copy = std::make_unique<MapEditorState>(*state);
+        state->mapCells[4][5] = 9;
+        QCOMPARE(copy->mapCells[4][5], 3);
+        QCOMPARE(state->mapCells[4][5], 9);
+        QVERIFY(!(copy->mapCells == state->mapCells));
     }
 };
 

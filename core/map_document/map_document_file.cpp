@@ -244,6 +244,15 @@ void openMapDocument(MapEditorState& state, const QString& path)
     state = openedState(readMapDocument(path), path, SheetLoad::withCopy, state);
 }
 
+MapEditHistory& mapEditHistory()
+{
+    static MapEditHistory history(mapEditorState(),
+                                  [](const MapEditorState& a, const MapEditorState& b) {
+                                      return mapDocumentOf(a) == mapDocumentOf(b);
+                                  });
+    return history;
+}
+
 bool hasUnsavedMapChanges(const MapEditorState& state)
 {
     const MapDocument& saved = state.savedDocument ? *state.savedDocument : emptyWork();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/map_editor/map_document.h"
+#include "core/map_editor/map_edit_history.h"
 #include "core/map_editor/map_editor_state.h"
 
 #include <QSize>
@@ -54,6 +55,10 @@ void openMapDocument(MapEditorState& state, const QString& path);
 // True while the work in the state differs from the document last opened or saved, or, when
 // there is none, from the empty work of a fresh state.
 bool hasUnsavedMapChanges(const MapEditorState& state);
+
+// The undo history of the process-wide state (mapEditorState()), which outlives every window
+// as the state does; its steps are changes of the work as its map document shows it.
+MapEditHistory& mapEditHistory();
 
 // The map editor's title: the caption alone while the editor holds no document and no work;
 // otherwise the caption, " - " and the document's file name ("без имени" before the work is
