@@ -6,6 +6,7 @@
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/map_composition.h"
 #include "core/map_editor/map_editor_layout.h"
+#include "core/map_editor/map_zoom.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
 #include "map_editor/map_document_commands.h"
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QWheelEvent>
 #include <algorithm>
 
 TForm1* Form1 = nullptr;
@@ -44,6 +46,9 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     ui->TabSheet2->installEventFilter(this);
     ui->TabSheet3->installEventFilter(this);
     ui->markupCanvasScroll->viewport()->installEventFilter(this);
+    ui->mapGridScroll->viewport()->installEventFilter(this);
+    ui->DrawGrid2->setZoom(mapEditorZoom().grid);
+    ui->Image3->setZoom(mapEditorZoom().canvas);
     FormCreate();
     showWorkFromState();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
@@ -73,6 +78,8 @@ void TForm1::connectHandlers()
     connectGuarded(showSignalOf(ui->TabSheet3), &ShowSignal::shown, this, &TForm1::TabSheet3Show);
     connectGuarded(ui->Image3, &PictureBox::mousePressed, this, &TForm1::Image3MouseDown);
     connectGuarded(ui->Image3, &PictureBox::mouseReleased, this, &TForm1::Image3MouseUp);
+    connectGuarded(ui->DrawGrid2, &DrawGrid::zoomWheeled, this, &TForm1::DrawGrid2ZoomWheel);
+    connectGuarded(ui->Image3, &PictureBox::zoomWheeled, this, &TForm1::Image3ZoomWheel);
     // The canvas draws the part that comes into view.
     for (QScrollBar* bar : {ui->markupCanvasScroll->horizontalScrollBar(),
                             ui->markupCanvasScroll->verticalScrollBar()})
@@ -94,6 +101,10 @@ void TForm1::connectHandlers()
     shortcut(Qt::CTRL | Qt::Key_Z, &TForm1::undoClick);
     shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_Z, &TForm1::redoClick);
     shortcut(Qt::CTRL | Qt::Key_Y, &TForm1::redoClick);
+    shortcut(Qt::CTRL | Qt::Key_Plus, &TForm1::zoomInClick);
+    shortcut(Qt::CTRL | Qt::Key_Equal, &TForm1::zoomInClick); // plus without Shift
+    shortcut(Qt::CTRL | Qt::Key_Minus, &TForm1::zoomOutClick);
+    shortcut(Qt::CTRL | Qt::Key_0, &TForm1::zoomResetClick);
 }
 
 void TForm1::FormCreate()
@@ -141,6 +152,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         placeScrollAreas();
     if (event->type() == QEvent::Resize && watched == ui->markupCanvasScroll->viewport())
         showCanvasPartInView();
+    if (event->type() == QEvent::Wheel && (watched == ui->mapGridScroll->viewport() ||
+                                           watched == ui->markupCanvasScroll->viewport())) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+            const bool onGrid = watched == ui->mapGridScroll->viewport();
+            const int steps = wheel->angleDelta().y();
+            if (steps != 0)
+                runGuarded([&] { zoomTab(onGrid, steps > 0 ? zoomedIn : zoomedOut); });
+            return true; // Ctrl+wheel zooms, it does not scroll
+        }
+    }
     return KitWindow::eventFilter(watched, event);
 }
 
@@ -171,7 +193,7 @@ void TForm1::showWorkFromState()
         ui->DrawGrid2->setRowCount(state.mapRows);
         fitMapGridToItsCells();
         markupCanvasSize_ = QSize();
-        ui->Image3->resize(designCanvasSize_);
+        showCanvasSize(designCanvasSize_);
     }
     showDocumentTitle();
 
@@ -305,7 +327,7 @@ void TForm1::showFieldSize(const FieldSize& size)
     ui->DrawGrid2->setRowCount(size.gridRows);
     fitMapGridToItsCells();
     markupCanvasSize_ = size.canvas();
-    ui->Image3->resize(size.canvas());
+    showCanvasSize(size.canvas());
 }
 
 // The grid is at least as large as its cells, so that every cell shows, scrolled to where the
@@ -313,8 +335,7 @@ void TForm1::showFieldSize(const FieldSize& size)
 void TForm1::fitMapGridToItsCells()
 {
     DrawGrid* grid = ui->DrawGrid2;
-    grid->setMinimumSize(grid->columnCount() * (grid->cellWidth() + 1),
-                         grid->rowCount() * (grid->cellHeight() + 1));
+    grid->setMinimumSize(shownSize(grid->cellsSize(), grid->zoom()));
     placeScrollAreas();
     ui->mapGridScroll->setWidgetResizable(true); // lays the grid out in its area again
 }
@@ -378,12 +399,13 @@ void TForm1::showCanvasPartInView()
 void TForm1::pereris()
 {
     const QWidget* view = ui->markupCanvasScroll->viewport();
-    const QRect shown(ui->Image3->mapFrom(view, QPoint(0, 0)), view->size());
+    const QRect shown = mapPixelsShownIn(
+        QRect(ui->Image3->mapFrom(view, QPoint(0, 0)), view->size()), ui->Image3->zoom());
     QImage picture = ui->Image3->takePicture();
     markupPainter_.repaint(
-        picture, ui->Image3->size(), shown, mapEditorState(),
+        picture, canvasSize_, shown, mapEditorState(),
         MarkupMap{sheetPicture(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount()});
-    const QPoint origin = (shown & ui->Image3->rect()).topLeft();
+    const QPoint origin = (shown & QRect(QPoint(0, 0), canvasSize_)).topLeft();
     ui->Image3->setPicture(std::move(picture), origin);
 }
 
@@ -587,4 +609,63 @@ void TForm1::showLevelFolder()
     ui->levelFolderLabel->resize(
         std::max(ui->levelFolderLabel->width(), ui->levelFolderLabel->sizeHint().width()),
         ui->levelFolderLabel->height());
+}
+
+// ---- Zoom -------------------------------------------------------------------------------
+
+// The composition grid and the markup canvas zoom each on their own; the zoom of each stays
+// for the whole run (mapEditorZoom).
+void TForm1::zoomTab(bool grid, int (*next)(int))
+{
+    MapEditorZoom& zoom = mapEditorZoom();
+    if (grid) {
+        zoom.grid = next(zoom.grid);
+        ui->DrawGrid2->setZoom(zoom.grid);
+        fitMapGridToItsCells();
+    } else {
+        zoom.canvas = next(zoom.canvas);
+        ui->Image3->setZoom(zoom.canvas);
+        showCanvasSize(canvasSize_);
+        pereris();
+    }
+    ui->StatusBar1->showMessage(QStringLiteral("Масштаб %1%").arg(grid ? zoom.grid : zoom.canvas));
+}
+
+// The keys zoom the tab in front, if it shows the grid or the canvas.
+void TForm1::zoomInFront(int (*next)(int))
+{
+    const QWidget* inFront = ui->PageControl1->currentWidget();
+    if (inFront == ui->TabSheet2 || inFront == ui->TabSheet3)
+        zoomTab(inFront == ui->TabSheet2, next);
+}
+
+void TForm1::DrawGrid2ZoomWheel(int direction)
+{
+    zoomTab(true, direction > 0 ? zoomedIn : zoomedOut);
+}
+
+void TForm1::Image3ZoomWheel(int direction)
+{
+    zoomTab(false, direction > 0 ? zoomedIn : zoomedOut);
+}
+
+void TForm1::zoomInClick()
+{
+    zoomInFront(zoomedIn);
+}
+
+void TForm1::zoomOutClick()
+{
+    zoomInFront(zoomedOut);
+}
+
+void TForm1::zoomResetClick()
+{
+    zoomInFront([](int) { return kNoZoom; });
+}
+
+void TForm1::showCanvasSize(QSize size)
+{
+    canvasSize_ = size;
+    ui->Image3->resize(shownSize(size, ui->Image3->zoom()));
 }

@@ -5,6 +5,7 @@
 // map larger than the map grid's area, which scrolls.
 #include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_edit_history.h"
+#include "core/map_editor/map_zoom.h"
 #include "core/map_editor/tile_sheet.h"
 #include "map_editor/map_editor_window.h"
 #include "support/map_state_compare.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 namespace {
@@ -235,6 +237,8 @@ private slots:
     void init()
     {
         mapEditorState() = MapEditorState();
+        mapEditHistory().clear();
+        mapEditorZoom() = MapEditorZoom(); // the zoom stays for the run: each test starts at 100%
         work = std::make_unique<ProjectWorkFolder>(QStringList{QStringLiteral("maps")});
         QVERIFY(work->isValid());
         openWindow();
@@ -670,7 +674,6 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(QString, step);
-        mapEditHistory().clear();
         WindowHand hand(form.get());
         const QString other = saveMadeElsewhere(QStringLiteral("other.tmx"), 3, 2);
         loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)), 5, 5);
@@ -750,6 +753,111 @@ private slots:
         differences = mapStateDifferences(*after, mapEditorState());
         QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
         QVERIFY(!control<QPushButton>("redoButton")->isEnabled());
+    }
+
+    // Ctrl+wheel over the grid or the canvas, one event a notch as the mouse's wheel sends.
+    void ctrlWheel(QWidget* over, int notches)
+    {
+        const QPointF at = QPointF(over->rect().center());
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(),
+                              QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+        }
+    }
+
+    // A small map of 5 × 3 cells of 32 pixels on 160 × 96 pixels, painted and marked.
+    void makeSmallMap(WindowHand& hand)
+    {
+        loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)), 5, 5);
+        defineField(hand, 160, 96);
+        paint(hand, 7, {{0, 0}, {3, 1}, {4, 2}});
+    }
+
+    // Marks made at 50%, 100% and 300% at the same points of the map store the same
+    // rectangles and points: the canvas turns presses into map pixels at any zoom. (At 50% a
+    // shown pixel shows two map pixels and takes the second, the one drawn there: the points
+    // are those a press reaches at every zoom.)
+    void marksAreStoredInMapPixelsAtAnyZoom_data()
+    {
+        QTest::addColumn<int>("notches"); // Ctrl+wheel from 100%
+        QTest::addColumn<int>("percent");
+        QTest::newRow("50%") << -2 << 50;
+        QTest::newRow("100%") << 0 << 100;
+        QTest::newRow("300%") << 3 << 300;
+    }
+    void marksAreStoredInMapPixelsAtAnyZoom()
+    {
+        QFETCH(int, notches);
+        QFETCH(int, percent);
+        WindowHand hand(form.get());
+        makeSmallMap(hand);
+        hand.showTab("TabSheet3");
+        auto* canvas = control<PictureBox>("Image3");
+        ctrlWheel(canvas, notches);
+        QCOMPARE(canvas->zoom(), percent);
+        QCOMPARE(canvas->size(), QSize(160 * percent / 100, 96 * percent / 100));
+        const auto shown = [&](QPoint mapPoint) {
+            return QPoint(mapPoint.x() * percent / 100, mapPoint.y() * percent / 100);
+        };
+        hand.click("SpeedButton1");
+        dragOnCanvas(shown({21, 11}), shown({61, 41}));
+        dragOnCanvas(shown({101, 81}), shown({41, 51}));
+        hand.click("SpeedButton4");
+        dragOnCanvas(shown({71, 31}), shown({71, 31}));
+        const MapEditorState& state = mapEditorState();
+        QCOMPARE(state.obstacleCount, 2);
+        QCOMPARE(state.obstacleRects[1], (Rect{21, 11, 61, 41}));
+        QCOMPARE(state.obstacleRects[2], (Rect{101, 81, 41, 51}));
+        QCOMPARE(state.entryPoint, (Rect{71, 31, 0, 0}));
+    }
+
+    // At 200% the grid and the canvas show their 100% pictures scaled by nearest pixel; a
+    // click on a zoomed cell paints that cell; each tab keeps its own zoom, also when the map
+    // editor opens again, and Ctrl+0 brings it back to 100%.
+    void zoomedPicturesAreTheUnzoomedOnesScaled()
+    {
+        WindowHand hand(form.get());
+        makeSmallMap(hand);
+        hand.showTab("TabSheet2");
+        auto* grid = control<DrawGrid>("DrawGrid2");
+        const QRect cells(QPoint(0, 0), grid->cellsSize());
+        const QImage grid100 = grid->grab(cells).toImage().convertToFormat(QImage::Format_RGB32);
+        hand.showTab("TabSheet3");
+        auto* canvas = control<PictureBox>("Image3");
+        const QImage canvas100 =
+            canvas->grab(QRect(0, 0, 160, 96)).toImage().convertToFormat(QImage::Format_RGB32);
+
+        hand.showTab("TabSheet2");
+        press(Qt::Key_Equal, Qt::ControlModifier);
+        press(Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(grid->zoom(), 200);
+        QCOMPARE(canvas->zoom(), 100);
+        const QImage grid200 = grid->grab(QRect(QPoint(0, 0), cells.size() * 2))
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(samePixels(grid200, grid100.scaled(cells.size() * 2)));
+
+        hand.showTab("TabSheet3");
+        ctrlWheel(canvas, 2);
+        QCOMPARE(canvas->zoom(), 200);
+        const QImage canvas200 =
+            canvas->grab(QRect(0, 0, 320, 192)).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(samePixels(canvas200, canvas100.scaled(320, 192)));
+        hand.showTab("TabSheet2");
+        hand.clickCell("DrawGrid2", 2, 2); // at 200% the cell lies twice as far
+        QCOMPARE(mapEditorState().mapCells[2][2], 7);
+        QCOMPARE(mapEditorState().mapCells[1][1], 0);
+
+        form.reset();
+        openWindow();
+        QCOMPARE(control<DrawGrid>("DrawGrid2")->zoom(), 200);
+        QCOMPARE(control<PictureBox>("Image3")->zoom(), 200);
+        WindowHand(form.get()).showTab("TabSheet3");
+        press(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(control<PictureBox>("Image3")->zoom(), 100);
+        QCOMPARE(control<DrawGrid>("DrawGrid2")->zoom(), 200);
     }
 
     // The largest map, 501 × 501 cells of 32-pixel tiles, opens and shows on every tab: the

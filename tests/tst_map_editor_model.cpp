@@ -3,6 +3,7 @@
 #include "core/map_editor/map_composition.h"
 #include "core/map_editor/map_edit_history.h"
 #include "core/map_editor/map_editor_layout.h"
+#include "core/map_editor/map_zoom.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/russian_plural.h"
 #include "support/raised_errors.h"
@@ -651,6 +652,63 @@ private slots:
         QCOMPARE(copy->mapCells[4][5], 3);
         QCOMPARE(state->mapCells[4][5], 9);
         QVERIFY(!(copy->mapCells == state->mapCells));
+    }
+
+    // The zoom goes through its steps and stays at its ends.
+    void zoomSteps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        QTest::newRow("100%") << 100 << 150 << 75;
+        QTest::newRow("the smallest") << 25 << 50 << 25;
+        QTest::newRow("the largest") << 800 << 800 << 600;
+        QTest::newRow("between two steps") << 120 << 150 << 100;
+    }
+    void zoomSteps()
+    {
+        QFETCH(int, from);
+        QFETCH(int, in);
+        QFETCH(int, out);
+        QCOMPARE(zoomedIn(from), in);
+        QCOMPARE(zoomedOut(from), out);
+    }
+
+    // Zoomed in, every shown pixel of a map pixel finds that map pixel; zoomed out, a shown
+    // pixel finds the first of the map pixels it shows. Left of and above the map a press
+    // finds a pixel outside it.
+    void shownPixelsFindTheirMapPixel_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (const int percent : kZoomSteps)
+            QTest::addRow("%d%%", percent) << percent;
+    }
+    void shownPixelsFindTheirMapPixel()
+    {
+        QFETCH(int, percent);
+        for (int map = 0; map <= 40; ++map) {
+            const int first = shownLength(map, percent);
+            const int end = shownLength(map + 1, percent);
+            for (int shown = first; shown < end; ++shown)
+                QCOMPARE(mapPixelAt(shown, percent), map);
+            if (first == end) // zoomed out: shown on the pixel of the map pixels after it
+                QVERIFY(mapPixelAt(first, percent) >= map);
+        }
+        QVERIFY(mapPixelAt(-1, percent) < 0);
+        QCOMPARE(shownSize(QSize(160, 96), percent),
+                 QSize(160 * percent / 100, 96 * percent / 100));
+        const QRect shownPart(QPoint(7, 3), QPoint(70, 50));
+        const QRect part = mapPixelsShownIn(shownPart, percent);
+        // From the first map pixel the first shown pixel shows to the last the last one shows.
+        QVERIFY(shownLength(part.right() + 1, percent) > shownPart.right());
+        QVERIFY(shownLength(part.right(), percent) <= shownPart.right());
+        QVERIFY(shownLength(part.bottom() + 1, percent) > shownPart.bottom());
+        QVERIFY(shownLength(part.bottom(), percent) <= shownPart.bottom());
+        QVERIFY(part.contains(mapPixelAt(shownPart.topLeft(), percent)));
+        QVERIFY(shownLength(part.left(), percent) <= shownPart.left());
+        QVERIFY(shownLength(part.top(), percent) <= shownPart.top());
+        QVERIFY(part.left() > mapPixelAt(shownPart.left() - 1, percent) ||
+                part.left() == mapPixelAt(shownPart.left(), percent));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "widgets/draw_grid.h"
 
+#include "core/map_editor/map_zoom.h"
 #include "widgets/grid_navigation.h"
 
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
@@ -195,7 +197,24 @@ QRect DrawGrid::cellRect(int column, int row) const
 {
     if (!contains({column, row}))
         return {};
-    return {column * (cellWidth_ + 1), row * (cellHeight_ + 1), cellWidth_, cellHeight_};
+    const QRect cell(column * (cellWidth_ + 1), row * (cellHeight_ + 1), cellWidth_, cellHeight_);
+    const int percent = zoom();
+    if (percent == 100)
+        return cell;
+    return QRect(QPoint(shownLength(cell.left(), percent), shownLength(cell.top(), percent)),
+                 QPoint(shownLength(cell.right() + 1, percent) - 1,
+                        shownLength(cell.bottom() + 1, percent) - 1));
+}
+
+void DrawGrid::setZoom(int percent)
+{
+    zoom_ = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    update();
+}
+
+QSize DrawGrid::cellsSize() const
+{
+    return {columnCount_ * (cellWidth_ + 1), rowCount_ * (cellHeight_ + 1)};
 }
 
 int DrawGrid::currentColumn() const
@@ -415,7 +434,9 @@ const QImage& DrawGrid::surface() const
         surface_ = whiteImage(size());
         if (!surface_.isNull()) {
             QPainter painter(&surface_);
-            paintFromCellSource(painter, surface_.rect());
+            const qreal scale = zoom() / 100.0;
+            painter.scale(scale, scale);
+            paintFromCellSource(painter, mapPixelsShownIn(surface_.rect(), zoom()));
         }
         return surface_;
     }
@@ -447,16 +468,26 @@ void DrawGrid::setVisible(bool visible)
 void DrawGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect();
     if (cellSource_) {
-        painter.fillRect(exposed, Qt::white);
+        // The cells and lines in the grid's own pixels, scaled nearest pixel by the zoom.
+        painter.fillRect(event->rect(), Qt::white);
+        const qreal scale = zoom() / 100.0;
+        painter.scale(scale, scale);
+        const QRect exposed = mapPixelsShownIn(event->rect(), zoom());
         paintFromCellSource(painter, exposed);
-    } else {
-        fitSurfaceToWidget();
-        if (!surface_.rect().contains(exposed))
-            painter.fillRect(exposed, Qt::white);
-        painter.drawImage(exposed.topLeft(), surface_, exposed & surface_.rect());
+        paintLines(painter, exposed);
+        return;
     }
+    const QRect exposed = event->rect();
+    fitSurfaceToWidget();
+    if (!surface_.rect().contains(exposed))
+        painter.fillRect(exposed, Qt::white);
+    painter.drawImage(exposed.topLeft(), surface_, exposed & surface_.rect());
+    paintLines(painter, exposed);
+}
+
+void DrawGrid::paintLines(QPainter& painter, const QRect& exposed) const
+{
 
     const int columnStep = cellWidth_ + 1;
     const int rowStep = cellHeight_ + 1;
@@ -557,6 +588,7 @@ std::optional<QPoint> DrawGrid::cellAt(QPoint position) const
     // A grid line belongs to the cell on its left or above it.
     if (position.x() < 0 || position.y() < 0)
         return std::nullopt;
+    position = mapPixelAt(position, zoom());
     const QPoint cell(position.x() / (cellWidth_ + 1), position.y() / (cellHeight_ + 1));
     if (!contains(cell))
         return std::nullopt;
@@ -616,4 +648,16 @@ const QImage& DrawGrid::opaqueSource(const QImage& source)
         convertedSourceKey_ = source.cacheKey();
     }
     return convertedSource_;
+}
+
+void DrawGrid::wheelEvent(QWheelEvent* event)
+{
+    // Ctrl+wheel zooms; the plain wheel is the scroll area's.
+    const int turned = event->angleDelta().y();
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || turned == 0) {
+        event->ignore();
+        return;
+    }
+    emit zoomWheeled(turned > 0 ? 1 : -1);
+    event->accept();
 }

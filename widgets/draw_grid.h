@@ -52,7 +52,8 @@ public:
     int cellHeight() const;
     void setCellWidth(int width);
     void setCellHeight(int height);
-    QRect cellRect(int column, int row) const; // an empty rectangle for a cell outside the grid
+    // Where the cell shows in the widget; an empty rectangle for a cell outside the grid.
+    QRect cellRect(int column, int row) const;
 
     int currentColumn() const;
     int currentRow() const;
@@ -86,6 +87,12 @@ public:
     // Call it again whenever the sheet or its rectangles change.
     void setCellSource(CellSource source);
     bool hasCellSource() const { return cellSource_.has_value(); }
+    // A grid shown from a cell source may be zoomed, in percent (map_zoom.h): every pixel of
+    // it, cells and lines, shows as that many percent, nearest pixel; cellRect and presses are
+    // in the zoomed pixels. The widget's size is the caller's (shownSize of cellsSize()).
+    void setZoom(int percent);
+    int zoom() const { return cellSource_ ? zoom_ : 100; }
+    QSize cellsSize() const; // all cells and their lines, unzoomed
     // Shows the cell again from the cell source, also one the grid gained since it was set.
     void updateCell(int column, int row);
 
@@ -96,8 +103,13 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    // Ctrl+wheel over the control: 1 to zoom in, −1 to zoom out, once a notch.
+    void zoomWheeled(int direction);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -128,7 +140,10 @@ private:
 
     bool showsFromSource(int column, int row) const;
 
+    void paintLines(QPainter& painter, const QRect& exposed) const;
+
     std::optional<CellSource> cellSource_;
+    int zoom_ = 100;
     QSize sourceCells_; // the columns and rows shown from the source since it was set
     std::set<std::pair<int, int>> cellsShownSince_; // painted beyond sourceCells_
     // The source's tiles stretched to the cell size of stretchedCell_, by number, as cells

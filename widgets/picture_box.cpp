@@ -1,8 +1,13 @@
 #include "widgets/picture_box.h"
 
+#include "core/map_editor/map_zoom.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
@@ -60,12 +65,26 @@ void PictureBox::clearPicture()
     update();
 }
 
+void PictureBox::setZoom(int percent)
+{
+    zoom_ = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     if (picture_.isNull())
         return;
     QPainter painter(this);
     const QRect placed = picture_.rect().translated(origin_);
+    if (zoom_ != 100) {
+        const qreal scale = zoom_ / 100.0;
+        painter.scale(scale, scale);
+        const QRect shown = mapPixelsShownIn(event->rect(), zoom_) & placed;
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin_));
+        return;
+    }
     const QRect shown = event->rect() & placed;
     if (!shown.isEmpty())
         painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin_));
@@ -73,12 +92,24 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = mapPixelAt(event->position().toPoint(), zoom_);
     emit mousePressed(at.x(), at.y(), event->button());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = mapPixelAt(event->position().toPoint(), zoom_);
     emit mouseReleased(at.x(), at.y(), event->button());
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event)
+{
+    // Ctrl+wheel zooms; the plain wheel is the scroll area's.
+    const int turned = event->angleDelta().y();
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || turned == 0) {
+        event->ignore();
+        return;
+    }
+    emit zoomWheeled(turned > 0 ? 1 : -1);
+    event->accept();
 }

@@ -30,12 +30,21 @@ public:
     QImage takePicture(); // leaves the control without a picture
     QPoint pictureOrigin() const { return origin_; }
 
+    // The picture shows zoomed, in percent (map_zoom.h), nearest pixel; presses and releases
+    // are then reported in the picture's own pixels, the origin's too. The control's size is
+    // the caller's.
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+
 signals:
+    // Ctrl+wheel over the control: 1 to zoom in, −1 to zoom out, once a notch.
+    void zoomWheeled(int direction);
     void mousePressed(int x, int y, Qt::MouseButton button);
     void mouseReleased(int x, int y, Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -43,4 +52,5 @@ private:
     QImage picture_;
     bool hasPicture_ = false;
     QPoint origin_;
+    int zoom_ = 100;
 };
