@@ -6,6 +6,7 @@
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/map_composition.h"
 #include "core/map_editor/map_editor_layout.h"
+#include "core/map_editor/map_zoom.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
 #include "map_editor/map_document_commands.h"
@@ -19,8 +20,11 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QWheelEvent>
 #include <algorithm>
 
 TForm1* Form1 = nullptr;
@@ -35,9 +39,16 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     mapSaveDialog = createMapSaveDialog(this);
     designMapCell_ = QSize(ui->DrawGrid2->cellWidth(), ui->DrawGrid2->cellHeight());
     designCanvasSize_ = ui->Image3->size();
+    // The map grid keeps no picture of its own: it draws the cells in view from the state.
+    ui->DrawGrid2->setCellSource({});
+    createHistoryButtons();
     connectHandlers();
     ui->TabSheet2->installEventFilter(this);
     ui->TabSheet3->installEventFilter(this);
+    ui->markupCanvasScroll->viewport()->installEventFilter(this);
+    ui->mapGridScroll->viewport()->installEventFilter(this);
+    ui->DrawGrid2->setZoom(mapEditorZoom().grid);
+    ui->Image3->setZoom(mapEditorZoom().canvas);
     FormCreate();
     showWorkFromState();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
@@ -67,6 +78,12 @@ void TForm1::connectHandlers()
     connectGuarded(showSignalOf(ui->TabSheet3), &ShowSignal::shown, this, &TForm1::TabSheet3Show);
     connectGuarded(ui->Image3, &PictureBox::mousePressed, this, &TForm1::Image3MouseDown);
     connectGuarded(ui->Image3, &PictureBox::mouseReleased, this, &TForm1::Image3MouseUp);
+    connectGuarded(ui->DrawGrid2, &DrawGrid::zoomWheeled, this, &TForm1::DrawGrid2ZoomWheel);
+    connectGuarded(ui->Image3, &PictureBox::zoomWheeled, this, &TForm1::Image3ZoomWheel);
+    // The canvas draws the part that comes into view.
+    for (QScrollBar* bar : {ui->markupCanvasScroll->horizontalScrollBar(),
+                            ui->markupCanvasScroll->verticalScrollBar()})
+        connectGuarded(bar, &QScrollBar::valueChanged, this, &TForm1::showCanvasPartInView);
     connectGuarded(ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
     connectGuarded(ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connectGuarded(ui->BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
@@ -82,6 +99,13 @@ void TForm1::connectHandlers()
     shortcut(Qt::CTRL | Qt::Key_O, &TForm1::openMapButtonClick);
     shortcut(Qt::CTRL | Qt::Key_S, &TForm1::saveMapButtonClick);
     shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TForm1::saveMapAsButtonClick);
+    shortcut(Qt::CTRL | Qt::Key_Z, &TForm1::undoClick);
+    shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_Z, &TForm1::redoClick);
+    shortcut(Qt::CTRL | Qt::Key_Y, &TForm1::redoClick);
+    shortcut(Qt::CTRL | Qt::Key_Plus, &TForm1::zoomInClick);
+    shortcut(Qt::CTRL | Qt::Key_Equal, &TForm1::zoomInClick); // plus without Shift
+    shortcut(Qt::CTRL | Qt::Key_Minus, &TForm1::zoomOutClick);
+    shortcut(Qt::CTRL | Qt::Key_0, &TForm1::zoomResetClick);
 }
 
 void TForm1::FormCreate()
@@ -127,6 +151,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     // A page gets its size when the page control is laid out, before it first shows.
     if (event->type() == QEvent::Resize && (watched == ui->TabSheet2 || watched == ui->TabSheet3))
         placeScrollAreas();
+    if (event->type() == QEvent::Resize && watched == ui->markupCanvasScroll->viewport())
+        showCanvasPartInView();
+    if (event->type() == QEvent::Wheel && (watched == ui->mapGridScroll->viewport() ||
+                                           watched == ui->markupCanvasScroll->viewport())) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+            const bool onGrid = watched == ui->mapGridScroll->viewport();
+            const int steps = wheel->angleDelta().y();
+            if (steps != 0)
+                runGuarded([&] { zoomTab(onGrid, steps > 0 ? zoomedIn : zoomedOut); });
+            return true; // Ctrl+wheel zooms, it does not scroll
+        }
+    }
     return KitWindow::eventFilter(watched, event);
 }
 
@@ -158,7 +195,7 @@ void TForm1::showWorkFromState()
         ui->DrawGrid2->setRowCount(state.mapRows);
         fitMapGridToItsCells();
         markupCanvasSize_ = QSize();
-        ui->Image3->resize(designCanvasSize_);
+        showCanvasSize(designCanvasSize_);
     }
     showDocumentTitle();
 
@@ -199,7 +236,9 @@ void TForm1::BitBtn4Click()
     const QStringList chosen = OpenDialog1->selectedFiles();
     if (chosen.isEmpty())
         return;
-    ui->Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
+    mapEditHistory().record(QStringLiteral("загрузка листа тайлов"), [&] {
+        ui->Image1->setPicture(loadTileSheet(mapEditorState(), chosen.first()));
+    });
     ui->Image1->update();
     showLevelFolder();
     showDocumentTitle();
@@ -210,7 +249,8 @@ void TForm1::BitBtn1Click()
     MapEditorState& state = mapEditorState();
     const int columns = ui->SpinEdit1->typedValue();
     const int rows = ui->SpinEdit2->typedValue();
-    splitTileSheet(state, columns, rows);
+    mapEditHistory().record(QStringLiteral("разбиение"),
+                            [&] { splitTileSheet(state, columns, rows); });
     ui->DrawGrid2->setCellWidth(state.tileWidth);
     ui->DrawGrid2->setCellHeight(state.tileHeight);
     fitMapGridToItsCells();
@@ -254,28 +294,29 @@ void TForm1::DrawGrid1SelectCell(int column, int row)
 
 void TForm1::DrawGrid2SelectCell(int column, int row)
 {
-    const ToggledCell cell = toggleMapCell(mapEditorState(), column, row);
-    if (cell.before != 0) {
-        const QImage& blank = ui->Image5->ensurePicture();
-        ui->DrawGrid2->paintCell(column, row, blank, blank.rect());
-    } else {
-        paintTile(ui->DrawGrid2, column, row, sheetPicture(), cell.after);
-    }
+    mapEditHistory().record(paintedCellsStepText(1),
+                            [&] { toggleMapCell(mapEditorState(), column, row); });
+    ui->DrawGrid2->updateCell(column, row);
     showDocumentTitle();
 }
 
 void TForm1::BitBtn2Click()
 {
-    clearMap(mapEditorState(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount());
-    ui->DrawGrid2->clearSurface();
+    mapEditHistory().record(QStringLiteral("очистка карты"), [this] {
+        clearMap(mapEditorState(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount());
+    });
+    ui->DrawGrid2->update();
     showDocumentTitle();
 }
 
 void TForm1::BitBtn3Click()
 {
-    const FieldSize size = defineFieldSize(
-        mapEditorState(), ui->SpinEdit1->typedValue(), ui->SpinEdit2->typedValue(), mapGridSize_,
-        QSize(ui->SpinEdit3->typedValue(), ui->SpinEdit4->typedValue()));
+    FieldSize size;
+    mapEditHistory().record(QStringLiteral("размер поля"), [&] {
+        size = defineFieldSize(mapEditorState(), ui->SpinEdit1->typedValue(),
+                               ui->SpinEdit2->typedValue(), mapGridSize_,
+                               QSize(ui->SpinEdit3->typedValue(), ui->SpinEdit4->typedValue()));
+    });
     showFieldSize(size);
     showDocumentTitle();
 }
@@ -288,7 +329,7 @@ void TForm1::showFieldSize(const FieldSize& size)
     ui->DrawGrid2->setRowCount(size.gridRows);
     fitMapGridToItsCells();
     markupCanvasSize_ = size.canvas();
-    ui->Image3->resize(size.canvas());
+    showCanvasSize(size.canvas());
 }
 
 // The grid is at least as large as its cells, so that every cell shows, scrolled to where the
@@ -296,8 +337,7 @@ void TForm1::showFieldSize(const FieldSize& size)
 void TForm1::fitMapGridToItsCells()
 {
     DrawGrid* grid = ui->DrawGrid2;
-    grid->setMinimumSize(grid->columnCount() * (grid->cellWidth() + 1),
-                         grid->rowCount() * (grid->cellHeight() + 1));
+    grid->setMinimumSize(shownSize(grid->cellsSize(), grid->zoom()));
     placeScrollAreas();
     ui->mapGridScroll->setWidgetResizable(true); // lays the grid out in its area again
 }
@@ -313,13 +353,16 @@ void TForm1::TabSheet2Show()
     redrawMap();
 }
 
+// The map grid draws the cells in view from the state at each paint; it is told again of the
+// sheet and its tiles, which a load or a split changes.
 void TForm1::redrawMap()
 {
-    const MapEditorState& state = mapEditorState();
-    ui->DrawGrid2->paintCells(sheetPicture(), tileSourceRects(state),
-                              state.mapCells.columnByColumn(), kTableSize,
-                              std::min(ui->DrawGrid2->columnCount(), kTableSize),
-                              std::min(ui->DrawGrid2->rowCount(), kTableSize));
+    ui->DrawGrid2->setCellSource({sheetPicture(), tileSourceRects(mapEditorState()),
+                                  [](int column, int row) -> std::int32_t {
+                                      if (column >= kTableSize || row >= kTableSize)
+                                          return -1;
+                                      return mapEditorState().mapCells[column][row];
+                                  }});
 }
 
 void TForm1::paintTile(DrawGrid* grid, int column, int row, const QImage& sheet, int tile)
@@ -348,12 +391,24 @@ void TForm1::TabSheet3Show()
     pereris();
 }
 
+// The canvas holds a picture of the part its area shows only, drawn anew when it scrolls.
+void TForm1::showCanvasPartInView()
+{
+    if (ui->Image3->hasPicture())
+        pereris();
+}
+
 void TForm1::pereris()
 {
+    const QWidget* view = ui->markupCanvasScroll->viewport();
+    const QRect shown = mapPixelsShownIn(
+        QRect(ui->Image3->mapFrom(view, QPoint(0, 0)), view->size()), ui->Image3->zoom());
+    QImage picture = ui->Image3->takePicture();
     markupPainter_.repaint(
-        ui->Image3->ensurePicture(), ui->Image3->size(), mapEditorState(),
+        picture, canvasSize_, shown, mapEditorState(),
         MarkupMap{sheetPicture(), ui->DrawGrid2->columnCount(), ui->DrawGrid2->rowCount()});
-    ui->Image3->update();
+    const QPoint origin = (shown & QRect(QPoint(0, 0), canvasSize_)).topLeft();
+    ui->Image3->setPicture(std::move(picture), origin);
 }
 
 MarkupMode TForm1::markupMode() const
@@ -374,7 +429,10 @@ void TForm1::showOnCanvas(const MarkupDrawing& drawing)
     if (drawing.repaint)
         pereris();
     if (drawing.pressMark || drawing.rectangle || drawing.label) {
-        drawMarks(ui->Image3->ensurePicture(), drawing, mapEditorState().markFontSize);
+        if (!ui->Image3->hasPicture())
+            pereris();
+        drawMarks(ui->Image3->ensurePicture(), drawing, mapEditorState().markFontSize,
+                  ui->Image3->pictureOrigin());
         ui->Image3->update();
     }
 }
@@ -390,14 +448,23 @@ void TForm1::Image3MouseDown(int x, int y)
         ui->StatusBar1->showMessage(chooseAMode);
     else if (ui->StatusBar1->currentMessage() == chooseAMode)
         ui->StatusBar1->clearMessage();
-    showOnCanvas(pressOnCanvas(mapEditorState(), mode, {x, y}));
+    MarkupDrawing drawing;
+    mapEditHistory().record(markupStepText(mode), [&] {
+        drawing = pressOnCanvas(mapEditorState(), mode, {x, y});
+    });
+    showOnCanvas(drawing);
     showDocumentTitle();
 }
 
 void TForm1::Image3MouseUp(int x, int y)
 {
     try {
-        showOnCanvas(releaseOnCanvas(mapEditorState(), markupMode(), {x, y}));
+        const MarkupMode mode = markupMode();
+        MarkupDrawing drawing;
+        mapEditHistory().record(markupStepText(mode), [&] {
+            drawing = releaseOnCanvas(mapEditorState(), mode, {x, y});
+        });
+        showOnCanvas(drawing);
     } catch (const KitError&) {
         pereris(); // a refused mark leaves no trace of its press on the canvas
         throw;
@@ -407,14 +474,16 @@ void TForm1::Image3MouseUp(int x, int y)
 
 void TForm1::BitBtn5Click()
 {
-    removeLastObstacle(mapEditorState());
+    mapEditHistory().record(QStringLiteral("удаление преграды"),
+                            [] { removeLastObstacle(mapEditorState()); });
     pereris();
     showDocumentTitle();
 }
 
 void TForm1::BitBtn7Click()
 {
-    removeLastGuardPoint(mapEditorState());
+    mapEditHistory().record(QStringLiteral("удаление точки охраны"),
+                            [] { removeLastGuardPoint(mapEditorState()); });
     pereris();
     showDocumentTitle();
 }
@@ -446,7 +515,8 @@ void TForm1::openMapButtonClick()
     if (path.isEmpty())
         return;
     ui->StatusBar1->clearMessage();
-    openMapDocument(mapEditorState(), path);
+    mapEditHistory().recordOpening(QStringLiteral("открытие карты"),
+                                   [&] { openMapDocument(mapEditorState(), path); });
     showWorkFromState();
     ui->StatusBar1->showMessage(
         QStringLiteral("Открыта карта %1").arg(QDir::toNativeSeparators(path)));
@@ -474,6 +544,70 @@ void TForm1::showSaved()
 void TForm1::showDocumentTitle()
 {
     setWindowTitle(mapEditorTitle(caption_, mapEditorState()));
+    showHistorySteps();
+}
+
+// ---- Undo and redo ----------------------------------------------------------------------
+
+// The buttons in the status bar name the step they would undo or redo.
+void TForm1::createHistoryButtons()
+{
+    undoButton_ = new QPushButton(ui->StatusBar1);
+    undoButton_->setObjectName(QStringLiteral("undoButton"));
+    redoButton_ = new QPushButton(ui->StatusBar1);
+    redoButton_->setObjectName(QStringLiteral("redoButton"));
+    for (QPushButton* button : {undoButton_, redoButton_}) {
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        ui->StatusBar1->addPermanentWidget(button);
+    }
+    connectGuarded(undoButton_, &QPushButton::clicked, this, &TForm1::undoClick);
+    connectGuarded(redoButton_, &QPushButton::clicked, this, &TForm1::redoClick);
+}
+
+void TForm1::showHistorySteps()
+{
+    const MapEditHistory& history = mapEditHistory();
+    const auto named = [](const QString& verb, const QString& step) {
+        return step.isEmpty() ? verb : QStringLiteral("%1: %2").arg(verb, step);
+    };
+    undoButton_->setText(named(QStringLiteral("Отменить"), history.undoText()));
+    undoButton_->setEnabled(history.canUndo());
+    redoButton_->setText(named(QStringLiteral("Вернуть"), history.redoText()));
+    redoButton_->setEnabled(history.canRedo());
+}
+
+void TForm1::undoClick()
+{
+    if (!mapEditHistory().canUndo())
+        return;
+    mapEditHistory().undo();
+    showWorkFromState();
+}
+
+void TForm1::redoClick()
+{
+    if (!mapEditHistory().canRedo())
+        return;
+    mapEditHistory().redo();
+    showWorkFromState();
+}
+
+QString TForm1::markupStepText(MarkupMode mode)
+{
+    switch (mode) {
+    case MarkupMode::obstacle:
+        return QStringLiteral("преграда");
+    case MarkupMode::entry:
+        return QStringLiteral("точка входа");
+    case MarkupMode::exit:
+        return QStringLiteral("область выхода");
+    case MarkupMode::guard:
+        return QStringLiteral("точка охраны");
+    case MarkupMode::none:
+        break;
+    }
+    return QStringLiteral("разметка");
 }
 
 // The src folder that the generator writes into, on the generator tab, at its whole length.
@@ -483,4 +617,63 @@ void TForm1::showLevelFolder()
     ui->levelFolderLabel->resize(
         std::max(ui->levelFolderLabel->width(), ui->levelFolderLabel->sizeHint().width()),
         ui->levelFolderLabel->height());
+}
+
+// ---- Zoom -------------------------------------------------------------------------------
+
+// The composition grid and the markup canvas zoom each on their own; the zoom of each stays
+// for the whole run (mapEditorZoom).
+void TForm1::zoomTab(bool grid, int (*next)(int))
+{
+    MapEditorZoom& zoom = mapEditorZoom();
+    if (grid) {
+        zoom.grid = next(zoom.grid);
+        ui->DrawGrid2->setZoom(zoom.grid);
+        fitMapGridToItsCells();
+    } else {
+        zoom.canvas = next(zoom.canvas);
+        ui->Image3->setZoom(zoom.canvas);
+        showCanvasSize(canvasSize_);
+        pereris();
+    }
+    ui->StatusBar1->showMessage(QStringLiteral("Масштаб %1%").arg(grid ? zoom.grid : zoom.canvas));
+}
+
+// The keys zoom the tab in front, if it shows the grid or the canvas.
+void TForm1::zoomInFront(int (*next)(int))
+{
+    const QWidget* inFront = ui->PageControl1->currentWidget();
+    if (inFront == ui->TabSheet2 || inFront == ui->TabSheet3)
+        zoomTab(inFront == ui->TabSheet2, next);
+}
+
+void TForm1::DrawGrid2ZoomWheel(int direction)
+{
+    zoomTab(true, direction > 0 ? zoomedIn : zoomedOut);
+}
+
+void TForm1::Image3ZoomWheel(int direction)
+{
+    zoomTab(false, direction > 0 ? zoomedIn : zoomedOut);
+}
+
+void TForm1::zoomInClick()
+{
+    zoomInFront(zoomedIn);
+}
+
+void TForm1::zoomOutClick()
+{
+    zoomInFront(zoomedOut);
+}
+
+void TForm1::zoomResetClick()
+{
+    zoomInFront([](int) { return kNoZoom; });
+}
+
+void TForm1::showCanvasSize(QSize size)
+{
+    canvasSize_ = size;
+    ui->Image3->resize(shownSize(size, ui->Image3->zoom()));
 }

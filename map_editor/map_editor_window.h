@@ -12,6 +12,7 @@
 class DrawGrid;
 class PictureBox;
 class QFileDialog;
+class QPushButton;
 
 namespace Ui {
 class TForm1;
@@ -55,6 +56,13 @@ public:
     void openMapButtonClick();             // "открыть карту…" (Ctrl+O)
     void saveMapButtonClick();             // "сохранить карту" (Ctrl+S)
     void saveMapAsButtonClick(); // "сохранить карту как…" (Ctrl+Shift+S)
+    void undoClick();            // "Отменить: …" (Ctrl+Z)
+    void redoClick();            // "Вернуть: …" (Ctrl+Shift+Z, Ctrl+Y)
+    void zoomInClick();          // Ctrl+plus on the grid's or the canvas's tab
+    void zoomOutClick();         // Ctrl+minus
+    void zoomResetClick();       // Ctrl+0: 100%
+    void DrawGrid2ZoomWheel(int direction); // Ctrl+wheel over the map grid
+    void Image3ZoomWheel(int direction);    // Ctrl+wheel over the markup canvas
 
     // The title: the caption with the document's name and a mark for unsaved changes.
     void showDocumentTitle();
@@ -90,6 +98,13 @@ private:
     void showLevelFolder();
     MarkupMode markupMode() const;
     void showOnCanvas(const MarkupDrawing& drawing);
+    void showCanvasPartInView();
+    void createHistoryButtons();
+    void showHistorySteps();
+    static QString markupStepText(MarkupMode mode);
+    void zoomTab(bool grid, int (*next)(int));
+    void zoomInFront(int (*next)(int));
+    void showCanvasSize(QSize size);
     void fitMapGridToItsCells();
     void placeScrollAreas();
     void showSaved();
@@ -103,11 +118,14 @@ private:
     QRect mapGridPlace_;    // on its page
     QRect canvasAreaPlace_; // on its page
     QSize markupCanvasSize_;
+    QSize canvasSize_; // the canvas's map pixels, shown zoomed
     // The design's map grid cells and canvas, which a state without a split or a field size
     // leaves as they are.
     QSize designMapCell_;
     QSize designCanvasSize_;
     MarkupPainter markupPainter_;
+    QPushButton* undoButton_ = nullptr;
+    QPushButton* redoButton_ = nullptr;
 };
 
 extern TForm1* Form1;

@@ -469,6 +469,92 @@ private slots:
         QVERIFY(!samePixels(atOnce->surface(), paintedGrid()->surface()));
     }
 
+    // A grid that shows its cells from a table draws, in any part exposed, what a grid painted
+    // cell by cell from the same table shows there.
+    void cellSourceShowsAsPaintCellOneByOne_data()
+    {
+        QTest::addColumn<QSize>("cell");
+        QTest::addColumn<QRect>("part"); // exposed, in the grid's pixels
+        QTest::addColumn<int>("format");
+        QTest::newRow("the whole grid")
+            << QSize(6, 5) << QRect(0, 0, 80, 60) << int(QImage::Format_RGB32);
+        QTest::newRow("a part cutting cells")
+            << QSize(7, 5) << QRect(10, 9, 33, 20) << int(QImage::Format_RGB32);
+        QTest::newRow("beyond the cells")
+            << QSize(2, 2) << QRect(9, 6, 40, 40) << int(QImage::Format_RGB32);
+        QTest::newRow("cells larger than their tiles")
+            << QSize(15, 13) << QRect(5, 5, 100, 90) << int(QImage::Format_RGB32);
+        QTest::newRow("a source of another pixel format")
+            << QSize(6, 6) << QRect(3, 4, 50, 40) << int(QImage::Format_RGB888);
+    }
+    void cellSourceShowsAsPaintCellOneByOne()
+    {
+        QFETCH(QSize, cell);
+        QFETCH(QRect, part);
+        QFETCH(int, format);
+        const QImage sheet = makeTestSheet(QSize(37, 29)).convertToFormat(QImage::Format(format));
+        std::vector<QRect> rects = {QRect()};
+        for (int tile = 0; tile < 20; ++tile)
+            rects.push_back(QRect(tile % 5 * 8, tile / 5 * 8, 8, 8));
+        rects.insert(rects.end(), {QRect(-3, 2, 6, 5), QRect(30, 25, 12, 9), QRect(40, 0, 5, 5)});
+        const auto numberAt = [&](int c, int r) -> std::int32_t {
+            return (c * 7 + r * 3) % int(rects.size() + 2) - 1; // below 0 and past the end too
+        };
+        const auto grid = [&] {
+            auto made = std::make_unique<DrawGrid>();
+            made->resize(120, 100);
+            made->setCellWidth(cell.width());
+            made->setCellHeight(cell.height());
+            made->setColumnCount(9);
+            made->setRowCount(7);
+            return made;
+        };
+        const auto oneByOne = grid();
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 7; ++r) {
+                const int n = numberAt(c, r);
+                if (n >= 0 && n < int(rects.size()))
+                    oneByOne->paintCell(c, r, sheet, rects[n]);
+            }
+        const auto fromSource = grid();
+        fromSource->setCellSource({sheet, rects, numberAt});
+
+        QVERIFY(samePixels(fromSource->surface(), oneByOne->surface()));
+        const QImage shown = fromSource->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(samePixels(shown,
+                           oneByOne->grab(part).toImage().convertToFormat(QImage::Format_RGB32)));
+        QVERIFY(
+            !samePixels(shown, grid()->grab(part).toImage().convertToFormat(QImage::Format_RGB32)));
+    }
+
+    // A grid shown from a table keeps the painted surface's rule: cells it gains after the table
+    // was set stay empty until painted, or until the table is set again.
+    void cellSourceGainedCellsStayEmptyUntilPainted()
+    {
+        QImage sheet(8, 8, QImage::Format_RGB32);
+        sheet.fill(Qt::red);
+        DrawGrid grid;
+        grid.resize(100, 100);
+        grid.setCellWidth(8);
+        grid.setCellHeight(8);
+        grid.setColumnCount(4);
+        grid.setRowCount(4);
+        grid.setCellSource({sheet, {QRect(), sheet.rect()}, [](int, int) { return 1; }});
+        const auto colourOf = [&](int c, int r) {
+            return grid.surface().pixelColor(grid.cellRect(c, r).center()).rgb();
+        };
+        QCOMPARE(colourOf(3, 3), qRgb(255, 0, 0));
+        grid.setColumnCount(2);
+        grid.setColumnCount(4);
+        QCOMPARE(colourOf(1, 3), qRgb(255, 0, 0));
+        QCOMPARE(colourOf(3, 3), qRgb(255, 255, 255));
+        grid.paintCell(3, 3, sheet, sheet.rect());
+        QCOMPARE(colourOf(3, 3), qRgb(255, 0, 0));
+        QCOMPARE(colourOf(2, 3), qRgb(255, 255, 255));
+        grid.setCellSource({sheet, {QRect(), sheet.rect()}, [](int, int) { return 1; }});
+        QCOMPARE(colourOf(2, 3), qRgb(255, 0, 0));
+    }
+
     void paintCellsWithTooFewNumbersPaintsNothing()
     {
         const QImage sheet = makeTestSheet(QSize(10, 8));

@@ -342,25 +342,18 @@ private slots:
         QCOMPARE(mapEditorTitle(caption, *opened), caption + QStringLiteral(" - level1.tmx"));
     }
 
-    // The map editor draws a map whole, on its grid and on its canvas, and makes no picture
-    // larger than 512 MB: a map beyond that is refused by "открыть карту…" with the reason, while
-    // the command line, which draws nothing, still takes it.
-    void mapTooLargeToShowIsRefusedByTheEditorOnly_data()
+    // The map editor draws only the part of a map in view, so "открыть карту…" takes every map
+    // the command line takes, up to 501 × 501 cells of the largest tiles.
+    void everyMapTheCommandLineTakesOpensInTheEditor_data()
     {
         QTest::addColumn<int>("tile"); // the tile size of a 501 × 501 map
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("tiles of 22 pixels") << 22 << QString();
-        QTest::newRow("tiles of 32 pixels")
-            << 32
-            << QStringLiteral("редактор карт не может показать карту 501 × 501 клеток с тайлами "
-                              "32 × 32 пикс.: её картинка 16533 × 16533 пикс. заняла бы 1043 МБ, "
-                              "а картинки больше 512 МБ он не строит; код уровня из этой карты "
-                              "пишет команда «brelvant generate».");
+        QTest::newRow("tiles of 22 pixels") << 22;
+        QTest::newRow("tiles of 32 pixels") << 32;
+        QTest::newRow("tiles of 64 pixels") << 64;
     }
-    void mapTooLargeToShowIsRefusedByTheEditorOnly()
+    void everyMapTheCommandLineTakesOpensInTheEditor()
     {
         QFETCH(int, tile);
-        QFETCH(QString, reason);
         TempProject project;
         auto made = freshState();
         loadTileSheet(*made,
@@ -373,17 +366,11 @@ private slots:
         QVERIFY(QFile::remove(project.bmp() + QStringLiteral("/qwer.bmp")));
 
         auto state = freshState();
-        try {
-            openMapDocument(*state, path);
-            QVERIFY2(reason.isEmpty(), "the map was opened");
-            QCOMPARE(state->mapCells[500][500], 400);
-        } catch (const KitError& error) {
-            QCOMPARE(error.text(),
-                     QStringLiteral("Не удалось открыть карту \"%1\": %2").arg(path, reason));
-            QCOMPARE(state->tileCount, 0);
-            QCOMPARE(state->documentPath, QString());
-            QVERIFY(!QFileInfo::exists(project.bmp() + QStringLiteral("/qwer.bmp")));
-        }
+        openMapDocument(*state, path);
+        QCOMPARE(state->mapCells[500][500], 400);
+        QCOMPARE(state->tileWidth, tile);
+        QCOMPARE(state->documentPath, path);
+        QVERIFY(QFileInfo::exists(project.bmp() + QStringLiteral("/qwer.bmp")));
         const auto commandLine = std::make_unique<MapEditorState>(
             openMapDocumentFile(path, SheetLoad::withoutCopy, *state));
         QCOMPARE(commandLine->mapCells[500][500], 400);

@@ -4,6 +4,8 @@
 // question before unsaved work is replaced, the round trip of a map made in the window, and a
 // map larger than the map grid's area, which scrolls.
 #include "core/map_document/map_document_file.h"
+#include "core/map_editor/map_edit_history.h"
+#include "core/map_editor/map_zoom.h"
 #include "core/map_editor/tile_sheet.h"
 #include "map_editor/map_editor_window.h"
 #include "support/map_state_compare.h"
@@ -29,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 namespace {
@@ -234,6 +237,8 @@ private slots:
     void init()
     {
         mapEditorState() = MapEditorState();
+        mapEditHistory().clear();
+        mapEditorZoom() = MapEditorZoom(); // the zoom stays for the run: each test starts at 100%
         work = std::make_unique<ProjectWorkFolder>(QStringList{QStringLiteral("maps")});
         QVERIFY(work->isValid());
         openWindow();
@@ -637,6 +642,257 @@ private slots:
 
     // A document the kit refuses leaves the window and the state as they were, and the error
     // display tells why, naming the file.
+    // Every change of the work is one step: Ctrl+Z brings the state back field by field as it
+    // was before it, the title's mark with it, and the files generated then are those generated
+    // before the change; Ctrl+Shift+Z and Ctrl+Y bring the change back. The buttons name the step.
+    void undoAndRedoEveryChange_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("step"); // as the undo button names it
+        QTest::newRow("paint a cell") << "paint"
+                                      << "покраска 1 клетки";
+        QTest::newRow("clear a cell") << "unpaint"
+                                      << "покраска 1 клетки";
+        QTest::newRow("empty the map") << "clear"
+                                       << "очистка карты";
+        QTest::newRow("field size") << "field"
+                                    << "размер поля";
+        QTest::newRow("split") << "split"
+                               << "разбиение";
+        QTest::newRow("load a sheet") << "load"
+                                      << "загрузка листа тайлов";
+        QTest::newRow("an obstacle") << "obstacle"
+                                     << "преграда";
+        QTest::newRow("the entry point") << "entry"
+                                         << "точка входа";
+        QTest::newRow("remove the last obstacle") << "remove"
+                                                  << "удаление преграды";
+        QTest::newRow("open a map") << "open"
+                                    << "открытие карты";
+    }
+    void undoAndRedoEveryChange()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, step);
+        WindowHand hand(form.get());
+        const QString other = saveMadeElsewhere(QStringLiteral("other.tmx"), 3, 2);
+        loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)), 5, 5);
+        defineField(hand, 160, 96);
+        paint(hand, 3, {{1, 1}, {2, 0}});
+        hand.showTab("TabSheet3");
+        hand.click("SpeedButton1");
+        dragOnCanvas({10, 10}, {40, 30});
+        {
+            ModalAnswers answers;
+            answers.chooseFile(maps() + QStringLiteral("/level.tmx"));
+            press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+        }
+        const QString savedTitle = form->windowTitle();
+        QCOMPARE(savedTitle, titled(QStringLiteral("level.tmx")));
+        const auto filesBefore = generate(hand);
+        const auto before = copyOf(mapEditorState());
+
+        if (action == QLatin1String("paint"))
+            paint(hand, 4, {{0, 2}});
+        if (action == QLatin1String("unpaint"))
+            paint(hand, 3, {{1, 1}});
+        if (action == QLatin1String("clear")) {
+            hand.showTab("TabSheet2");
+            hand.click("BitBtn2");
+        }
+        if (action == QLatin1String("field"))
+            defineField(hand, 64, 64);
+        if (action == QLatin1String("split")) {
+            hand.showTab("TabSheet1");
+            hand.type("SpinEdit1", QStringLiteral("4"));
+            hand.click("BitBtn1");
+        }
+        if (action == QLatin1String("load")) {
+            hand.showTab("TabSheet1");
+            ModalAnswers answers;
+            answers.chooseFile(writeSheet(QStringLiteral("other.png"), QSize(96, 64)));
+            hand.click("BitBtn4");
+            QVERIFY(answers.waitUntilAnswered());
+        }
+        if (action == QLatin1String("obstacle")) {
+            hand.showTab("TabSheet3");
+            hand.click("SpeedButton1");
+            dragOnCanvas({50, 40}, {90, 70});
+        }
+        if (action == QLatin1String("entry")) {
+            hand.showTab("TabSheet3");
+            hand.click("SpeedButton4");
+            dragOnCanvas({60, 20}, {60, 20});
+        }
+        if (action == QLatin1String("remove")) {
+            hand.showTab("TabSheet3");
+            hand.click("BitBtn5");
+        }
+        if (action == QLatin1String("open"))
+            QCOMPARE(openThroughTheWindow(other), QStringList());
+        const auto after = copyOf(mapEditorState());
+        QVERIFY(!mapStateDifferences(*before, *after).isEmpty());
+        const QString afterTitle = form->windowTitle();
+        QCOMPARE(control<QPushButton>("undoButton")->text(), QStringLiteral("Отменить: ") + step);
+
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QStringList differences = mapStateDifferences(*before, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QCOMPARE(form->windowTitle(), savedTitle);
+        QCOMPARE(control<QPushButton>("redoButton")->text(), QStringLiteral("Вернуть: ") + step);
+        QVERIFY(generate(hand) == filesBefore);
+
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        differences = mapStateDifferences(*after, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QCOMPARE(form->windowTitle(), afterTitle);
+
+        press(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_Y, Qt::ControlModifier);
+        differences = mapStateDifferences(*after, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QVERIFY(!control<QPushButton>("redoButton")->isEnabled());
+    }
+
+    // Ctrl+wheel over the grid or the canvas, one event a notch as the mouse's wheel sends.
+    void ctrlWheel(QWidget* over, int notches)
+    {
+        const QPointF at = QPointF(over->rect().center());
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(),
+                              QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+        }
+    }
+
+    // A small map of 5 × 3 cells of 32 pixels on 160 × 96 pixels, painted and marked.
+    void makeSmallMap(WindowHand& hand)
+    {
+        loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)), 5, 5);
+        defineField(hand, 160, 96);
+        paint(hand, 7, {{0, 0}, {3, 1}, {4, 2}});
+    }
+
+    // Marks made at 50%, 100% and 300% at the same points of the map store the same
+    // rectangles and points: the canvas turns presses into map pixels at any zoom. (At 50% a
+    // shown pixel shows two map pixels and takes the second, the one drawn there: the points
+    // are those a press reaches at every zoom.)
+    void marksAreStoredInMapPixelsAtAnyZoom_data()
+    {
+        QTest::addColumn<int>("notches"); // Ctrl+wheel from 100%
+        QTest::addColumn<int>("percent");
+        QTest::newRow("50%") << -2 << 50;
+        QTest::newRow("100%") << 0 << 100;
+        QTest::newRow("300%") << 3 << 300;
+    }
+    void marksAreStoredInMapPixelsAtAnyZoom()
+    {
+        QFETCH(int, notches);
+        QFETCH(int, percent);
+        WindowHand hand(form.get());
+        makeSmallMap(hand);
+        hand.showTab("TabSheet3");
+        auto* canvas = control<PictureBox>("Image3");
+        ctrlWheel(canvas, notches);
+        QCOMPARE(canvas->zoom(), percent);
+        QCOMPARE(canvas->size(), QSize(160 * percent / 100, 96 * percent / 100));
+        const auto shown = [&](QPoint mapPoint) {
+            return QPoint(mapPoint.x() * percent / 100, mapPoint.y() * percent / 100);
+        };
+        hand.click("SpeedButton1");
+        dragOnCanvas(shown({21, 11}), shown({61, 41}));
+        dragOnCanvas(shown({101, 81}), shown({41, 51}));
+        hand.click("SpeedButton4");
+        dragOnCanvas(shown({71, 31}), shown({71, 31}));
+        const MapEditorState& state = mapEditorState();
+        QCOMPARE(state.obstacleCount, 2);
+        QCOMPARE(state.obstacleRects[1], (Rect{21, 11, 61, 41}));
+        QCOMPARE(state.obstacleRects[2], (Rect{101, 81, 41, 51}));
+        QCOMPARE(state.entryPoint, (Rect{71, 31, 0, 0}));
+    }
+
+    // At 200% the grid and the canvas show their 100% pictures scaled by nearest pixel; a
+    // click on a zoomed cell paints that cell; each tab keeps its own zoom, also when the map
+    // editor opens again, and Ctrl+0 brings it back to 100%.
+    void zoomedPicturesAreTheUnzoomedOnesScaled()
+    {
+        WindowHand hand(form.get());
+        makeSmallMap(hand);
+        hand.showTab("TabSheet2");
+        auto* grid = control<DrawGrid>("DrawGrid2");
+        const QRect cells(QPoint(0, 0), grid->cellsSize());
+        const QImage grid100 = grid->grab(cells).toImage().convertToFormat(QImage::Format_RGB32);
+        hand.showTab("TabSheet3");
+        auto* canvas = control<PictureBox>("Image3");
+        const QImage canvas100 =
+            canvas->grab(QRect(0, 0, 160, 96)).toImage().convertToFormat(QImage::Format_RGB32);
+
+        hand.showTab("TabSheet2");
+        press(Qt::Key_Equal, Qt::ControlModifier);
+        press(Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(grid->zoom(), 200);
+        QCOMPARE(canvas->zoom(), 100);
+        const QImage grid200 = grid->grab(QRect(QPoint(0, 0), cells.size() * 2))
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(samePixels(grid200, grid100.scaled(cells.size() * 2)));
+
+        hand.showTab("TabSheet3");
+        ctrlWheel(canvas, 2);
+        QCOMPARE(canvas->zoom(), 200);
+        const QImage canvas200 =
+            canvas->grab(QRect(0, 0, 320, 192)).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(samePixels(canvas200, canvas100.scaled(320, 192)));
+        hand.showTab("TabSheet2");
+        hand.clickCell("DrawGrid2", 2, 2); // at 200% the cell lies twice as far
+        QCOMPARE(mapEditorState().mapCells[2][2], 7);
+        QCOMPARE(mapEditorState().mapCells[1][1], 0);
+
+        form.reset();
+        openWindow();
+        QCOMPARE(control<DrawGrid>("DrawGrid2")->zoom(), 200);
+        QCOMPARE(control<PictureBox>("Image3")->zoom(), 200);
+        WindowHand(form.get()).showTab("TabSheet3");
+        press(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(control<PictureBox>("Image3")->zoom(), 100);
+        QCOMPARE(control<DrawGrid>("DrawGrid2")->zoom(), 200);
+    }
+
+    // The largest map, 501 × 501 cells of 32-pixel tiles, opens and shows on every tab: the
+    // grid and the canvas draw only the part in view, so the canvas's picture is no larger than
+    // its area, and the map's last cell shows its tile when scrolled into view.
+    void largestMapOpensAndShowsOnEveryTab()
+    {
+        const QString largest = saveMadeElsewhere(QStringLiteral("largest.tmx"), 501, 501);
+        QCOMPARE(openThroughTheWindow(largest), QStringList());
+        QCOMPARE(mapEditorState().mapColumns, 501);
+        QCOMPARE(mapEditorState().documentPath, largest);
+        WindowHand hand(form.get());
+        for (const char* tab : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"})
+            hand.showTab(tab);
+        hand.showTab("TabSheet3");
+        const auto* canvasArea = control<QScrollArea>("markupCanvasScroll");
+        const QImage& canvasPicture = control<PictureBox>("Image3")->picture();
+        QVERIFY(!canvasPicture.isNull());
+        QVERIFY(canvasPicture.width() <= canvasArea->viewport()->width());
+        QVERIFY(canvasPicture.height() <= canvasArea->viewport()->height());
+
+        hand.showTab("TabSheet2");
+        auto* gridArea = control<QScrollArea>("mapGridScroll");
+        for (QScrollBar* bar : {gridArea->horizontalScrollBar(), gridArea->verticalScrollBar()})
+            QTest::keyClick(bar, Qt::Key_End);
+        DrawGrid* map = control<DrawGrid>("DrawGrid2");
+        const QRect last = map->cellRect(500, 500);
+        const QImage shown = map->grab(last).toImage().convertToFormat(QImage::Format_RGB32);
+        const int tile = mapEditorState().mapCells[500][500];
+        const QImage sheet =
+            control<PictureBox>("Image1")->picture().convertToFormat(QImage::Format_RGB32);
+        const QRect source = tileSourceRect(mapEditorState(), tile);
+        QVERIFY(samePixels(shown, sheet.copy(source)));
+    }
+
     void refusedDocumentChangesNothing_data()
     {
         QTest::addColumn<QString>("fault");
@@ -645,18 +901,13 @@ private slots:
                                    << "ошибка XML";
         QTest::newRow("a flipped tile") << "flipped"
                                         << "повёрнут";
-        QTest::newRow("too large to show")
-            << "large"
-            << "редактор карт не может показать карту 501 × 501 клеток с тайлами 32 × 32";
     }
     void refusedDocumentChangesNothing()
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
         const QString first = saveMadeElsewhere(QStringLiteral("first.tmx"), 4, 3);
-        // The largest map, of tiles too large for the editor to draw it.
-        const int side = fault == QLatin1String("large") ? 501 : 40;
-        const QString refused = saveMadeElsewhere(QStringLiteral("refused.tmx"), side, side);
+        const QString refused = saveMadeElsewhere(QStringLiteral("refused.tmx"), 40, 40);
         QCOMPARE(openThroughTheWindow(first), QStringList());
         WindowHand hand(form.get());
         hand.showTab("TabSheet2");

@@ -1,7 +1,9 @@
 #include "core/kit_error.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/map_composition.h"
+#include "core/map_editor/map_edit_history.h"
 #include "core/map_editor/map_editor_layout.h"
+#include "core/map_editor/map_zoom.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/russian_plural.h"
 #include "support/raised_errors.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -562,6 +565,150 @@ private slots:
         QCOMPARE(geometry.window, QRect(QPoint(0, 0), screen));
         QCOMPARE(geometry.pageControl, pageControl);
         QCOMPARE(geometry.mapGrid, mapGrid);
+    }
+
+    // A step is recorded only when the work changed, and a change that raises records nothing
+    // and leaves the state as it was; undo and redo put the whole state back, the document
+    // last saved staying as it is.
+    void historyRecordsChangesOfTheWork_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("a painted cell") << "paint" << 1;
+        QTest::newRow("a pick only") << "pick" << 0;
+        QTest::newRow("a refused change") << "refused" << 0;
+    }
+    void historyRecordsChangesOfTheWork()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, steps);
+        auto state = std::make_unique<MapEditorState>();
+        state->mapColumns = state->mapRows = 4;
+        state->mapCells[1][2] = 5;
+        state->documentPath = QStringLiteral("/maps/level.tmx");
+        const auto sameWork = [](const MapEditorState& a, const MapEditorState& b) {
+            return a.mapCells == b.mapCells;
+        };
+        MapEditHistory history(*state, sameWork);
+        const auto before = std::make_unique<MapEditorState>(*state);
+        const auto act = [&] {
+            if (change == QLatin1String("paint")) {
+                state->selectedTile = 7;
+                state->mapCells[3][3] = 7;
+            }
+            if (change == QLatin1String("pick"))
+                state->selectedTile = 2;
+            if (change == QLatin1String("refused"))
+                throw KitError(QStringLiteral("Нельзя."));
+        };
+        try {
+            history.record(paintedCellsStepText(1), act);
+        } catch (const KitError&) {
+            QCOMPARE(change, QStringLiteral("refused"));
+        }
+        QCOMPARE(history.count(), steps);
+        if (steps == 0) {
+            QVERIFY(!history.canUndo());
+            return;
+        }
+        QCOMPARE(history.undoText(), QStringLiteral("покраска 1 клетки"));
+        state->documentPath = QStringLiteral("/maps/saved.tmx"); // saved after the step
+        history.undo();
+        QCOMPARE(state->mapCells[3][3], 0);
+        QCOMPARE(state->mapCells[1][2], 5);
+        QCOMPARE(state->selectedTile, before->selectedTile);
+        QCOMPARE(state->documentPath, QStringLiteral("/maps/saved.tmx"));
+        QCOMPARE(history.redoText(), QStringLiteral("покраска 1 клетки"));
+        history.redo();
+        QCOMPARE(state->mapCells[3][3], 7);
+        QCOMPARE(state->selectedTile, 7);
+        QVERIFY(!history.canRedo());
+    }
+
+    void paintedCellsStepTextCountsTheCells_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "покраска 1 клетки";
+        QTest::newRow("2") << 2 << "покраска 2 клеток";
+        QTest::newRow("11") << 11 << "покраска 11 клеток";
+        QTest::newRow("21") << 21 << "покраска 21 клетки";
+    }
+    void paintedCellsStepTextCountsTheCells()
+    {
+        QFETCH(int, cells);
+        QFETCH(QString, text);
+        QCOMPARE(paintedCellsStepText(cells), text);
+    }
+
+    // Copies of the state share the map's cells until one is written to; a write to one never
+    // shows in the other.
+    void stateCopiesKeepTheirOwnCells()
+    {
+        auto state = std::make_unique<MapEditorState>();
+        state->mapCells[4][5] = 3;
+        const auto copy = std::make_unique<MapEditorState>(*state);
+        state->mapCells[4][5] = 9;
+        QCOMPARE(copy->mapCells[4][5], 3);
+        QCOMPARE(state->mapCells[4][5], 9);
+        QVERIFY(!(copy->mapCells == state->mapCells));
+    }
+
+    // The zoom goes through its steps and stays at its ends.
+    void zoomSteps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        QTest::newRow("100%") << 100 << 150 << 75;
+        QTest::newRow("the smallest") << 25 << 50 << 25;
+        QTest::newRow("the largest") << 800 << 800 << 600;
+        QTest::newRow("between two steps") << 120 << 150 << 100;
+    }
+    void zoomSteps()
+    {
+        QFETCH(int, from);
+        QFETCH(int, in);
+        QFETCH(int, out);
+        QCOMPARE(zoomedIn(from), in);
+        QCOMPARE(zoomedOut(from), out);
+    }
+
+    // Zoomed in, every shown pixel of a map pixel finds that map pixel; zoomed out, a shown
+    // pixel finds the first of the map pixels it shows. Left of and above the map a press
+    // finds a pixel outside it.
+    void shownPixelsFindTheirMapPixel_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (const int percent : kZoomSteps)
+            QTest::addRow("%d%%", percent) << percent;
+    }
+    void shownPixelsFindTheirMapPixel()
+    {
+        QFETCH(int, percent);
+        for (int map = 0; map <= 40; ++map) {
+            const int first = shownLength(map, percent);
+            const int end = shownLength(map + 1, percent);
+            for (int shown = first; shown < end; ++shown)
+                QCOMPARE(mapPixelAt(shown, percent), map);
+            if (first == end) // zoomed out: shown on the pixel of the map pixels after it
+                QVERIFY(mapPixelAt(first, percent) >= map);
+        }
+        QVERIFY(mapPixelAt(-1, percent) < 0);
+        QCOMPARE(shownSize(QSize(160, 96), percent),
+                 QSize(160 * percent / 100, 96 * percent / 100));
+        const QRect shownPart(QPoint(7, 3), QPoint(70, 50));
+        const QRect part = mapPixelsShownIn(shownPart, percent);
+        // From the first map pixel the first shown pixel shows to the last the last one shows.
+        QVERIFY(shownLength(part.right() + 1, percent) > shownPart.right());
+        QVERIFY(shownLength(part.right(), percent) <= shownPart.right());
+        QVERIFY(shownLength(part.bottom() + 1, percent) > shownPart.bottom());
+        QVERIFY(shownLength(part.bottom(), percent) <= shownPart.bottom());
+        QVERIFY(part.contains(mapPixelAt(shownPart.topLeft(), percent)));
+        QVERIFY(shownLength(part.left(), percent) <= shownPart.left());
+        QVERIFY(shownLength(part.top(), percent) <= shownPart.top());
+        QVERIFY(part.left() > mapPixelAt(shownPart.left() - 1, percent) ||
+                part.left() == mapPixelAt(shownPart.left(), percent));
     }
 };
 

@@ -508,6 +508,45 @@ private slots:
         QVERIFY(!samePixels(picture, map.repaint()));
     }
 
+    // The picture of a part of the canvas is that part of the whole canvas's picture, marks,
+    // labels and hatches included, wherever the part begins; a part beside the canvas is none.
+    void partOfTheCanvasIsThatPartOfTheWhole_data()
+    {
+        QTest::addColumn<QRect>("part");
+        QTest::newRow("the whole canvas") << QRect(0, 0, 200, 120);
+        QTest::newRow("inside, at odd offsets") << QRect(37, 13, 91, 77);
+        QTest::newRow("across the right and lower edges") << QRect(150, 90, 100, 100);
+        QTest::newRow("from above and left of the canvas") << QRect(-20, -10, 60, 50);
+        QTest::newRow("beside the canvas") << QRect(300, 0, 50, 50);
+    }
+    void partOfTheCanvasIsThatPartOfTheWhole()
+    {
+        QFETCH(QRect, part);
+        TwoTileMap map;
+        map.canvas = QSize(200, 120);
+        map.state->obstacleCount = 2;
+        map.state->obstacleRects[1] = {90, 40, 150, 100};
+        map.state->obstacleRects[2] = {20, 70, 3, 10}; // dragged up and to the left
+        map.state->entryPoint = {42, 22, 0, 0};
+        map.state->exitRect = {160, 5, 199, 60};
+        const QImage whole = map.repaint();
+        const MarkupDrawing pressed = pressOnCanvas(*map.state, MarkupMode::obstacle, {120, 30});
+        QImage wholeMarked = whole;
+        drawMarks(wholeMarked, pressed, map.state->markFontSize);
+
+        QImage shown;
+        MarkupPainter().repaint(shown, map.canvas, part, *map.state,
+                                MarkupMap{map.sheet, map.columns, map.rows});
+        const QRect within = part & QRect(QPoint(0, 0), map.canvas);
+        if (within.isEmpty()) {
+            QVERIFY(shown.isNull());
+            return;
+        }
+        QVERIFY(samePixels(shown, whole.copy(within)));
+        drawMarks(shown, pressed, map.state->markFontSize, within.topLeft());
+        QVERIFY(samePixels(shown, wholeMarked.copy(within)));
+    }
+
     void mapLayerFollowsChanges_data()
     {
         QTest::addColumn<MapChange>("change");

@@ -1,5 +1,6 @@
 #include "widgets/draw_grid.h"
 
+#include "core/map_editor/map_zoom.h"
 #include "widgets/grid_navigation.h"
 
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
@@ -195,7 +197,24 @@ QRect DrawGrid::cellRect(int column, int row) const
 {
     if (!contains({column, row}))
         return {};
-    return {column * (cellWidth_ + 1), row * (cellHeight_ + 1), cellWidth_, cellHeight_};
+    const QRect cell(column * (cellWidth_ + 1), row * (cellHeight_ + 1), cellWidth_, cellHeight_);
+    const int percent = zoom();
+    if (percent == 100)
+        return cell;
+    return QRect(QPoint(shownLength(cell.left(), percent), shownLength(cell.top(), percent)),
+                 QPoint(shownLength(cell.right() + 1, percent) - 1,
+                        shownLength(cell.bottom() + 1, percent) - 1));
+}
+
+void DrawGrid::setZoom(int percent)
+{
+    zoom_ = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    update();
+}
+
+QSize DrawGrid::cellsSize() const
+{
+    return {columnCount_ * (cellWidth_ + 1), rowCount_ * (cellHeight_ + 1)};
 }
 
 int DrawGrid::currentColumn() const
@@ -218,8 +237,93 @@ void DrawGrid::setSelectCellHandler(std::function<void(int column, int row)> han
     selectCellHandler_ = std::move(handler);
 }
 
+void DrawGrid::setCellSource(CellSource source)
+{
+    if (source.sheet.format() != QImage::Format_RGB32 &&
+        source.sheet.format() != QImage::Format_ARGB32 && !source.sheet.isNull())
+        source.sheet = source.sheet.convertToFormat(QImage::Format_RGB32);
+    cellSource_ = std::move(source);
+    sourceCells_ = QSize(columnCount_, rowCount_);
+    cellsShownSince_.clear();
+    shownTiles_.assign(cellSource_->sourceRects.size(), std::nullopt);
+    surface_ = QImage();
+    update();
+}
+
+void DrawGrid::updateCell(int column, int row)
+{
+    const QRect cell = cellRect(column, row);
+    if (cell.isEmpty())
+        return;
+    if (!showsFromSource(column, row))
+        cellsShownSince_.insert({column, row});
+    update(cell);
+}
+
+bool DrawGrid::showsFromSource(int column, int row) const
+{
+    return (column < sourceCells_.width() && row < sourceCells_.height()) ||
+           cellsShownSince_.contains({column, row});
+}
+
+const DrawGrid::ShownTile& DrawGrid::shownTile(std::int32_t number) const
+{
+    const QSize cell(cellWidth_, cellHeight_);
+    if (stretchedCell_ != cell) {
+        shownTiles_.assign(shownTiles_.size(), std::nullopt);
+        stretchedCell_ = cell;
+    }
+    std::optional<ShownTile>& shown = shownTiles_[std::size_t(number)];
+    if (!shown) {
+        shown.emplace();
+        const StretchedTile tile(cellSource_->sheet, cellSource_->sourceRects[number], cell);
+        if (!tile.covered.isEmpty()) {
+            shown->pixels = QImage(tile.covered.size(), QImage::Format_RGB32);
+            shown->offset = tile.covered.topLeft();
+            const int width = tile.covered.width();
+            for (int y = 0; y < tile.covered.height(); ++y)
+                std::copy_n(tile.pixels.data() + qsizetype(y) * width, width,
+                            reinterpret_cast<QRgb*>(shown->pixels.scanLine(y)));
+        }
+    }
+    return *shown;
+}
+
+// Only the cells that reach into the exposed part are drawn, each from its stretched tile.
+void DrawGrid::paintFromCellSource(QPainter& painter, const QRect& exposed) const
+{
+    if (!cellSource_ || !cellSource_->tileAt || cellWidth_ == 0 || cellHeight_ == 0 ||
+        exposed.isEmpty())
+        return;
+    const int columnStep = cellWidth_ + 1;
+    const int rowStep = cellHeight_ + 1;
+    const int firstColumn = std::max(0, exposed.left() / columnStep);
+    const int firstRow = std::max(0, exposed.top() / rowStep);
+    const int lastColumn = std::min(columnCount_ - 1, exposed.right() / columnStep);
+    const int lastRow = std::min(rowCount_ - 1, exposed.bottom() / rowStep);
+    const auto tileCount = std::int64_t(shownTiles_.size());
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        for (int row = firstRow; row <= lastRow; ++row) {
+            if (!showsFromSource(column, row))
+                continue;
+            const std::int32_t number = cellSource_->tileAt(column, row);
+            if (number < 0 || number >= tileCount)
+                continue;
+            const ShownTile& tile = shownTile(number);
+            if (!tile.pixels.isNull())
+                painter.drawImage(QPoint(column * columnStep, row * rowStep) + tile.offset,
+                                  tile.pixels);
+        }
+    }
+}
+
 void DrawGrid::paintCell(int column, int row, const QImage& source, const QRect& sourceRect)
 {
+    if (cellSource_) {
+        if (!sourceRect.isEmpty())
+            updateCell(column, row);
+        return;
+    }
     fitSurfaceToWidget();
     const QRect target = cellRect(column, row);
     if (sourceRect.isEmpty() || source.isNull() || (target & surface_.rect()).isEmpty())
@@ -233,6 +337,10 @@ void DrawGrid::paintCell(int column, int row, const QImage& source, const QRect&
 void DrawGrid::paintCells(const QImage& source, std::span<const QRect> sourceRects,
                           std::span<const std::int32_t> numbers, int stride, int columns, int rows)
 {
+    if (cellSource_) {
+        update();
+        return;
+    }
     fitSurfaceToWidget();
     if (source.isNull() || cellWidth_ == 0 || cellHeight_ == 0)
         return;
@@ -322,12 +430,26 @@ QRect DrawGrid::copyIntoSurface(const StretchedTile& tile, QPoint at)
 
 const QImage& DrawGrid::surface() const
 {
+    if (cellSource_) {
+        surface_ = whiteImage(size());
+        if (!surface_.isNull()) {
+            QPainter painter(&surface_);
+            const qreal scale = zoom() / 100.0;
+            painter.scale(scale, scale);
+            paintFromCellSource(painter, mapPixelsShownIn(surface_.rect(), zoom()));
+        }
+        return surface_;
+    }
     fitSurfaceToWidget();
     return surface_;
 }
 
 void DrawGrid::clearSurface()
 {
+    if (cellSource_) {
+        update();
+        return;
+    }
     fitSurfaceToWidget();
     if (!surface_.isNull())
         surface_.fill(Qt::white);
@@ -345,12 +467,27 @@ void DrawGrid::setVisible(bool visible)
 
 void DrawGrid::paintEvent(QPaintEvent* event)
 {
-    fitSurfaceToWidget();
     QPainter painter(this);
+    if (cellSource_) {
+        // The cells and lines in the grid's own pixels, scaled nearest pixel by the zoom.
+        painter.fillRect(event->rect(), Qt::white);
+        const qreal scale = zoom() / 100.0;
+        painter.scale(scale, scale);
+        const QRect exposed = mapPixelsShownIn(event->rect(), zoom());
+        paintFromCellSource(painter, exposed);
+        paintLines(painter, exposed);
+        return;
+    }
     const QRect exposed = event->rect();
+    fitSurfaceToWidget();
     if (!surface_.rect().contains(exposed))
         painter.fillRect(exposed, Qt::white);
     painter.drawImage(exposed.topLeft(), surface_, exposed & surface_.rect());
+    paintLines(painter, exposed);
+}
+
+void DrawGrid::paintLines(QPainter& painter, const QRect& exposed) const
+{
 
     const int columnStep = cellWidth_ + 1;
     const int rowStep = cellHeight_ + 1;
@@ -380,7 +517,7 @@ void DrawGrid::resizeEvent(QResizeEvent*)
 
 void DrawGrid::fitSurfaceToWidget() const
 {
-    if (surface_.size() == size())
+    if (cellSource_ || surface_.size() == size())
         return;
     // Keep what the handlers painted wherever it still fits.
     QImage resized = whiteImage(size());
@@ -451,6 +588,7 @@ std::optional<QPoint> DrawGrid::cellAt(QPoint position) const
     // A grid line belongs to the cell on its left or above it.
     if (position.x() < 0 || position.y() < 0)
         return std::nullopt;
+    position = mapPixelAt(position, zoom());
     const QPoint cell(position.x() / (cellWidth_ + 1), position.y() / (cellHeight_ + 1));
     if (!contains(cell))
         return std::nullopt;
@@ -470,6 +608,14 @@ void DrawGrid::selectCell(QPoint cell)
 
 void DrawGrid::emptyBeyondTheCells()
 {
+    if (cellSource_) {
+        // What falls outside the cells is forgotten, so cells gained later show empty.
+        sourceCells_ = sourceCells_.boundedTo(QSize(columnCount_, rowCount_));
+        std::erase_if(cellsShownSince_, [this](const std::pair<int, int>& cell) {
+            return cell.first >= columnCount_ || cell.second >= rowCount_;
+        });
+        return;
+    }
     fitSurfaceToWidget();
     if (surface_.isNull())
         return;
@@ -487,7 +633,7 @@ void DrawGrid::emptyBeyondTheCells()
 
 void DrawGrid::emptySurfaceIfShownAgain()
 {
-    if (!hiddenSinceShown_)
+    if (!hiddenSinceShown_ || cellSource_)
         return;
     hiddenSinceShown_ = false;
     clearSurface();
@@ -502,4 +648,16 @@ const QImage& DrawGrid::opaqueSource(const QImage& source)
         convertedSourceKey_ = source.cacheKey();
     }
     return convertedSource_;
+}
+
+void DrawGrid::wheelEvent(QWheelEvent* event)
+{
+    // Ctrl+wheel zooms; the plain wheel is the scroll area's.
+    const int turned = event->angleDelta().y();
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || turned == 0) {
+        event->ignore();
+        return;
+    }
+    emit zoomWheeled(turned > 0 ? 1 : -1);
+    event->accept();
 }

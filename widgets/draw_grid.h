@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
+#include <vector>
 
+class QPainter;
 class QScrollArea;
 
 // A grid of equal cells, w × h pixels each, separated by 1-pixel lines: cell (c, r) lies at
@@ -24,6 +27,10 @@ class QScrollArea;
 //
 // A grid placed in a scroll area (as the area's widget) pages by the rows the area shows and
 // scrolls a cell that becomes current by a key into view.
+//
+// A grid may instead show its cells from a table (setCellSource): it keeps no surface then and
+// paints, at each paint, only the cells in the exposed part, so a map of any pixel size costs
+// the memory of the cells on screen.
 //
 // A new grid has 5 × 5 cells of 64 × 24 pixels; counts are at least 1, sizes at least 0.
 class DrawGrid : public QWidget
@@ -45,7 +52,8 @@ public:
     int cellHeight() const;
     void setCellWidth(int width);
     void setCellHeight(int height);
-    QRect cellRect(int column, int row) const; // an empty rectangle for a cell outside the grid
+    // Where the cell shows in the widget; an empty rectangle for a cell outside the grid.
+    QRect cellRect(int column, int row) const;
 
     int currentColumn() const;
     int currentRow() const;
@@ -64,14 +72,44 @@ public:
     // many cells show it. Paints nothing when numbers does not hold every cell asked for.
     void paintCells(const QImage& source, std::span<const QRect> sourceRects,
                     std::span<const std::int32_t> numbers, int stride, int columns, int rows);
-    // What the handlers painted, at the widget's size; cells never painted are white.
+    // What the cells show, read from a table at each paint: cell (c, r) shows
+    // sourceRects[tileAt(c, r)] of sheet stretched to the cell, as paintCell would draw it, or
+    // white when the number is outside sourceRects.
+    struct CellSource
+    {
+        QImage sheet;
+        std::vector<QRect> sourceRects;
+        std::function<std::int32_t(int column, int row)> tileAt;
+    };
+    // From now on the cells show what the source holds, as if each were painted now; cells
+    // that the grid gains later stay empty, as on a painted surface, until the source is set
+    // again or they are painted. paintCell and paintCells then paint from the source only.
+    // Call it again whenever the sheet or its rectangles change.
+    void setCellSource(CellSource source);
+    bool hasCellSource() const { return cellSource_.has_value(); }
+    // A grid shown from a cell source may be zoomed, in percent (map_zoom.h): every pixel of
+    // it, cells and lines, shows as that many percent, nearest pixel; cellRect and presses are
+    // in the zoomed pixels. The widget's size is the caller's (shownSize of cellsSize()).
+    void setZoom(int percent);
+    int zoom() const { return cellSource_ ? zoom_ : 100; }
+    QSize cellsSize() const; // all cells and their lines, unzoomed
+    // Shows the cell again from the cell source, also one the grid gained since it was set.
+    void updateCell(int column, int row);
+
+    // What the handlers painted, at the widget's size; cells never painted are white. A grid
+    // with a cell source draws the whole picture from it at each call: for checks on small maps.
     const QImage& surface() const;
     void clearSurface();
 
     void setVisible(bool visible) override;
 
+signals:
+    // Ctrl+wheel over the control: 1 to zoom in, −1 to zoom out, once a notch.
+    void zoomWheeled(int direction);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -91,6 +129,27 @@ private:
     QRect copyIntoSurface(const StretchedTile& tile, QPoint at);
     // A widget not shown yet gets no resize events: the surface follows its size on use.
     void fitSurfaceToWidget() const;
+
+    struct ShownTile
+    {
+        QImage pixels; // null: the tile draws nothing
+        QPoint offset; // of its pixels in the cell
+    };
+    void paintFromCellSource(QPainter& painter, const QRect& exposed) const;
+    const ShownTile& shownTile(std::int32_t number) const;
+
+    bool showsFromSource(int column, int row) const;
+
+    void paintLines(QPainter& painter, const QRect& exposed) const;
+
+    std::optional<CellSource> cellSource_;
+    int zoom_ = 100;
+    QSize sourceCells_; // the columns and rows shown from the source since it was set
+    std::set<std::pair<int, int>> cellsShownSince_; // painted beyond sourceCells_
+    // The source's tiles stretched to the cell size of stretchedCell_, by number, as cells
+    // first show them.
+    mutable std::vector<std::optional<ShownTile>> shownTiles_;
+    mutable QSize stretchedCell_;
 
     int columnCount_ = 5;
     int rowCount_ = 5;

@@ -1,8 +1,13 @@
 #include "widgets/picture_box.h"
 
+#include "core/map_editor/map_zoom.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
@@ -16,6 +21,7 @@ QImage& PictureBox::ensurePicture()
     if (!hasPicture_) {
         // A control without area gets a picture without area: there is nothing to draw on.
         picture_ = QImage();
+        origin_ = QPoint(0, 0);
         if (!size().isEmpty()) {
             picture_ = QImage(size(), QImage::Format_RGB32);
             picture_.fill(Qt::white);
@@ -33,15 +39,35 @@ const QImage& PictureBox::picture() const
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    picture_ = picture;
+    setPicture(picture, QPoint(0, 0));
+}
+
+void PictureBox::setPicture(QImage picture, QPoint origin)
+{
+    picture_ = std::move(picture);
+    origin_ = origin;
     hasPicture_ = true;
     update();
+}
+
+QImage PictureBox::takePicture()
+{
+    QImage taken = std::move(picture_);
+    clearPicture();
+    return taken;
 }
 
 void PictureBox::clearPicture()
 {
     picture_ = QImage();
+    origin_ = QPoint(0, 0);
     hasPicture_ = false;
+    update();
+}
+
+void PictureBox::setZoom(int percent)
+{
+    zoom_ = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
     update();
 }
 
@@ -50,19 +76,40 @@ void PictureBox::paintEvent(QPaintEvent* event)
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    const QRect shown = event->rect() & picture_.rect();
+    const QRect placed = picture_.rect().translated(origin_);
+    if (zoom_ != 100) {
+        const qreal scale = zoom_ / 100.0;
+        painter.scale(scale, scale);
+        const QRect shown = mapPixelsShownIn(event->rect(), zoom_) & placed;
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin_));
+        return;
+    }
+    const QRect shown = event->rect() & placed;
     if (!shown.isEmpty())
-        painter.drawImage(shown.topLeft(), picture_, shown);
+        painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin_));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = mapPixelAt(event->position().toPoint(), zoom_);
     emit mousePressed(at.x(), at.y(), event->button());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = mapPixelAt(event->position().toPoint(), zoom_);
     emit mouseReleased(at.x(), at.y(), event->button());
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event)
+{
+    // Ctrl+wheel zooms; the plain wheel is the scroll area's.
+    const int turned = event->angleDelta().y();
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || turned == 0) {
+        event->ignore();
+        return;
+    }
+    emit zoomWheeled(turned > 0 ? 1 : -1);
+    event->accept();
 }

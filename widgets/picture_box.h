@@ -9,6 +9,10 @@
 // control is larger, the window's background shows. Presses and releases are reported in
 // picture coordinates, also outside the control while a button is held; the second press of
 // a double click is reported as a press too.
+//
+// A control much larger than the screen may hold a picture of only the part in view: the
+// picture then shows with its top-left corner at pictureOrigin() in the control, and presses
+// are still reported in the control's coordinates.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -21,17 +25,32 @@ public:
     const QImage& picture() const; // a null image while there is none
     void setPicture(const QImage& picture);
     void clearPicture();
+    // The picture for a part of the control: shown from origin on.
+    void setPicture(QImage picture, QPoint origin);
+    QImage takePicture(); // leaves the control without a picture
+    QPoint pictureOrigin() const { return origin_; }
+
+    // The picture shows zoomed, in percent (map_zoom.h), nearest pixel; presses and releases
+    // are then reported in the picture's own pixels, the origin's too. The control's size is
+    // the caller's.
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
 
 signals:
+    // Ctrl+wheel over the control: 1 to zoom in, −1 to zoom out, once a notch.
+    void zoomWheeled(int direction);
     void mousePressed(int x, int y, Qt::MouseButton button);
     void mouseReleased(int x, int y, Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage picture_;
     bool hasPicture_ = false;
+    QPoint origin_;
+    int zoom_ = 100;
 };

@@ -244,20 +244,6 @@ MapEditorState openedState(const MapDocument& document, const QString& path, She
     return opened;
 }
 
-// A picture's extents in pixels, wide enough for any map's.
-struct PictureSize
-{
-    qint64 width = 0;
-    qint64 height = 0;
-
-    qint64 bytes() const { return width * height * 4; } // the window's 32-bit pixels
-};
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
-}
-
 } // namespace
 
 MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
@@ -266,36 +252,18 @@ MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
     return openedState(readMapDocument(path), path, load, session);
 }
 
-QString tooLargeToShowReason(const MapDocument& document)
-{
-    // The grid: cell (c, r) at c·(w + 1), r·(h + 1). The canvas: the field's pixels.
-    const PictureSize grid{qint64(document.mapColumns()) * (qint64(document.tileWidth) + 1),
-                           qint64(document.mapRows()) * (qint64(document.tileHeight) + 1)};
-    const PictureSize canvas{std::max<qint64>(0, std::llround(document.field.width)),
-                             std::max<qint64>(0, std::llround(document.field.height))};
-    const PictureSize largest = grid.bytes() >= canvas.bytes() ? grid : canvas;
-    if (largest.bytes() <= kLargestMapPictureBytes)
-        return {};
-    return QStringLiteral("редактор карт не может показать карту %1 × %2 клеток с тайлами %3 × %4 "
-                          "пикс.: её картинка %5 × %6 пикс. заняла бы %7 МБ, а картинки больше "
-                          "%8 МБ он не строит; код уровня из этой карты пишет команда "
-                          "«brelvant generate»")
-        .arg(document.mapColumns())
-        .arg(document.mapRows())
-        .arg(document.tileWidth)
-        .arg(document.tileHeight)
-        .arg(largest.width)
-        .arg(largest.height)
-        .arg(megabytes(largest.bytes()), megabytes(kLargestMapPictureBytes));
-}
-
 void openMapDocument(MapEditorState& state, const QString& path)
 {
-    const MapDocument document = readMapDocument(path);
-    const QString tooLarge = tooLargeToShowReason(document);
-    if (!tooLarge.isEmpty())
-        throw KitError(mapOpeningRefusal(path, tooLarge));
-    state = openedState(document, path, SheetLoad::withCopy, state);
+    state = openedState(readMapDocument(path), path, SheetLoad::withCopy, state);
+}
+
+MapEditHistory& mapEditHistory()
+{
+    static MapEditHistory history(mapEditorState(),
+                                  [](const MapEditorState& a, const MapEditorState& b) {
+                                      return mapDocumentOf(a) == mapDocumentOf(b);
+                                  });
+    return history;
 }
 
 bool hasUnsavedMapChanges(const MapEditorState& state)

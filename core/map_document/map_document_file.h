@@ -2,6 +2,7 @@
 
 #include "core/map_document/map_document_limits.h"
 #include "core/map_editor/map_document.h"
+#include "core/map_editor/map_edit_history.h"
 #include "core/map_editor/map_editor_state.h"
 
 #include <QSize>
@@ -45,21 +46,20 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
 MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
                                    const MapEditorState& session);
 
-// Why the map editor cannot show the document's map, as a phrase that completes "Не удалось
-// открыть карту "…": …"; empty when it can: neither its grid nor its canvas would take more than
-// kLargestMapPictureBytes.
-QString tooLargeToShowReason(const MapDocument& document);
-
 // "открыть карту…": reads the document at path and replaces the state by the work it holds,
 // all or nothing; the sheet is loaded as "загрузить" loads it. Any refusal or failure raises
-// a KitError naming the file and the reason and leaves the state exactly as it was; a map too
-// large for the editor to show (tooLargeToShowReason) is refused too. On success the state
+// a KitError naming the file and the reason and leaves the state exactly as it was; every map
+// `brelvant generate` takes opens. On success the state
 // records the path and the work as saved.
 void openMapDocument(MapEditorState& state, const QString& path);
 
 // True while the work in the state differs from the document last opened or saved, or, when
 // there is none, from the empty work of a fresh state.
 bool hasUnsavedMapChanges(const MapEditorState& state);
+
+// The undo history of the process-wide state (mapEditorState()), which outlives every window
+// as the state does; its steps are changes of the work as its map document shows it.
+MapEditHistory& mapEditHistory();
 
 // The map editor's title: the caption alone while the editor holds no document and no work;
 // otherwise the caption, " - " and the document's file name ("без имени" before the work is

@@ -45,9 +45,3 @@ inline constexpr double kLargestFieldProperty = 1e9;
 // A tile layer unpacks into at most 4 bytes per cell of the map, never more: a packed stream
 // is unpacked into a buffer of that size and refused as soon as it would pass it, whatever
 // window or size its header declares.
-
-// The largest picture of a map that the map editor draws. It draws the map whole, three times
-// over (the composition tab's grid, with a line between the tiles, and the markup canvas with
-// the map layer it repaints from), in 32-bit pixels: 512 MB holds the largest map, 501 × 501
-// cells, with tiles up to 22 pixels, and keeps the three within a desktop's memory.
-inline constexpr qint64 kLargestMapPictureBytes = qint64(512) * 1024 * 1024;

@@ -35,25 +35,36 @@ struct MapDocument;
 inline constexpr int kTableSize = 501;
 
 // 501 × 501 signed values indexed [column][row]; held on the heap so that a fresh state can
-// be assigned without a large temporary on the stack.
+// be assigned without a large temporary on the stack. Copies share the values until one of
+// them is written to (any non-const access), so the undo history's copies of the state cost
+// only the grids that changed.
 class CellGrid
 {
 public:
-    CellGrid() : cells_(std::size_t(kTableSize) * kTableSize, 0) {}
+    CellGrid() : cells_(std::make_shared<std::vector<std::int32_t>>(kCellCount, 0)) {}
 
-    std::int32_t* operator[](int column) { return &cells_[std::size_t(column) * kTableSize]; }
+    std::int32_t* operator[](int column)
+    {
+        if (cells_.use_count() > 1)
+            cells_ = std::make_shared<std::vector<std::int32_t>>(*cells_);
+        return &(*cells_)[std::size_t(column) * kTableSize];
+    }
     const std::int32_t* operator[](int column) const
     {
-        return &cells_[std::size_t(column) * kTableSize];
+        return &(*cells_)[std::size_t(column) * kTableSize];
     }
 
     // Every cell, column after column: cell [column][row] at column · kTableSize + row.
-    std::span<const std::int32_t> columnByColumn() const { return cells_; }
+    std::span<const std::int32_t> columnByColumn() const { return *cells_; }
 
-    friend bool operator==(const CellGrid&, const CellGrid&) = default;
+    friend bool operator==(const CellGrid& a, const CellGrid& b)
+    {
+        return a.cells_ == b.cells_ || *a.cells_ == *b.cells_;
+    }
 
 private:
-    std::vector<std::int32_t> cells_;
+    static constexpr std::size_t kCellCount = std::size_t(kTableSize) * kTableSize;
+    std::shared_ptr<std::vector<std::int32_t>> cells_;
 };
 
 using RectTable = std::array<Rect, kTableSize>;

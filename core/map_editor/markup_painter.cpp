@@ -21,21 +21,18 @@ int withinCellTable(int count)
     return std::clamp(count, 0, kTableSize);
 }
 
-// Marks may lie far outside the canvas; beyond a few pixels of its edges nothing of them
-// shows, so their coordinates are brought that close before any arithmetic.
-int nearCanvas(std::int32_t value, int extent)
-{
-    return std::clamp(value, -8, extent + 8);
-}
-
 // Draws marks onto the canvas picture in the mark styles: a black pen one pixel wide, a
 // black backward-diagonal hatch whose gaps leave the picture as it was, and black labels
-// without a background.
+// without a background. The picture may hold only a part of the canvas, whose top-left corner
+// lies at origin; marks are given in the canvas's pixels.
 class MarkPainter
 {
 public:
-    MarkPainter(QImage& picture, int fontSize) : picture_(prepared(picture)), painter_(&picture_)
+    MarkPainter(QImage& picture, int fontSize, QPoint origin)
+        : picture_(prepared(picture)), shown_(picture_.rect().translated(origin)),
+          painter_(&picture_)
     {
+        painter_.translate(-origin);
         painter_.setPen(QPen(Qt::black, 1));
         painter_.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
         painter_.setBackgroundMode(Qt::TransparentMode);
@@ -53,10 +50,10 @@ public:
     // the inside. A rectangle without width or height draws nothing.
     void rectangle(const Rect& rect)
     {
-        const int x1 = nearCanvas(rect.left, picture_.width());
-        const int x2 = nearCanvas(rect.right, picture_.width());
-        const int y1 = nearCanvas(rect.top, picture_.height());
-        const int y2 = nearCanvas(rect.bottom, picture_.height());
+        const int x1 = nearAcross(rect.left);
+        const int x2 = nearAcross(rect.right);
+        const int y1 = nearDown(rect.top);
+        const int y2 = nearDown(rect.bottom);
         if (x1 == x2 || y1 == y2)
             return;
         const QRect outline(QPoint(std::min(x1, x2), std::min(y1, y2)),
@@ -71,8 +68,8 @@ public:
     // The small circle in the box from (x − 2, y − 2) to (x + 2, y + 2).
     void pointMark(Point at)
     {
-        const int x = nearCanvas(at.x, picture_.width());
-        const int y = nearCanvas(at.y, picture_.height());
+        const int x = nearAcross(at.x);
+        const int y = nearDown(at.y);
         painter_.drawEllipse(QRect(x - 2, y - 2, 3, 3));
     }
 
@@ -80,12 +77,23 @@ public:
     void label(Point at, const QString& text)
     {
         // Text that starts far left of or above the canvas still shows its end.
-        const int x = std::clamp(at.x, -10000, picture_.width() + 8);
-        const int y = std::clamp(at.y, -10000, picture_.height() + 8);
+        const int x = std::clamp(at.x, shown_.left() - 10000, shown_.right() + 9);
+        const int y = std::clamp(at.y, shown_.top() - 10000, shown_.bottom() + 9);
         painter_.drawText(QPoint(x, y + ascent_), text);
     }
 
 private:
+    // Marks may lie far outside the part shown; beyond a few pixels of its edges nothing of
+    // them shows, so their coordinates are brought that close before any arithmetic.
+    int nearAcross(std::int32_t x) const
+    {
+        return std::clamp(x, shown_.left() - 8, shown_.right() + 9);
+    }
+    int nearDown(std::int32_t y) const
+    {
+        return std::clamp(y, shown_.top() - 8, shown_.bottom() + 9);
+    }
+
     static QImage& prepared(QImage& picture)
     {
         if (picture.format() != kCanvasFormat)
@@ -97,13 +105,15 @@ private:
     // from lower left to upper right, the same for every mark wherever it lies.
     void hatch(QRect area)
     {
-        area &= picture_.rect();
+        area &= shown_;
         if (area.isEmpty())
             return;
         uchar* const bits = picture_.bits();
         const qsizetype stride = picture_.bytesPerLine();
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            auto* line =
+                reinterpret_cast<QRgb*>(bits + (y - shown_.top()) * stride) - shown_.left();
+            // x + y of the canvas, wherever the part shown begins; both are at least 0 here.
             const int offset = (area.left() + y) % kHatchSpacing;
             const int first = area.left() + (kHatchSpacing - offset) % kHatchSpacing;
             for (int x = first; x <= area.right(); x += kHatchSpacing)
@@ -112,6 +122,7 @@ private:
     }
 
     QImage& picture_;
+    QRect shown_; // the picture's place on the canvas
     QPainter painter_;
     int ascent_ = 0;
 };
@@ -152,69 +163,58 @@ void drawStateMarks(MarkPainter& marks, const MapEditorState& state)
 void MarkupPainter::repaint(QImage& picture, QSize canvasSize, const MapEditorState& state,
                             const MarkupMap& map)
 {
-    if (canvasSize.isEmpty()) {
+    repaint(picture, canvasSize, QRect(QPoint(0, 0), canvasSize), state, map);
+}
+
+void MarkupPainter::repaint(QImage& picture, QSize canvasSize, const QRect& shown,
+                            const MapEditorState& state, const MarkupMap& map)
+{
+    const QRect part = shown & QRect(QPoint(0, 0), canvasSize);
+    if (part.isEmpty()) {
         picture = QImage();
         return;
     }
-    if (picture.size() != canvasSize || picture.format() != kCanvasFormat)
-        picture = QImage(canvasSize, kCanvasFormat);
-    if (!layerIsCurrent(canvasSize, state, map))
-        renderLayer(canvasSize, state, map);
-
-    std::copy_n(layer_.constBits(), layer_.sizeInBytes(), picture.bits());
-    MarkPainter marks(picture, state.markFontSize);
+    if (picture.size() != part.size() || picture.format() != kCanvasFormat)
+        picture = QImage(part.size(), kCanvasFormat);
+    renderMap(picture, part, canvasSize, state, map);
+    MarkPainter marks(picture, state.markFontSize, part.topLeft());
     drawStateMarks(marks, state);
 }
 
-bool MarkupPainter::layerIsCurrent(QSize canvasSize, const MapEditorState& state,
-                                   const MarkupMap& map) const
+// The background with the black line along the canvas's top and left edges, then the tile of
+// every cell that reaches into the part shown, copied from the sheet picture and stretched to
+// the tile size.
+void MarkupPainter::renderMap(QImage& picture, const QRect& part, QSize canvasSize,
+                              const MapEditorState& state, const MarkupMap& map)
 {
+    picture.fill(kCanvasBackground);
+    {
+        QPainter painter(&picture);
+        painter.translate(-part.topLeft());
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(0, 0, canvasSize.width() - 1, 0);
+        painter.drawLine(0, 0, 0, canvasSize.height() - 1);
+    }
+    const int tileWidth = state.tileWidth;
+    const int tileHeight = state.tileHeight;
+    if (tileWidth <= 0 || tileHeight <= 0)
+        return;
     const int columns = withinCellTable(map.columns);
     const int rows = withinCellTable(map.rows);
-    if (layer_.size() != canvasSize || sheet_.cacheKey() != map.sheetPicture.cacheKey() ||
-        columns != columns_ || rows != rows_ || state.tileWidth != tileWidth_ ||
-        state.tileHeight != tileHeight_ || state.tileRects != tileRects_)
-        return false;
-    for (int c = 0; c < columns; ++c)
-        if (!std::equal(state.mapCells[c], state.mapCells[c] + rows,
-                        cells_.begin() + std::ptrdiff_t(c) * rows))
-            return false;
-    return true;
-}
+    const QImage& sheet = map.sheetPicture;
 
-// The background with the black line along its top and left edges, then every cell's tile
-// at its place, copied from the sheet picture and stretched to the tile size.
-void MarkupPainter::renderLayer(QSize canvasSize, const MapEditorState& state, const MarkupMap& map)
-{
-    columns_ = withinCellTable(map.columns);
-    rows_ = withinCellTable(map.rows);
-    sheet_ = map.sheetPicture;
-    tileWidth_ = state.tileWidth;
-    tileHeight_ = state.tileHeight;
-    tileRects_ = state.tileRects;
-    cells_.clear();
-    for (int c = 0; c < columns_; ++c)
-        cells_.insert(cells_.end(), state.mapCells[c], state.mapCells[c] + rows_);
-
-    layer_ = QImage(canvasSize, kCanvasFormat);
-    layer_.fill(kCanvasBackground);
-    QPainter painter(&layer_);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(0, 0, canvasSize.width() - 1, 0);
-    painter.drawLine(0, 0, 0, canvasSize.height() - 1);
-    if (tileWidth_ <= 0 || tileHeight_ <= 0)
-        return;
-
-    // A quarter of a million cells may show up to 400 tiles. A tile whose rectangle has the tile
-    // size is copied from the sheet a line at a time; one of another size is stretched once and
-    // then copied the same way. A tile whose rectangle leaves the sheet, or any tile of a sheet
-    // with transparent parts, shows what lies under it, so such a tile is drawn into each of
-    // its cells.
-    const QSize tileSize(tileWidth_, tileHeight_);
-    const bool opaqueSheet = !sheet_.hasAlphaChannel();
-    const QImage sheetPixels = !opaqueSheet || sheet_.format() == kCanvasFormat
-                                   ? sheet_
-                                   : sheet_.convertToFormat(kCanvasFormat);
+    // A tile whose rectangle has the tile size is copied from the sheet a line at a time; one
+    // of another size is stretched once per repaint and then copied the same way. A tile whose
+    // rectangle leaves the sheet, or any tile of a sheet with transparent parts, shows what lies
+    // under it, so such a tile is drawn into each of its cells.
+    const QSize tileSize(tileWidth, tileHeight);
+    const bool opaqueSheet = !sheet.hasAlphaChannel();
+    if (opaqueSheet && sheet.format() != kCanvasFormat && sheet_.cacheKey() != sheet.cacheKey()) {
+        sheet_ = sheet;
+        convertedSheet_ = sheet.convertToFormat(kCanvasFormat);
+    }
+    const QImage& sheetPixels =
+        !opaqueSheet || sheet.format() == kCanvasFormat ? sheet : convertedSheet_;
     struct TilePixels
     {
         const QImage* image = nullptr; // null: drawn into each cell
@@ -236,47 +236,53 @@ void MarkupPainter::renderLayer(QSize canvasSize, const MapEditorState& state, c
         }
         stretched[tile] = QImage(tileSize, kCanvasFormat);
         QPainter tilePainter(&stretched[tile]);
-        tilePainter.drawImage(QRect(QPoint(0, 0), tileSize), sheet_, source);
+        tilePainter.drawImage(QRect(QPoint(0, 0), tileSize), sheet, source);
         *pixels = {&stretched[tile], QPoint(0, 0)};
         return *pixels;
     };
 
-    const QRect canvas = layer_.rect();
-    uchar* const layerBits = layer_.bits();
-    const qsizetype layerLine = layer_.bytesPerLine();
-    for (int c = 0; c < columns_; ++c) {
-        for (int r = 0; r < rows_; ++r) {
+    QPainter painter(&picture);
+    painter.translate(-part.topLeft());
+    const QRect canvas(QPoint(0, 0), canvasSize);
+    uchar* const pictureBits = picture.bits();
+    const qsizetype pictureLine = picture.bytesPerLine();
+    const int lastColumn = std::min(columns - 1, part.right() / tileWidth);
+    const int lastRow = std::min(rows - 1, part.bottom() / tileHeight);
+    for (int c = part.left() / tileWidth; c <= lastColumn; ++c) {
+        for (int r = part.top() / tileHeight; r <= lastRow; ++r) {
             const int tile = state.mapCells[c][r];
             if (tile < 0 || tile >= kTableSize)
                 continue;
             const Rect& source = state.tileRects[tile];
             if (source.right <= source.left || source.bottom <= source.top)
                 continue;
-            const QRect target(QPoint(tileWidth_ * c, tileHeight_ * r), tileSize);
-            const QRect visible = target & canvas;
+            const QRect target(QPoint(tileWidth * c, tileHeight * r), tileSize);
+            const QRect visible = target & canvas & part;
             if (visible.isEmpty())
                 continue;
             const TilePixels& pixels = pixelsOf(tile);
             if (!pixels.image) {
-                painter.drawImage(target, sheet_, sourceRect(source));
+                painter.drawImage(target, sheet, sourceRect(source));
                 continue;
             }
             const int fromX = pixels.origin.x() + visible.left() - target.left();
             const int fromY = pixels.origin.y() + visible.top() - target.top();
+            const int toX = visible.left() - part.left();
+            const int toY = visible.top() - part.top();
             const std::size_t lineBytes = std::size_t(visible.width()) * sizeof(QRgb);
             for (int y = 0; y < visible.height(); ++y)
-                std::memcpy(
-                    layerBits + (visible.top() + y) * layerLine + visible.left() * sizeof(QRgb),
-                    pixels.image->constScanLine(fromY + y) + fromX * sizeof(QRgb), lineBytes);
+                std::memcpy(pictureBits + (toY + y) * pictureLine + toX * sizeof(QRgb),
+                            pixels.image->constScanLine(fromY + y) + fromX * sizeof(QRgb),
+                            lineBytes);
         }
     }
 }
 
-void drawMarks(QImage& picture, const MarkupDrawing& drawing, int fontSize)
+void drawMarks(QImage& picture, const MarkupDrawing& drawing, int fontSize, QPoint origin)
 {
     if (picture.isNull())
         return;
-    MarkPainter marks(picture, fontSize);
+    MarkPainter marks(picture, fontSize, origin);
     if (drawing.pressMark)
         marks.pointMark(*drawing.pressMark);
     if (drawing.rectangle)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <vector>
@@ -21,9 +22,9 @@ struct MarkupMap
     int rows = 0;
 };
 
-// Draws the markup canvas. It keeps the rendered map as a layer of its own and reuses it
-// until the map's cells, the grid's counts, the sheet picture, the tiles or the canvas size
-// change, so a repaint costs one copy of that layer plus the marks.
+// Draws the markup canvas, or the part of it in view: the map's tiles are copied from the
+// sheet for the cells that reach into that part only, so a repaint costs the part's pixels
+// whatever the map's size.
 class MarkupPainter
 {
 public:
@@ -32,22 +33,22 @@ public:
     // another size, so it always covers the whole canvas.
     void repaint(QImage& picture, QSize canvasSize, const MapEditorState& state,
                  const MarkupMap& map);
+    // The same for the part `shown` of a canvas of canvasSize: the picture is made at the size
+    // of that part (within the canvas) and holds its pixels; a null picture when nothing of the
+    // canvas is shown.
+    void repaint(QImage& picture, QSize canvasSize, const QRect& shown, const MapEditorState& state,
+                 const MarkupMap& map);
 
 private:
-    bool layerIsCurrent(QSize canvasSize, const MapEditorState& state, const MarkupMap& map) const;
-    void renderLayer(QSize canvasSize, const MapEditorState& state, const MarkupMap& map);
+    void renderMap(QImage& picture, const QRect& part, QSize canvasSize,
+                   const MapEditorState& state, const MarkupMap& map);
 
-    QImage layer_;
-    // What the layer was rendered from.
-    QImage sheet_; // held so that its cache key stays unique while the layer uses it
-    int columns_ = 0;
-    int rows_ = 0;
-    std::int32_t tileWidth_ = 0;
-    std::int32_t tileHeight_ = 0;
-    RectTable tileRects_{};
-    std::vector<std::int32_t> cells_; // column by column
+    // The last sheet of another pixel format and its 32-bit copy, made once for many repaints.
+    QImage sheet_;
+    QImage convertedSheet_;
 };
 
 // Draws the marks of one step straight onto the picture in the mark styles, at the labels'
-// font size; the step's repaint is the caller's.
-void drawMarks(QImage& picture, const MarkupDrawing& drawing, int fontSize);
+// font size; the step's repaint is the caller's. The picture holds the canvas from origin on.
+void drawMarks(QImage& picture, const MarkupDrawing& drawing, int fontSize,
+               QPoint origin = QPoint(0, 0));

@@ -1,0 +1,157 @@
+// The map editor with the largest map, 501 × 501 cells, opened from a map document: the peak
+// resident memory of opening it and showing all four tabs, and the frame of scrolling the
+// composition grid and the markup canvas by one screen beside one blit of the area shown.
+//
+// Peak resident memory only grows within a process, so the 16-pixel map, the case measured,
+// runs first; the 64-pixel one shows that a map of the largest tiles opens and shows.
+#include "bench/qt_benchmark_main.h"
+#include "core/map_document/map_document_file.h"
+#include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/tile_sheet.h"
+#include "map_editor/map_editor_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kSplit = 20;
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// A project folder holding a 501 × 501 map document of `tile`-pixel tiles, every cell painted.
+struct LargestMapProject
+{
+    QTemporaryDir folder;
+    QString document;
+
+    explicit LargestMapProject(int tile)
+    {
+        const QDir root(folder.path());
+        for (const char* sub : {"res", "bmp", "src"})
+            root.mkpath(QString::fromLatin1(sub));
+        QImage sheet(tile * kSplit, tile * kSplit, QImage::Format_RGB32);
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                sheet.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * 13) % 256, (y * 11) % 256));
+        const QString sheetPath = root.filePath(QStringLiteral("res/tiles.png"));
+        sheet.save(sheetPath, "PNG");
+        auto made = std::make_unique<MapEditorState>();
+        loadTileSheet(*made, sheetPath);
+        splitTileSheet(*made, kSplit, kSplit);
+        made->mapColumns = made->mapRows = kMaxMapCells;
+        for (int column = 0; column < kMaxMapCells; ++column)
+            for (int row = 0; row < kMaxMapCells; ++row)
+                made->mapCells[column][row] = 1 + (column * 7 + row * 13) % 400;
+        document = root.filePath(QStringLiteral("level.tmx"));
+        saveMapDocument(*made, document);
+    }
+};
+
+// The editor with the map opened as "открыть карту…" opens it, on screen.
+std::unique_ptr<TForm1> editorWith(const QString& document)
+{
+    mapEditorState() = MapEditorState();
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    QApplication::processEvents();
+    openMapDocument(mapEditorState(), document);
+    form->showWorkFromState();
+    QApplication::processEvents();
+    return form;
+}
+
+void showEveryTab(TForm1& form)
+{
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+    }
+}
+
+void BM_OpenLargestMapAndShowEveryTab(benchmark::State& run)
+{
+    const LargestMapProject project(int(run.range(0)));
+    for (auto _ : run) {
+        const auto form = editorWith(project.document);
+        showEveryTab(*form);
+        benchmark::DoNotOptimize(form.get());
+    }
+    run.counters["peak_resident_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_OpenLargestMapAndShowEveryTab)
+    ->Arg(16)
+    ->Arg(64)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Each frame scrolls the area down by one screen (back to the top at the end) and paints what
+// it shows.
+void scrollByOneScreen(benchmark::State& run, const char* tab, const char* area)
+{
+    const LargestMapProject project(16);
+    const auto form = editorWith(project.document);
+    auto* tabs = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    tabs->setCurrentWidget(form->findChild<QWidget*>(QString::fromLatin1(tab)));
+    QApplication::processEvents();
+    auto* scroll = form->findChild<QScrollArea*>(QString::fromLatin1(area));
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (auto _ : run) {
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        scroll->viewport()->repaint();
+    }
+    run.counters["shown_width"] = scroll->viewport()->width();
+    run.counters["shown_height"] = scroll->viewport()->height();
+}
+
+void BM_ScrollCompositionGridOneScreen(benchmark::State& run)
+{
+    scrollByOneScreen(run, "TabSheet2", "mapGridScroll");
+}
+BENCHMARK(BM_ScrollCompositionGridOneScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollMarkupCanvasOneScreen(benchmark::State& run)
+{
+    scrollByOneScreen(run, "TabSheet3", "markupCanvasScroll");
+}
+BENCHMARK(BM_ScrollMarkupCanvasOneScreen)->Unit(benchmark::kMicrosecond);
+
+// One blit of an image of the area shown, the yardstick of a frame.
+void BM_OneBlitOfTheShownArea(benchmark::State& run)
+{
+    const LargestMapProject project(16);
+    const auto form = editorWith(project.document);
+    const QSize shown =
+        form->findChild<QScrollArea*>(QStringLiteral("mapGridScroll"))->viewport()->size();
+    QImage source(shown, QImage::Format_RGB32);
+    source.fill(qRgb(10, 200, 30));
+    QImage target(shown, QImage::Format_RGB32);
+    for (auto _ : run) {
+        QPainter painter(&target);
+        painter.drawImage(QPoint(0, 0), source);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_OneBlitOfTheShownArea)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksInQtApplication<QApplication>(argc, argv);
+}
