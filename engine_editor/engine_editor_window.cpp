@@ -173,9 +173,10 @@ void TForm5::connectHandlers()
         engineEditorState().work.codeFileName = text;
         showProjectTitle();
     });
-    connectGuarded(ui->BitBtn24, &QPushButton::clicked, this, &TForm5::BitBtn24Click);
+    connectGuarded(ui->saveProjectButton, &QPushButton::clicked, this,
+                   &TForm5::saveProjectButtonClick);
     connectGuarded(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated,
-                   this, &TForm5::BitBtn24Click);
+                   this, &TForm5::saveProjectButtonClick);
 
     connectGuarded(ui->BitBtn1, &QPushButton::clicked, this, &TForm5::BitBtn1Click);
     connectGuarded(ui->BitBtn21, &QPushButton::clicked, this, &TForm5::BitBtn21Click);
@@ -245,7 +246,7 @@ void TForm5::StringGrid1SelectCell(int column, int row)
     showProjectTitle();
 }
 
-void TForm5::BitBtn24Click()
+void TForm5::saveProjectButtonClick()
 {
     saveProjectWork();
     showProjectTitle();

@@ -38,7 +38,7 @@ public:
     // «Сгенерировать»: builds bin/<name>.jar and .jad in the project folder, showing each step
     // with a cancel button, then names the two files.
     void BitBtn23Click();
-    void BitBtn24Click(); // "сохранить проект" (Ctrl+S)
+    void saveProjectButtonClick(); // "сохранить проект" (Ctrl+S)
 
 private:
     void connectHandlers();

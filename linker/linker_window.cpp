@@ -89,9 +89,10 @@ void TForm3::connectHandlers()
         linkerState().work.firstStage = text;
         showProjectTitle();
     });
-    connectGuarded(ui->BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+    connectGuarded(ui->saveProjectButton, &QPushButton::clicked, this,
+                   &TForm3::saveProjectButtonClick);
     connectGuarded(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated,
-                   this, &TForm3::BitBtn3Click);
+                   this, &TForm3::saveProjectButtonClick);
     ui->StringGrid1->setSelectCellHandler(
         [this](int column, int row) { StringGrid1SelectCell(column, row); });
     ui->StringGrid2->setSelectCellHandler(
@@ -185,7 +186,7 @@ void TForm3::StringGrid1SelectCell(int column, int row)
     }
 }
 
-void TForm3::BitBtn3Click()
+void TForm3::saveProjectButtonClick()
 {
     saveProjectWork();
     showProjectTitle();

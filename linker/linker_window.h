@@ -32,7 +32,7 @@ public:
     void TabSheet2Show(); // the stage choice list follows the stage list
     void StringGrid1SelectCell(int column, int row); // toggle a transition cell
     void StringGrid2SelectCell(int column, int row); // pick a condition
-    void BitBtn3Click();                             // "сохранить проект" (Ctrl+S)
+    void saveProjectButtonClick();                   // "сохранить проект" (Ctrl+S)
 
 private:
     void connectHandlers();

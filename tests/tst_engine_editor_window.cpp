@@ -90,7 +90,10 @@ private:
     QTabWidget* pages() { return controlOf<QTabWidget>(form.get(), "PageControl1"); }
     StringGrid* keyTable() { return controlOf<StringGrid>(form.get(), "StringGrid1"); }
     QLineEdit* chosenKeyBox() { return controlOf<QLineEdit>(form.get(), "LabeledEdit1"); }
-    void click(const QString& button) { controlOf<QPushButton>(form.get(), button)->click(); }
+    void click(const QString& button)
+    {
+        QTest::mouseClick(controlOf<QPushButton>(form.get(), button), Qt::LeftButton);
+    }
 
     void openWindow()
     {
@@ -275,7 +278,7 @@ private slots:
         row("LabeledEdit2", "TabSheet5", {80, 40, 121, 21}, "");
         row("LabeledEdit2Label", "TabSheet5", {80, 24, -1, -1}, "Название файла");
         row("BitBtn23", "TabSheet5", {104, 80, 97, 25}, "Сгенерировать");
-        row("BitBtn24", "TabSheet5", {80, 136, 145, 25}, "сохранить проект");
+        row("saveProjectButton", "TabSheet5", {80, 136, 145, 25}, "сохранить проект");
     }
     void controlsStandAtTheirPlaces()
     {

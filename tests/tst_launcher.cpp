@@ -229,7 +229,7 @@ void fillEngineEditor(QWidget* editor, ModalAnswers& answers, const TempProject&
     }
     hand.showTab("TabSheet5");
     typeInto(editor->findChild<QLineEdit*>(QStringLiteral("LabeledEdit2")), QStringLiteral("Игра"));
-    hand.click("BitBtn24");
+    hand.click("saveProjectButton");
 }
 
 // The linker's work: the stages (Cyrillic names too) with a repeat, the first stage, and all
@@ -646,7 +646,7 @@ private slots:
             });
             // Saved again unchanged.
             answers.onWindow([](QWidget* editor) {
-                WindowHand(editor).click("BitBtn24");
+                WindowHand(editor).click("saveProjectButton");
                 editor->close();
             });
             QTest::mouseClick(Form4->findChild<QAbstractButton*>(QStringLiteral("SpeedButton4")),

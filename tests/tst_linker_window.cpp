@@ -102,7 +102,7 @@ private:
     QStringList press(const char* button)
     {
         ModalAnswers answers;
-        controlOf<QAbstractButton>(form.get(), button)->click();
+        QTest::mouseClick(controlOf<QAbstractButton>(form.get(), button), Qt::LeftButton);
         return answers.messages();
     }
 
@@ -215,8 +215,8 @@ private slots:
                                 << "Выбор условия перехода" << QRect(576, 48, 185, 13);
         QTest::newRow("StringGrid2") << "StringGrid2"
                                      << "" << QRect(560, 72, 161, 249);
-        QTest::newRow("BitBtn3") << "BitBtn3"
-                                 << "сохранить проект" << QRect(24, 440, 145, 25);
+        QTest::newRow("saveProjectButton") << "saveProjectButton"
+                                           << "сохранить проект" << QRect(24, 440, 145, 25);
     }
     void design()
     {
