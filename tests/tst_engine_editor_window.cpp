@@ -6,6 +6,7 @@
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
 #include "support/window_controls.h"
+#include "support/window_hand.h"
 #include "widgets/picture_box.h"
 #include "widgets/string_grid.h"
 
@@ -88,6 +89,18 @@ private:
     std::unique_ptr<TForm5> form;
 
     QTabWidget* pages() { return controlOf<QTabWidget>(form.get(), "PageControl1"); }
+
+    // Brings the tab of the number box SpinEdit<number> to the front and types the text over
+    // what the box holds, as a user does.
+    void typeIntoSpinEdit(int number, const QString& text)
+    {
+        const QByteArray name = QStringLiteral("SpinEdit%1").arg(number).toLatin1();
+        auto* spin = controlOf<QSpinBox>(form.get(), name.constData());
+        for (int tab = 0; tab < pages()->count(); ++tab)
+            if (pages()->widget(tab)->isAncestorOf(spin))
+                showTab(tab);
+        WindowHand(form.get()).type(name.constData(), text);
+    }
     StringGrid* keyTable() { return controlOf<StringGrid>(form.get(), "StringGrid1"); }
     QLineEdit* chosenKeyBox() { return controlOf<QLineEdit>(form.get(), "LabeledEdit1"); }
     void click(const QString& button)
@@ -348,10 +361,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         for (int i = 1; i <= 10; ++i) {
             auto* spin = controlOf<QSpinBox>(form.get(), QString("SpinEdit%1").arg(i));
-            spin->setValue(7);
-            for (int tab = 0; tab < pages()->count(); ++tab)
-                if (pages()->widget(tab)->isAncestorOf(spin))
-                    showTab(tab);
+            typeIntoSpinEdit(i, QStringLiteral("7"));
             QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
                               spin->mapTo(form.get(), spin->rect().center()));
             QVERIFY(spin->hasFocus());
@@ -573,7 +583,7 @@ private slots:
         QCOMPARE(load(kCursorTab, project->writePng("c.png", QSize(6, 4))).messages, QStringList());
         QCOMPARE(form->findChildren<QSpinBox*>().size(), 10);
         for (int i = 1; i <= 10; ++i)
-            controlOf<QSpinBox>(form.get(), QString("SpinEdit%1").arg(i))->setValue(i - 8);
+            typeIntoSpinEdit(i, QString::number(i - 8));
         for (int i = 1; i <= 48; ++i)
             controlOf<QLineEdit>(form.get(), QString("Edit%1").arg(i))->setText(QString::number(i));
         controlOf<QLineEdit>(form.get(), "LabeledEdit2")->setText("Engine");

@@ -358,7 +358,7 @@ private slots:
             pressClose(dialog);
             dialog->close();
         });
-        launcher_->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"))->click();
+        WindowHand(launcher_.get()).click("BitBtn1");
         QVERIFY(answers.waitUntilAnswered());
         QCOMPARE(answers.messages(), QStringList(QStringLiteral("Сохранить изменения проекта?")));
         QCOMPARE(field(), at("p"));

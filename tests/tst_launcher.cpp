@@ -409,7 +409,7 @@ private slots:
                 QCOMPARE(QApplication::activeModalWidget(), window);
                 window->close();
             });
-            Form4->findChild<QAbstractButton*>(button)->click();
+            QTest::mouseClick(Form4->findChild<QAbstractButton*>(button), Qt::LeftButton);
             QVERIFY(answers.waitUntilAnswered());
             // Closed means deleted; the variable refers to no window until the next opening.
             QVERIFY(!opened.last());
@@ -910,7 +910,7 @@ private slots:
         for (const char* name : {"SpeedButton3", "SpeedButton5"}) {
             auto* button = Form4->findChild<QAbstractButton*>(QString::fromLatin1(name));
             QTest::mouseClick(button, Qt::LeftButton);
-            button->click();
+            QTest::keyClick(button, Qt::Key_Space); // and the keyboard, were it to reach it
         }
         QTest::qWait(100);
         QVERIFY(!anyWindow);

@@ -614,8 +614,8 @@ private slots:
             window->close();
         });
         auto* openLinker = launcher->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"));
-        openLinker->click();
-        openLinker->click();
+        QTest::mouseClick(openLinker, Qt::LeftButton);
+        QTest::mouseClick(openLinker, Qt::LeftButton);
         QVERIFY(answers.waitUntilAnswered());
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(tablesAtOpening, (QList<QList<QStringList>>{headersOnly(), headersOnly()}));
