@@ -5,13 +5,13 @@
 #include "core/project/paths.h"
 #include "ui/guarded.h"
 #include "ui/open_dialog.h"
+#include "ui/save_question.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <memory>
 
@@ -87,25 +87,13 @@ bool mayLeaveMapWork(QWidget* parent, QFileDialog* saveDialog)
     const MapEditorState& state = mapEditorState();
     if (!hasUnsavedMapChanges(state))
         return true;
-    QMessageBox question(QMessageBox::Question, QApplication::applicationDisplayName(),
-                         QStringLiteral("Сохранить изменения карты?"),
-                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    question.setInformativeText(state.documentPath.isEmpty()
-                                    ? QStringLiteral("Карта ещё не сохранена в файл.")
-                                    : QStringLiteral("Изменения в карте %1 ещё не сохранены.")
-                                          .arg(QDir::toNativeSeparators(state.documentPath)));
-    question.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-    question.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-    question.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-    question.setDefaultButton(QMessageBox::Save);
-    question.setEscapeButton(QMessageBox::Cancel);
-    question.exec();
-
-    const QAbstractButton* answer = question.clickedButton();
-    if (answer == question.button(QMessageBox::Discard))
-        return true;
-    if (answer != question.button(QMessageBox::Save))
-        return false;
+    const SaveAnswer answer = askToSaveChanges(
+        parent, QStringLiteral("Сохранить изменения карты?"),
+        state.documentPath.isEmpty() ? QStringLiteral("Карта ещё не сохранена в файл.")
+                                     : QStringLiteral("Изменения в карте %1 ещё не сохранены.")
+                                           .arg(QDir::toNativeSeparators(state.documentPath)));
+    if (answer != SaveAnswer::save)
+        return answer == SaveAnswer::discard;
     std::unique_ptr<QFileDialog> ownDialog;
     if (!saveDialog) {
         ownDialog.reset(createMapSaveDialog(parent));
