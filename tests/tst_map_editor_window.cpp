@@ -9,6 +9,7 @@
 #include "widgets/picture_box.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -747,8 +748,17 @@ private slots:
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (!name || !name->hasFocus())
                 return;
+            // The dialog lists the folder on a thread of its own; a user types once the files
+            // show, and only then can the name be completed.
+            QTest::qWaitFor(
+                [dialog] {
+                    auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+                    return files && files->model()->rowCount(files->rootIndex()) >= 2;
+                },
+                20000);
             QTest::keyClicks(name, QStringLiteral("til"));
-            offered = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+            offered =
+                QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 20000);
             QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
             QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
             if (dialog->isVisible() && name->text() == QStringLiteral("tiles.png"))
