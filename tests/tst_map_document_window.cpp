@@ -12,6 +12,7 @@
 #include "support/modal_answers.h"
 #include "support/offscreen_screen.h"
 #include "support/temp_project.h"
+#include "support/tmx_fixtures.h"
 #include "support/window_controls.h"
 #include "support/window_hand.h"
 #include "widgets/draw_grid.h"
@@ -1295,12 +1296,33 @@ private slots:
 
     // A map made by another editor keeps no largest field and no field asked for: "определить"
     // with the numbers it shows changes no work and leaves no "*"; another field marks it, and
-    // the numbers back take the mark away.
+    // the numbers back take the mark away. The map as `tiled` itself writes it, and as written
+    // by hand in the common editor's form.
+    void definingAPeerMapsFieldAgainLeavesNoMark_data()
+    {
+        QTest::addColumn<bool>("byTiled");
+        QTest::newRow("written by tiled") << true;
+        QTest::newRow("written by hand") << false;
+    }
     void definingAPeerMapsFieldAgainLeavesNoMark()
     {
+        QFETCH(bool, byTiled);
         writeSheet(QStringLiteral("tiles.png"), QSize(80, 80));
         const QString path = maps() + QStringLiteral("/peer.tmx");
-        QVERIFY(writeAll(path, R"(<?xml version="1.0" encoding="UTF-8"?>
+        if (byTiled) {
+            PeerMap peer;
+            peer.width = 3;
+            peer.height = 2;
+            peer.gids = {1, 2, 0, 4, 0, 25};
+            peer.tilesets.append(
+                peerTileset(QStringLiteral("../res/tiles.png"), QSize(80, 80), QSize(16, 16)));
+            const QString json = maps() + QStringLiteral("/peer.json");
+            QVERIFY(writeJson(json, peerMapJson(peer)));
+            const QString error = tiledExportMap(json, path);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(QFile::remove(json));
+        } else {
+            QVERIFY(writeAll(path, R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="3" height="2" tilewidth="16" tileheight="16" infinite="0" nextlayerid="2" nextobjectid="1">
  <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16" tilecount="25" columns="5">
   <image source="../res/tiles.png" width="80" height="80"/>
@@ -1313,6 +1335,7 @@ private slots:
  </layer>
 </map>
 )"));
+        }
         QCOMPARE(openThroughTheWindow(path), QStringList());
         const QString saved = titled(QStringLiteral("peer.tmx"));
         QCOMPARE(form->windowTitle(), saved);
