@@ -1,5 +1,6 @@
 #include "map_editor/map_document_commands.h"
 
+#include "core/kit_error.h"
 #include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_editor_state.h"
 #include "core/project/paths.h"
@@ -64,8 +65,21 @@ QString chooseMapDocument(QFileDialog* dialog)
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
+namespace {
+
+// Work that no file could take is refused before a file is asked for.
+void requireSavableWork()
+{
+    const QString reason = unsavableWorkReason(mapEditorState());
+    if (!reason.isEmpty())
+        throw KitError(QStringLiteral("Карта не сохранена. %1").arg(reason));
+}
+
+} // namespace
+
 bool saveMapWorkAs(QFileDialog* saveDialog)
 {
+    requireSavableWork();
     const QString path = chooseMapDocument(saveDialog);
     if (path.isEmpty())
         return false;
@@ -91,7 +105,8 @@ bool mayLeaveMapWork(QWidget* parent, QFileDialog* saveDialog)
         parent, QStringLiteral("Сохранить изменения карты?"),
         state.documentPath.isEmpty() ? QStringLiteral("Карта ещё не сохранена в файл.")
                                      : QStringLiteral("Изменения в карте %1 ещё не сохранены.")
-                                           .arg(QDir::toNativeSeparators(state.documentPath)));
+                                           .arg(QDir::toNativeSeparators(state.documentPath)),
+        unsavableWorkReason(state));
     if (answer != SaveAnswer::save)
         return answer == SaveAnswer::discard;
     std::unique_ptr<QFileDialog> ownDialog;

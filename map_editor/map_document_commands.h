@@ -21,7 +21,8 @@ QFileDialog* createMapSaveDialog(QWidget* owner);
 QString chooseMapDocument(QFileDialog* dialog);
 
 // "сохранить карту как…": asks for a file with the save dialog and saves the work there.
-// Returns false when the author cancels; a save that fails raises its KitError.
+// Returns false when the author cancels; a save that fails raises its KitError, and work that
+// no file could take (unsavableWorkReason) is refused before the dialog opens.
 bool saveMapWorkAs(QFileDialog* saveDialog);
 
 // "сохранить карту": saves the work to its document; with none yet, as saveMapWorkAs.
@@ -29,7 +30,8 @@ bool saveMapWork(QFileDialog* saveDialog);
 
 // Whether the work may be left (the program ends, or another document takes its place). With
 // no unsaved changes it may. Otherwise a question box asks "Сохранить изменения карты?" with
-// "Сохранить", "Не сохранять" and "Отмена": saving asks for a file when there is no document
+// "Сохранить", "Не сохранять" and "Отмена" (no "Сохранить" for work that cannot be saved, and
+// the detail says why): saving asks for a file when there is no document
 // yet (with saveDialog, or a save dialog of its own owned by parent when it is null) and lets
 // the work go once it is saved; a save that fails shows its error and, like a cancelled file
 // dialog, "Отмена" or closing the box, keeps the work.

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QWheelEvent>
@@ -43,8 +44,8 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     ui->DrawGrid2->setCellSource({});
     createHistoryButtons();
     connectHandlers();
-    ui->TabSheet2->installEventFilter(this);
-    ui->TabSheet3->installEventFilter(this);
+    for (QWidget* page : {ui->TabSheet1, ui->TabSheet2, ui->TabSheet3, ui->TabSheet4})
+        page->installEventFilter(this);
     ui->markupCanvasScroll->viewport()->installEventFilter(this);
     ui->mapGridScroll->viewport()->installEventFilter(this);
     ui->DrawGrid2->setZoom(mapEditorZoom().grid);
@@ -54,6 +55,7 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.
     setWindowState(windowState() | Qt::WindowMaximized);
     fitControlsToText(this);
+    keepControlsInReach();
 }
 
 TForm1::~TForm1()
@@ -89,6 +91,7 @@ void TForm1::connectHandlers()
     connectGuarded(ui->BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
     connectGuarded(ui->Edit1, &QLineEdit::textEdited, this, &TForm1::Edit1Change);
     connectGuarded(ui->openMapButton, &QPushButton::clicked, this, &TForm1::openMapButtonClick);
+    connectGuarded(ui->newMapButton, &QPushButton::clicked, this, &TForm1::newMapButtonClick);
     connectGuarded(ui->saveMapButton, &QPushButton::clicked, this, &TForm1::saveMapButtonClick);
     connectGuarded(ui->saveMapAsButton, &QPushButton::clicked, this, &TForm1::saveMapAsButtonClick);
     // The document commands' keys work on every tab.
@@ -97,6 +100,7 @@ void TForm1::connectHandlers()
                        handler);
     };
     shortcut(Qt::CTRL | Qt::Key_O, &TForm1::openMapButtonClick);
+    shortcut(Qt::CTRL | Qt::Key_N, &TForm1::newMapButtonClick);
     shortcut(Qt::CTRL | Qt::Key_S, &TForm1::saveMapButtonClick);
     shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TForm1::saveMapAsButtonClick);
     shortcut(Qt::CTRL | Qt::Key_Z, &TForm1::undoClick);
@@ -135,22 +139,45 @@ void TForm1::FormCreate()
 // bars show whole; so does the canvas, always.
 void TForm1::placeScrollAreas()
 {
-    const auto shownPartOf = [this](const QWidget* page) {
-        return page->rect() & QRect(page->mapFrom(this, QPoint(0, 0)), size());
-    };
+    const QRect shownGridPlace = mapGridPlace_ & shownPartOf(ui->TabSheet2);
     const QSize cells = ui->DrawGrid2->minimumSize();
-    const bool cellsFit =
-        cells.width() <= mapGridPlace_.width() && cells.height() <= mapGridPlace_.height();
-    ui->mapGridScroll->setGeometry(cellsFit ? mapGridPlace_
-                                            : mapGridPlace_ & shownPartOf(ui->TabSheet2));
+    const bool cellsShow =
+        cells.width() <= shownGridPlace.width() && cells.height() <= shownGridPlace.height();
+    ui->mapGridScroll->setGeometry(cellsShow ? mapGridPlace_ : shownGridPlace);
     ui->markupCanvasScroll->setGeometry(canvasAreaPlace_ & shownPartOf(ui->TabSheet3));
+}
+
+// The part of a page that the window shows above its status bar, in the page's coordinates.
+QRect TForm1::shownPartOf(const QWidget* page) const
+{
+    const QSize aboveStatusBar(width(), height() - ui->StatusBar1->height());
+    return page->rect() & QRect(page->mapFrom(this, QPoint(0, 0)), aboveStatusBar);
+}
+
+// The window is never made smaller than what shows every control of every tab above the status
+// bar, where the author reaches it; the scroll areas take what is left. Only a src folder named
+// at a length past the screen's available area is cut at the window's edge.
+void TForm1::keepControlsInReach()
+{
+    QRect reach;
+    for (const QWidget* page : {ui->TabSheet1, ui->TabSheet2, ui->TabSheet3, ui->TabSheet4})
+        for (const QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<const QScrollArea*>(control))
+                reach |= QRect(control->mapTo(this, QPoint(0, 0)), control->size());
+    QSize least(reach.right() + 1, reach.bottom() + 1 + ui->StatusBar1->height());
+    if (const QScreen* shownOn = screen())
+        least = least.boundedTo(
+            shownOn->availableGeometry().marginsRemoved(windowFrameMargins()).size());
+    setMinimumSize(least);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     // A page gets its size when the page control is laid out, before it first shows.
-    if (event->type() == QEvent::Resize && (watched == ui->TabSheet2 || watched == ui->TabSheet3))
+    if (event->type() == QEvent::Resize && watched->parent() == ui->TabSheet1->parent()) {
         placeScrollAreas();
+        keepControlsInReach();
+    }
     if (event->type() == QEvent::Resize && watched == ui->markupCanvasScroll->viewport())
         showCanvasPartInView();
     if (event->type() == QEvent::Wheel && (watched == ui->mapGridScroll->viewport() ||
@@ -515,11 +542,27 @@ void TForm1::openMapButtonClick()
     if (path.isEmpty())
         return;
     ui->StatusBar1->clearMessage();
+    bool copied = false;
     mapEditHistory().recordOpening(QStringLiteral("открытие карты"),
-                                   [&] { openMapDocument(mapEditorState(), path); });
+                                   [&] { copied = openMapDocument(mapEditorState(), path); });
     showWorkFromState();
-    ui->StatusBar1->showMessage(
-        QStringLiteral("Открыта карта %1").arg(QDir::toNativeSeparators(path)));
+    QString opened = QStringLiteral("Открыта карта %1").arg(QDir::toNativeSeparators(path));
+    if (!copied)
+        opened += QStringLiteral(". Копия BMP не сделана: в проекте нет папки bmp");
+    ui->StatusBar1->showMessage(opened);
+}
+
+void TForm1::newMapButtonClick()
+{
+    // Work with unsaved changes is saved or let go first, as the author answers.
+    const bool mayReplace = mayLeaveMapWork(this, mapSaveDialog);
+    showDocumentTitle();
+    if (!mayReplace)
+        return;
+    ui->StatusBar1->clearMessage();
+    mapEditHistory().recordOpening(QStringLiteral("новая карта"),
+                                   [] { startNewMap(mapEditorState()); });
+    showWorkFromState();
 }
 
 void TForm1::saveMapButtonClick()
@@ -537,14 +580,29 @@ void TForm1::saveMapAsButtonClick()
 void TForm1::showSaved()
 {
     showDocumentTitle();
-    ui->StatusBar1->showMessage(QStringLiteral("Карта сохранена в %1")
-                                    .arg(QDir::toNativeSeparators(mapEditorState().documentPath)));
+    savedMessage_ = QStringLiteral("Карта сохранена в %1")
+                        .arg(QDir::toNativeSeparators(mapEditorState().documentPath));
+    ui->StatusBar1->showMessage(savedMessage_);
 }
 
 void TForm1::showDocumentTitle()
 {
     setWindowTitle(mapEditorTitle(caption_, mapEditorState()));
     showHistorySteps();
+    forgetSavedMessage();
+}
+
+// "Карта сохранена …" holds only while the work is the one saved: the next change clears it.
+void TForm1::forgetSavedMessage()
+{
+    if (savedMessage_.isEmpty())
+        return;
+    if (ui->StatusBar1->currentMessage() != savedMessage_)
+        savedMessage_.clear();
+    else if (hasUnsavedMapChanges(mapEditorState())) {
+        ui->StatusBar1->clearMessage();
+        savedMessage_.clear();
+    }
 }
 
 // ---- Undo and redo ----------------------------------------------------------------------
@@ -617,6 +675,7 @@ void TForm1::showLevelFolder()
     ui->levelFolderLabel->resize(
         std::max(ui->levelFolderLabel->width(), ui->levelFolderLabel->sizeHint().width()),
         ui->levelFolderLabel->height());
+    keepControlsInReach();
 }
 
 // ---- Zoom -------------------------------------------------------------------------------

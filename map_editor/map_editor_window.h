@@ -54,6 +54,7 @@ public:
     void BitBtn6Click();                   // "сгенерировать код"
     void Edit1Change(const QString& text); // the level name typed: kept in the state
     void openMapButtonClick();             // "открыть карту…" (Ctrl+O)
+    void newMapButtonClick();              // "новая карта" (Ctrl+N)
     void saveMapButtonClick();             // "сохранить карту" (Ctrl+S)
     void saveMapAsButtonClick(); // "сохранить карту как…" (Ctrl+Shift+S)
     void undoClick();            // "Отменить: …" (Ctrl+Z)
@@ -107,7 +108,10 @@ private:
     void showCanvasSize(QSize size);
     void fitMapGridToItsCells();
     void placeScrollAreas();
+    QRect shownPartOf(const QWidget* page) const;
+    void keepControlsInReach();
     void showSaved();
+    void forgetSavedMessage();
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1 = nullptr;
@@ -126,6 +130,7 @@ private:
     MarkupPainter markupPainter_;
     QPushButton* undoButton_ = nullptr;
     QPushButton* redoButton_ = nullptr;
+    QString savedMessage_; // "Карта сохранена …" while the status bar shows it
 };
 
 extern TForm1* Form1;

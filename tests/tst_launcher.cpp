@@ -34,6 +34,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -481,12 +482,14 @@ private slots:
     // Closing the launcher ends the program. While the map has unsaved changes it first asks
     // "Сохранить изменения карты?": "Сохранить" saves (asking for a file when the work has no
     // document yet) and ends, "Не сохранять" ends, "Отмена" keeps the program running, and so
-    // does a save that is cancelled or fails.
+    // does a save that is cancelled or fails. Work that no file could take is offered no
+    // "Сохранить": the question says why.
     void closingAsksWhileTheMapHasUnsavedChanges_data()
     {
-        QTest::addColumn<QString>("work");      // "none", "new", "opened", "not split"
-        QTest::addColumn<int>("answer");        // to the question; NoButton: none is asked
-        QTest::addColumn<QString>("typedName"); // into the save dialog; "": cancelled, "-": none
+        QTest::addColumn<QString>("work"); // "none", "new", "opened", "not split"
+        QTest::addColumn<int>("answer");   // to the question; NoButton: none is asked
+        // Into the save dialog; "": cancelled, "-": none, "outside": a file outside the project.
+        QTest::addColumn<QString>("typedName");
         QTest::addColumn<bool>("ends");
         QTest::addColumn<QString>("savedTo"); // the document written, relative to the project
         const auto row = [](const char* name, const char* work, QMessageBox::StandardButton answer,
@@ -502,7 +505,9 @@ private slots:
         row("save, the file dialog cancelled", "new", QMessageBox::Save, "", false, "");
         row("save to the opened document", "opened", QMessageBox::Save, "-", true, "opened.tmx");
         row("don't save the opened document", "opened", QMessageBox::Discard, "-", true, "");
-        row("save that fails", "not split", QMessageBox::Save, "level1", false, "");
+        row("save that fails", "new", QMessageBox::Save, "outside", false, "");
+        row("cannot be saved, cancel", "not split", QMessageBox::Cancel, "-", false, "");
+        row("cannot be saved, don't save", "not split", QMessageBox::Discard, "-", true, "");
     }
     void closingAsksWhileTheMapHasUnsavedChanges()
     {
@@ -526,12 +531,16 @@ private slots:
             state.mapCells[0][0] = 3;
         }
         const QByteArray openedBefore = readAll(opened);
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.path() + QStringLiteral("/level1.tmx");
 
         ModalAnswers answers;
         if (answer != QMessageBox::NoButton)
             answers.answerMessageBox(QMessageBox::StandardButton(answer));
         if (typedName.isEmpty())
             answers.cancelFileDialog();
+        else if (typedName == QLatin1String("outside"))
+            answers.chooseFile(outside);
         else if (typedName != QLatin1String("-"))
             answers.chooseFile(typedName);
         bool endedAtTheFirstClose = false;
@@ -557,18 +566,31 @@ private slots:
             QCOMPARE(messagesAtTheFirstClose.first(), QStringLiteral("Сохранить изменения карты?"));
             const ModalAnswers::MessageBoxSeen question = answers.messageBoxes().first();
             QCOMPARE(question.icon, QMessageBox::Question);
-            QCOMPARE(question.informativeText,
-                     work == QLatin1String("opened")
-                         ? QStringLiteral("Изменения в карте %1 ещё не сохранены.").arg(opened)
-                         : QStringLiteral("Карта ещё не сохранена в файл."));
+            const bool savable = work != QLatin1String("not split");
+            const QString detail =
+                work == QLatin1String("opened")
+                    ? QStringLiteral("Изменения в карте %1 ещё не сохранены.").arg(opened)
+                    : QStringLiteral("Карта ещё не сохранена в файл.");
+            if (savable)
+                QCOMPARE(question.informativeText, detail);
+            else
+                QVERIFY2(
+                    question.informativeText.startsWith(
+                        detail + QStringLiteral("\n\nСохранить нельзя. Лист тайлов не разбит")),
+                    qPrintable(question.informativeText));
             QStringList buttons = question.buttonTexts;
             buttons.sort();
-            QCOMPARE(buttons, QStringList({"Не сохранять", "Отмена", "Сохранить"}));
+            QCOMPARE(buttons, savable ? QStringList({"Не сохранять", "Отмена", "Сохранить"})
+                                      : QStringList({"Не сохранять", "Отмена"}));
         }
-        if (work == QLatin1String("not split")) {
+        if (typedName == QLatin1String("outside")) {
             QCOMPARE(messagesAtTheFirstClose.size(), 2);
-            QVERIFY2(messagesAtTheFirstClose.last().contains(QStringLiteral("не разбит")),
+            QVERIFY2(messagesAtTheFirstClose.last().startsWith(
+                         QStringLiteral("Карта не сохранена в \"%1\"").arg(outside)),
                      qPrintable(messagesAtTheFirstClose.last()));
+            QVERIFY(!QFileInfo::exists(outside));
+        } else if (answer != QMessageBox::NoButton) {
+            QCOMPARE(messagesAtTheFirstClose.size(), 1);
         }
         if (typedName != QLatin1String("-"))
             QCOMPARE(answers.fileDialogFolders(), QStringList(project.path()));
@@ -819,9 +841,11 @@ private slots:
             {map});
         row("both changed, cancelled at the project", "both",
             {QMessageBox::Discard, QMessageBox::Cancel}, false, false, {map, project});
-        row("save without a project folder", "no folder", {QMessageBox::Save}, false, false,
-            {project, QStringLiteral("Папка проекта не выбрана. Сначала выберите её кнопкой "
-                                     "«Настройки».")});
+        // With no project folder nothing could be saved: no "Сохранить" is offered.
+        row("no project folder, cancel", "no folder", {QMessageBox::Cancel}, false, false,
+            {project});
+        row("no project folder, don't save", "no folder", {QMessageBox::Discard}, true, false,
+            {project});
         row("save that fails", "read-only", {QMessageBox::Save}, false, false, {project});
     }
     void closingAsksWhileTheProjectHasUnsavedChanges()
@@ -877,11 +901,21 @@ private slots:
             const ModalAnswers::MessageBoxSeen question =
                 modal.messageBoxes()[questions.size() - 1];
             QCOMPARE(question.icon, QMessageBox::Question);
-            QCOMPARE(question.informativeText,
-                     QStringLiteral("Изменения в проекте %1 ещё не сохранены.").arg(documentPath));
             QStringList buttons = question.buttonTexts;
             buttons.sort();
-            QCOMPARE(buttons, QStringList({"Не сохранять", "Отмена", "Сохранить"}));
+            if (work == QLatin1String("no folder")) {
+                QCOMPARE(question.informativeText,
+                         QStringLiteral("Работа в редакторе движка и в склейке ещё не сохранена, "
+                                        "а папка проекта не выбрана.\n\nСохранить нельзя. Папка "
+                                        "проекта не выбрана. Сначала выберите её кнопкой "
+                                        "«Настройки»."));
+                QCOMPARE(buttons, QStringList({"Не сохранять", "Отмена"}));
+            } else {
+                QCOMPARE(
+                    question.informativeText,
+                    QStringLiteral("Изменения в проекте %1 ещё не сохранены.").arg(documentPath));
+                QCOMPARE(buttons, QStringList({"Не сохранять", "Отмена", "Сохранить"}));
+            }
         }
         if (work == QLatin1String("read-only")) {
             QCOMPARE(readAll(documentPath), QByteArray("old"));

@@ -320,6 +320,28 @@ private slots:
         QVERIFY(hasUnsavedMapChanges(*state));
     }
 
+    // A map made by another editor keeps no largest field and no field asked for: defining
+    // its field with the numbers it gives changes no work, whatever the grid's largest field;
+    // another field does, and the same numbers again undo that.
+    void definingAPeerMapsFieldAgainIsNoChange()
+    {
+        SmallProject small;
+        auto state = freshState();
+        openMapDocument(*state, small.write(kSmallMap));
+        QCOMPARE(QSize(state->requestedFieldWidth, state->requestedFieldHeight), QSize(48, 32));
+        defineFieldSize(*state, 5, 5, kScreenGrid, QSize(48, 32));
+        QVERIFY(state->fieldMaxWidth > 48);
+        QVERIFY(!hasUnsavedMapChanges(*state));
+        defineFieldSize(*state, 5, 5, kScreenGrid, QSize(64, 32));
+        QVERIFY(hasUnsavedMapChanges(*state));
+        defineFieldSize(*state, 5, 5, kScreenGrid, QSize(48, 32));
+        QVERIFY(!hasUnsavedMapChanges(*state));
+        // A field asked for beyond what the map takes gives the same field: no change either.
+        defineFieldSize(*state, 5, 5, kScreenGrid, QSize(50, 40));
+        QCOMPARE(QSize(state->mapColumns, state->mapRows), QSize(3, 2));
+        QVERIFY(!hasUnsavedMapChanges(*state));
+    }
+
     void titleNamesTheDocumentAndMarksUnsavedChanges()
     {
         TempProject project;
@@ -1028,12 +1050,31 @@ private slots:
             reason);
     }
 
-    // The sheet is loaded as "загрузить" loads it: without a bmp folder for its copy the map
-    // does not open, and nothing changes.
-    void openingNeedsTheBmpFolderForTheSheetsCopy()
+    // The sheet is loaded as "загрузить" loads it when the project has a bmp folder for its
+    // copy; without one the map opens all the same, as `brelvant generate` takes it, the sheet
+    // shown from the PNG, and no folder or file is made.
+    void openingMakesTheSheetsCopyWhereTheBmpFolderIs_data()
     {
-        refuseAndKeepTheState([](const SmallProject& small) { return small.write(kSmallMap); },
-                              QStringLiteral("Cannot create file \"%1/bmp/qwer.bmp\""), false);
+        QTest::addColumn<bool>("withBmp");
+        QTest::newRow("bmp folder") << true;
+        QTest::newRow("no bmp folder") << false;
+    }
+    void openingMakesTheSheetsCopyWhereTheBmpFolderIs()
+    {
+        QFETCH(bool, withBmp);
+        SmallProject small(withBmp);
+        const QString path = small.write(kSmallMap);
+        auto state = freshState();
+        QCOMPARE(openMapDocument(*state, path), withBmp);
+        QCOMPARE(state->documentPath, path);
+        QVERIFY(!hasUnsavedMapChanges(*state));
+        QCOMPARE(state->tileCount, 25);
+        const QString copy = small.project.path() + QStringLiteral("/bmp/qwer.bmp");
+        QCOMPARE(QFileInfo::exists(copy), withBmp);
+        QCOMPARE(QFileInfo::exists(small.project.path() + QStringLiteral("/bmp")), withBmp);
+        QVERIFY(state->sheetPicture);
+        QVERIFY(samePixels(*state->sheetPicture,
+                           QImage(small.project.res() + QStringLiteral("/tiles.png"))));
     }
 
     // A map larger than the map grid on any screen opens whole; the window scrolls it.
@@ -1065,8 +1106,7 @@ private slots:
 
 private:
     template <typename WriteDocument>
-    void refuseAndKeepTheState(WriteDocument writeDocument, const QString& reason,
-                               bool withBmp = true)
+    void refuseAndKeepTheState(WriteDocument writeDocument, const QString& reason)
     {
         // The state holds other work, opened from another project.
         TempProject other;
@@ -1078,7 +1118,7 @@ private:
         auto before = freshState();
         *before = *state;
 
-        SmallProject small(withBmp);
+        SmallProject small;
         const QString path = writeDocument(small);
         try {
             openMapDocument(*state, path);

@@ -12,6 +12,7 @@
 #include "support/modal_answers.h"
 #include "support/offscreen_screen.h"
 #include "support/temp_project.h"
+#include "support/tmx_fixtures.h"
 #include "support/window_controls.h"
 #include "support/window_hand.h"
 #include "widgets/draw_grid.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -104,7 +106,7 @@ private:
     // the window, or the author clicks into it.)
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
-        if (!form->isActiveWindow()) {
+        if (!form->isActiveWindow() || QGuiApplication::focusWindow() != form->windowHandle()) {
             QApplication::setActiveWindow(form.get());
             if (!QTest::qWaitForWindowActive(form.get()))
                 qWarning("the map editor is not the active window");
@@ -212,16 +214,17 @@ private:
         return numbers;
     }
 
-    // A scroll area's bars lie whole within its page and the window, where the user reaches
-    // them.
+    // A scroll area's bars lie whole within its page and the window above its status bar,
+    // where the user reaches them.
     void barsShowWhole(const QScrollArea* area)
     {
         const QWidget* page = area->parentWidget();
+        const QRect aboveStatusBar(0, 0, form->width(), control("StatusBar1")->y());
         for (const QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
             const QRect onPage(bar->mapTo(page, QPoint(0, 0)), bar->size());
             const QRect onWindow(bar->mapTo(form.get(), QPoint(0, 0)), bar->size());
             QVERIFY2(page->rect().contains(onPage), qPrintable(placeText(bar)));
-            QVERIFY2(form->rect().contains(onWindow), qPrintable(placeText(bar)));
+            QVERIFY2(aboveStatusBar.contains(onWindow), qPrintable(placeText(bar)));
         }
     }
 
@@ -259,6 +262,8 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::newRow("open") << "openMapButton" << QRect(128, 200, 145, 25) << "открыть карту…"
                               << "Ctrl+O";
+        QTest::newRow("new") << "newMapButton" << QRect(281, 200, 145, 25) << "новая карта"
+                             << "Ctrl+N";
         QTest::newRow("save") << "saveMapButton" << QRect(128, 232, 145, 25) << "сохранить карту"
                               << "Ctrl+S";
         QTest::newRow("save as") << "saveMapAsButton" << QRect(128, 264, 145, 25)
@@ -503,6 +508,14 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, dialog);
         WindowHand hand(form.get());
+        // Saving asks for a file only for work that a file can take.
+        const bool saving = dialog == QLatin1String("mapSaveDialog");
+        if (saving) {
+            loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(80, 80)), 5, 5);
+            QApplication::setActiveWindow(form.get()); // as the author clicks into it
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        }
+        const QString title = saving ? titled(QStringLiteral("без имени*")) : kCaption;
         hand.showTab(tab.toLatin1().constData());
         QWidget* focused = controlOf<QWidget>(form.get(), focus);
         userClick(focused, focused->rect().center());
@@ -521,7 +534,7 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(mapEditorState().documentPath, QString());
         QCOMPARE(QDir(maps()).entryList(QDir::Files), QStringList());
-        QCOMPARE(form->windowTitle(), kCaption);
+        QCOMPARE(form->windowTitle(), title);
     }
 
     // The save dialog asks before it lets a document that exists be replaced: "no" saves
@@ -569,22 +582,81 @@ private slots:
         }
     }
 
-    // A save that fails shows why through the error display and leaves the work unsaved.
+    // A save that fails shows why through the error display and leaves the work unsaved: here
+    // a file outside the sheet's project, where the document would not open again.
     void failedSaveShowsItsError()
     {
         WindowHand hand(form.get());
+        loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)), 5, 5);
+        const QString outside = work->path() + QStringLiteral("/level1.tmx");
         ModalAnswers answers;
-        answers.chooseFile(writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)));
-        hand.click("BitBtn4"); // loaded, not split: a document would not open again
-        answers.chooseFile(QStringLiteral("maps/level1.tmx"));
+        answers.chooseFile(outside);
         press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.fileDialogFolders().size(), 1);
         QCOMPARE(answers.messages().size(), 1);
-        QVERIFY2(answers.messages().first().contains(QStringLiteral("не разбит")),
+        QVERIFY2(answers.messages().first().startsWith(
+                     QStringLiteral("Карта не сохранена в \"%1\"").arg(outside)),
                  qPrintable(answers.messages().first()));
         QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
-        QVERIFY(!QFileInfo::exists(maps() + QStringLiteral("/level1.tmx")));
+        QVERIFY(!QFileInfo::exists(outside));
+        QCOMPARE(mapEditorState().documentPath, QString());
         QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени*")));
+    }
+
+    // Work that no file could take is refused before a file is asked for, by each way of
+    // saving, with the reason; nothing is written and the work stays.
+    void savingNothingSaveableSaysWhyFirst_data()
+    {
+        QTest::addColumn<QString>("work");    // "nothing", "not split"
+        QTest::addColumn<QString>("command"); // a button on the generator tab, or keys
+        QTest::addColumn<QString>("reason");
+        const QString notLoaded = QStringLiteral("Карта хранит лист тайлов, а он не загружен");
+        const QString notSplit = QStringLiteral("Лист тайлов не разбит");
+        QTest::newRow("nothing, Ctrl+S") << "nothing"
+                                         << "Ctrl+S" << notLoaded;
+        QTest::newRow("nothing, save as") << "nothing"
+                                          << "saveMapAsButton" << notLoaded;
+        QTest::newRow("not split, save") << "not split"
+                                         << "saveMapButton" << notSplit;
+        QTest::newRow("not split, Ctrl+Shift+S") << "not split"
+                                                 << "Ctrl+Shift+S" << notSplit;
+    }
+    void savingNothingSaveableSaysWhyFirst()
+    {
+        QFETCH(QString, work);
+        QFETCH(QString, command);
+        QFETCH(QString, reason);
+        WindowHand hand(form.get());
+        if (work == QLatin1String("not split")) {
+            ModalAnswers load;
+            load.chooseFile(writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)));
+            hand.click("BitBtn4");
+            QVERIFY(load.waitUntilAnswered());
+        }
+        const QString title = form->windowTitle();
+        const auto before = copyOf(mapEditorState());
+
+        ModalAnswers answers;
+        answers.chooseFile(QStringLiteral("maps/level1.tmx")); // taken only if a dialog opened
+        if (command == QLatin1String("Ctrl+S")) {
+            press(Qt::Key_S, Qt::ControlModifier);
+        } else if (command == QLatin1String("Ctrl+Shift+S")) {
+            press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            hand.showTab("TabSheet4");
+            userClick(command.toLatin1().constData());
+        }
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(answers.fileDialogFolders(), QStringList());
+        const QString message = answers.messages().first();
+        QVERIFY2(message.startsWith(QStringLiteral("Карта не сохранена. ") + reason),
+                 qPrintable(message));
+        QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
+        QCOMPARE(QDir(maps()).entryList(QDir::Files), QStringList());
+        const QStringList differences = mapStateDifferences(*before, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QCOMPARE(form->windowTitle(), title);
     }
 
     // Opening a document over work with unsaved changes asks first: "Сохранить" saves the work
@@ -1070,6 +1142,300 @@ private slots:
         QCOMPARE(canvas->size(), QSize(4 * 32, 3 * 32));
         QVERIFY(!canvasArea->horizontalScrollBar()->isVisible());
         QVERIFY(!canvasArea->verticalScrollBar()->isVisible());
+    }
+
+    // "новая карта" (the button beside "открыть карту…", or Ctrl+N on any tab) asks about
+    // unsaved work with the kit's question, then starts an empty map on the same sheet, split
+    // and field: no cells, no marks, the level name "Etap0", no document. The title names it
+    // "без имени", the next Ctrl+S asks for a file name and leaves the last document as it was,
+    // and Ctrl+Z brings the last document's work back. "Отмена" changes nothing.
+    void newMapStartsAnEmptyMap_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("focus"); // "": the button is clicked instead of the keys
+        QTest::addColumn<int>("answer");
+        QTest::newRow("button") << "TabSheet4"
+                                << "" << int(QMessageBox::Discard);
+        QTest::newRow("Ctrl+N on TabSheet1") << "TabSheet1"
+                                             << "SpinEdit1" << int(QMessageBox::Discard);
+        QTest::newRow("Ctrl+N on TabSheet2") << "TabSheet2"
+                                             << "SpinEdit3" << int(QMessageBox::Discard);
+        QTest::newRow("Ctrl+N on TabSheet3") << "TabSheet3"
+                                             << "BitBtn5" << int(QMessageBox::Discard);
+        QTest::newRow("Ctrl+N on TabSheet4") << "TabSheet4"
+                                             << "Edit1" << int(QMessageBox::Discard);
+        QTest::newRow("cancelled") << "TabSheet2"
+                                   << "SpinEdit3" << int(QMessageBox::Cancel);
+    }
+    void newMapStartsAnEmptyMap()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, focus);
+        QFETCH(int, answer);
+        WindowHand hand(form.get());
+        loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(160, 160)), 5, 5);
+        defineField(hand, 160, 96);
+        paint(hand, 7, {{1, 1}, {2, 2}});
+        hand.showTab("TabSheet3");
+        hand.click("SpeedButton1");
+        dragOnCanvas({5, 5}, {40, 30});
+        hand.showTab("TabSheet4");
+        hand.typeText("Edit1", QStringLiteral("Forest"));
+        const QString first = maps() + QStringLiteral("/level1.tmx");
+        {
+            ModalAnswers answers;
+            answers.chooseFile(first);
+            press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+        }
+        paint(hand, 3, {{0, 0}}); // unsaved
+        const QByteArray firstBytes = readAll(first);
+        const auto before = copyOf(mapEditorState());
+
+        {
+            ModalAnswers answers;
+            answers.answerMessageBox(QMessageBox::StandardButton(answer));
+            hand.showTab(tab.toLatin1().constData());
+            if (focus.isEmpty()) {
+                userClick("newMapButton");
+            } else {
+                QWidget* focused = controlOf<QWidget>(form.get(), focus);
+                userClick(focused, focused->rect().center());
+                press(Qt::Key_N, Qt::ControlModifier);
+            }
+            QCOMPARE(answers.messages(), QStringList(QStringLiteral("Сохранить изменения карты?")));
+            QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Question);
+            QCOMPARE(answers.fileDialogFolders(), QStringList());
+        }
+        QCOMPARE(readAll(first), firstBytes);
+        const MapEditorState& state = mapEditorState();
+        if (answer == QMessageBox::Cancel) {
+            const QStringList differences = mapStateDifferences(*before, state);
+            QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+            QCOMPARE(form->windowTitle(), titled(QStringLiteral("level1.tmx*")));
+            return;
+        }
+
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени")));
+        QCOMPARE(state.documentPath, QString());
+        QVERIFY(!hasUnsavedMapChanges(state));
+        QCOMPARE(state.levelName, QStringLiteral("Etap0"));
+        QCOMPARE(state.obstacleCount, 0);
+        QCOMPARE(state.entryPoint, Rect{});
+        QCOMPARE(state.sheetPath, before->sheetPath);
+        QCOMPARE(state.tileCount, 25);
+        QCOMPARE(QSize(state.mapColumns, state.mapRows), QSize(5, 3));
+        for (int column = 0; column < 5; ++column)
+            for (int row = 0; row < 3; ++row)
+                QCOMPARE(state.mapCells[column][row], 0);
+        QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("Etap0"));
+        QCOMPARE(control<QSpinBox>("SpinEdit3")->value(), 160);
+        QCOMPARE(control<QPushButton>("undoButton")->text(),
+                 QStringLiteral("Отменить: новая карта"));
+
+        // The new map takes a name of its own; the last document stays as it was saved.
+        paint(hand, 9, {{4, 2}});
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени*")));
+        const QString second = maps() + QStringLiteral("/level2.tmx");
+        {
+            ModalAnswers save;
+            save.chooseFile(second);
+            press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(save.waitUntilAnswered());
+            // A new map has no folder of its own: the dialog starts in the sheet's project.
+            QCOMPARE(save.fileDialogFolders(), QStringList(project()));
+            QCOMPARE(save.messages(), QStringList());
+        }
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("level2.tmx")));
+        QCOMPARE(readAll(first), firstBytes);
+        const MapEditorState saved = openMapDocumentFile(second, SheetLoad::withoutCopy, {});
+        QCOMPARE(saved.mapCells[4][2], 9);
+        QCOMPARE(saved.mapCells[1][1], 0);
+        QCOMPARE(saved.obstacleCount, 0);
+
+        // Undone back to before the new map: the last document's work, unsaved as it was.
+        press(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(state.documentPath, first);
+        QCOMPARE(state.mapCells[0][0], 3);
+        QCOMPARE(state.levelName, QStringLiteral("Forest"));
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("level1.tmx*")));
+    }
+
+    // A map in a project without a bmp folder opens as `brelvant generate` takes it: the sheet
+    // shows from its PNG on every tab, the status bar says that no BMP copy was made, and no
+    // folder or file is made.
+    void mapOpensInAProjectWithoutBmp()
+    {
+        const QString path = saveMadeElsewhere(QStringLiteral("level1.tmx"), 4, 3);
+        QVERIFY(QDir(project() + QStringLiteral("/bmp")).removeRecursively());
+        QCOMPARE(openThroughTheWindow(path), QStringList());
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("level1.tmx")));
+        QCOMPARE(control<QStatusBar>("StatusBar1")->currentMessage(),
+                 QStringLiteral("Открыта карта %1. Копия BMP не сделана: в проекте нет папки bmp")
+                     .arg(path));
+        QVERIFY(!QFileInfo::exists(project() + QStringLiteral("/bmp")));
+        QCOMPARE(mapEditorState().documentPath, path);
+
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet1");
+        const QImage png(project() + QStringLiteral("/res/tiles.png"));
+        QVERIFY(samePixels(control<PictureBox>("Image1")->picture(), png));
+        // A cell of the map shows its tile, cut from the PNG.
+        hand.showTab("TabSheet2");
+        const auto* grid = control<DrawGrid>("DrawGrid2");
+        const QRect cell = grid->cellRect(1, 2);
+        const std::int32_t tile = mapEditorState().mapCells[1][2];
+        const QRect source = tileSourceRect(mapEditorState(), tile);
+        const QImage shown = hand.shown("DrawGrid2").copy(cell);
+        QVERIFY(samePixels(shown, png.copy(source).convertToFormat(QImage::Format_RGB32)));
+        // The level is generated from it as from any other.
+        const auto files = generate(hand);
+        QVERIFY(!files.first.isEmpty());
+    }
+
+    // A map made by another editor keeps no largest field and no field asked for: "определить"
+    // with the numbers it shows changes no work and leaves no "*"; another field marks it, and
+    // the numbers back take the mark away. The map as `tiled` itself writes it, and as written
+    // by hand in the common editor's form.
+    void definingAPeerMapsFieldAgainLeavesNoMark_data()
+    {
+        QTest::addColumn<bool>("byTiled");
+        QTest::newRow("written by tiled") << true;
+        QTest::newRow("written by hand") << false;
+    }
+    void definingAPeerMapsFieldAgainLeavesNoMark()
+    {
+        QFETCH(bool, byTiled);
+        writeSheet(QStringLiteral("tiles.png"), QSize(80, 80));
+        const QString path = maps() + QStringLiteral("/peer.tmx");
+        if (byTiled) {
+            PeerMap peer;
+            peer.width = 3;
+            peer.height = 2;
+            peer.gids = {1, 2, 0, 4, 0, 25};
+            peer.tilesets.append(
+                peerTileset(QStringLiteral("../res/tiles.png"), QSize(80, 80), QSize(16, 16)));
+            const QString json = maps() + QStringLiteral("/peer.json");
+            QVERIFY(writeJson(json, peerMapJson(peer)));
+            const QString error = tiledExportMap(json, path);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(QFile::remove(json));
+        } else {
+            QVERIFY(writeAll(path, R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="3" height="2" tilewidth="16" tileheight="16" infinite="0" nextlayerid="2" nextobjectid="1">
+ <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16" tilecount="25" columns="5">
+  <image source="../res/tiles.png" width="80" height="80"/>
+ </tileset>
+ <layer id="1" name="Tile Layer 1" width="3" height="2">
+  <data encoding="csv">
+1,2,0,
+4,0,25
+</data>
+ </layer>
+</map>
+)"));
+        }
+        QCOMPARE(openThroughTheWindow(path), QStringList());
+        const QString saved = titled(QStringLiteral("peer.tmx"));
+        QCOMPARE(form->windowTitle(), saved);
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet2");
+        QCOMPARE(control<QSpinBox>("SpinEdit3")->text(), QStringLiteral("48"));
+        QCOMPARE(control<QSpinBox>("SpinEdit4")->text(), QStringLiteral("32"));
+        {
+            ModalAnswers answers;
+            hand.click("BitBtn3");
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QVERIFY2(control<QLabel>("Label6")->text() != QStringLiteral("48x32"),
+                 "the largest field follows the map grid");
+        QCOMPARE(form->windowTitle(), saved);
+        QCOMPARE(mapEditHistory().undoText(), QStringLiteral("открытие карты"));
+        defineField(hand, 64, 32);
+        QCOMPARE(form->windowTitle(), saved + QLatin1Char('*'));
+        defineField(hand, 48, 32);
+        QCOMPARE(form->windowTitle(), saved);
+    }
+
+    // The field size boxes tell that they take pixels; "Карта сохранена …" stands until the
+    // next change of the work, which a pick is not.
+    void hintsFollowTheWork()
+    {
+        for (const char* box : {"SpinEdit3", "SpinEdit4"})
+            QVERIFY2(control<QSpinBox>(box)->toolTip().contains(QStringLiteral("в пикселях")), box);
+        WindowHand hand(form.get());
+        loadAndSplit(hand, writeSheet(QStringLiteral("tiles.png"), QSize(80, 80)), 5, 5);
+        const QString path = maps() + QStringLiteral("/level1.tmx");
+        const auto* bar = control<QStatusBar>("StatusBar1");
+        const auto saveAndCheck = [&] {
+            ModalAnswers answers;
+            answers.chooseFile(path);
+            hand.showTab("TabSheet4");
+            userClick("saveMapButton");
+            QCOMPARE(answers.messages(), QStringList());
+            QCOMPARE(bar->currentMessage(), QStringLiteral("Карта сохранена в %1").arg(path));
+        };
+        saveAndCheck();
+        paint(hand, 4, {});
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Карта сохранена в %1").arg(path));
+        paint(hand, 4, {{0, 0}}); // the grid has one cell before "определить"
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("level1.tmx*")));
+        QCOMPARE(bar->currentMessage(), QString());
+        saveAndCheck();
+        hand.showTab("TabSheet4");
+        hand.typeText("Edit1", QStringLiteral("Forest"));
+        QCOMPARE(bar->currentMessage(), QString());
+        saveAndCheck();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bar->currentMessage(), QString());
+    }
+
+    // Made as small as it goes, the window shows every control of every tab whole above its
+    // status bar, none over it, and the scroll areas' bars too.
+    void smallestWindowKeepsEveryControlInReach()
+    {
+        const QString big = saveMadeElsewhere(QStringLiteral("big.tmx"), 60, 40);
+        QCOMPARE(openThroughTheWindow(big), QStringList());
+        form->showNormal();
+        form->resize(1, 1);
+        QCoreApplication::processEvents();
+        QVERIFY2(form->width() < 800 && form->height() < 600,
+                 qPrintable(QStringLiteral("%1 × %2").arg(form->width()).arg(form->height())));
+        const auto* bar = control<QStatusBar>("StatusBar1");
+        QCOMPARE(QRect(bar->geometry()),
+                 QRect(0, form->height() - bar->height(), form->width(), bar->height()));
+        const QRect reach(0, 0, form->width(), bar->y());
+        WindowHand hand(form.get());
+        for (const char* tab : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"}) {
+            hand.showTab(tab);
+            const QWidget* page = control(tab);
+            for (const QWidget* shown : page->findChildren<QWidget*>()) {
+                if (!shown->isVisible() || shown->window() != form.get())
+                    continue;
+                // Inside a scroll area only its frame counts: the rest scrolls into view.
+                bool scrolled = false;
+                for (const QWidget* up = shown->parentWidget(); up != page; up = up->parentWidget())
+                    scrolled = scrolled || qobject_cast<const QScrollArea*>(up);
+                if (scrolled)
+                    continue;
+                const QRect onWindow(shown->mapTo(form.get(), QPoint(0, 0)), shown->size());
+                QVERIFY2(reach.contains(onWindow),
+                         qPrintable(QStringLiteral("%1 on %2 at %3,%4 %5×%6 in %7×%8")
+                                        .arg(shown->objectName(), QLatin1String(tab))
+                                        .arg(onWindow.x())
+                                        .arg(onWindow.y())
+                                        .arg(onWindow.width())
+                                        .arg(onWindow.height())
+                                        .arg(reach.width())
+                                        .arg(reach.height())));
+            }
+        }
+        // The map scrolls where the window shows it.
+        hand.showTab("TabSheet2");
+        auto* area = control<QScrollArea>("mapGridScroll");
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        barsShowWhole(area);
     }
 };
 

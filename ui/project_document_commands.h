@@ -11,7 +11,8 @@ void saveProjectWork();
 
 // Whether the project work may be left (the program ends). With no unsaved changes it may.
 // Otherwise a question box asks "Сохранить изменения проекта?" with "Сохранить", "Не
-// сохранять" and "Отмена": saving writes the document into the project folder and lets the
-// work go once it is saved; a save that fails shows its error and, like "Отмена" or closing
-// the box, keeps the work.
+// сохранять" and "Отмена" ("Сохранить" only when saving could succeed: a project folder is
+// chosen and the document can hold the work; else the detail says why): saving writes the document
+// into the project folder and lets the work go once it is saved; a save that fails shows its error
+// and, like "Отмена" or closing the box, keeps the work.
 bool mayLeaveProjectWork(QWidget* parent);

@@ -3,21 +3,29 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
-SaveAnswer askToSaveChanges(QWidget* parent, const QString& question, const QString& detail)
+SaveAnswer askToSaveChanges(QWidget* parent, const QString& question, const QString& detail,
+                            const QString& whyUnsavable)
 {
+    const bool savable = whyUnsavable.isEmpty();
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setInformativeText(detail);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+                    QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setInformativeText(
+        savable ? detail : detail + QStringLiteral("\n\nСохранить нельзя. ") + whyUnsavable);
+    if (savable) {
+        box.addButton(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+        box.setDefaultButton(QMessageBox::Save);
+    } else {
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
     box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-    box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
 
     const QAbstractButton* answer = box.clickedButton();
-    if (answer == box.button(QMessageBox::Save))
+    if (savable && answer == box.button(QMessageBox::Save))
         return SaveAnswer::save;
     if (answer == box.button(QMessageBox::Discard))
         return SaveAnswer::discard;

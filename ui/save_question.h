@@ -9,4 +9,7 @@ enum class SaveAnswer { save, discard, cancel };
 
 // The one question before unsaved work is let go: the question, its detail, and the answers
 // «Сохранить» (the default), «Не сохранять» and «Отмена» (also Escape and the close box).
-SaveAnswer askToSaveChanges(QWidget* parent, const QString& question, const QString& detail);
+// Work that cannot be saved (whyUnsavable, a sentence, not empty) is offered no «Сохранить»,
+// which could only be refused: the detail says why, and «Отмена» is the default.
+SaveAnswer askToSaveChanges(QWidget* parent, const QString& question, const QString& detail,
+                            const QString& whyUnsavable = {});

@@ -109,6 +109,26 @@ const MapDocument& emptyWork()
     return empty;
 }
 
+// Whether two documents hold the same work: all they keep but the largest field, which follows
+// the map grid's size on the screen the field was defined on, and the field asked for, which
+// is only what the number boxes showed. A map made elsewhere knows neither, so "определить"
+// with its numbers unchanged changes no work; nor do the level's files depend on them.
+bool sameWork(const MapDocument& a, const MapDocument& b)
+{
+    const auto fieldOf = [](const MapDocument& document) {
+        FieldSize field = document.field;
+        field.maxWidth = 0;
+        field.maxHeight = 0;
+        return field;
+    };
+    return a.sheetPath == b.sheetPath && a.sheetSize == b.sheetSize &&
+           a.splitColumns == b.splitColumns && a.splitRows == b.splitRows &&
+           a.tileCount == b.tileCount && a.tileWidth == b.tileWidth &&
+           a.tileHeight == b.tileHeight && fieldOf(a) == fieldOf(b) && a.cells == b.cells &&
+           a.obstacles == b.obstacles && a.entryPoint == b.entryPoint && a.exitRect == b.exitRect &&
+           a.guardPoints == b.guardPoints && a.levelName == b.levelName;
+}
+
 } // namespace
 
 MapDocument mapDocumentOf(const MapEditorState& state)
@@ -196,10 +216,13 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
 {
     MapEditorState state;
     state.markFontSize = session.markFontSize;
-    if (load == SheetLoad::withCopy)
+    if (load == SheetLoad::withCopy) {
         loadTileSheet(state, document.sheetPath);
-    else
+    } else {
         readTileSheetWithoutCopy(state, document.sheetPath);
+        if (load == SheetLoad::pngAsPicture)
+            state.sheetPicture = state.tileSheet;
+    }
     if (state.tileSheet->size() != document.sheetSize)
         throw KitError(QStringLiteral("лист тайлов %1 изменился, пока карта открывалась; "
                                       "откройте карту снова")
@@ -252,16 +275,43 @@ MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
     return openedState(readMapDocument(path), path, load, session);
 }
 
-void openMapDocument(MapEditorState& state, const QString& path)
+bool openMapDocument(MapEditorState& state, const QString& path)
 {
-    state = openedState(readMapDocument(path), path, SheetLoad::withCopy, state);
+    const MapDocument document = readMapDocument(path);
+    const bool copy = hasSheetCopyFolder(document.sheetPath);
+    state =
+        openedState(document, path, copy ? SheetLoad::withCopy : SheetLoad::pngAsPicture, state);
+    return copy;
+}
+
+void startNewMap(MapEditorState& state)
+{
+    const MapEditorState fresh;
+    MapEditorState next = state;
+    next.mapCells = fresh.mapCells;
+    next.obstacleCount = fresh.obstacleCount;
+    next.obstacleRects = fresh.obstacleRects;
+    next.guardCount = fresh.guardCount;
+    next.guardPoints = fresh.guardPoints;
+    next.entryPoint = fresh.entryPoint;
+    next.exitRect = fresh.exitRect;
+    next.pressPoint = fresh.pressPoint;
+    next.levelName = fresh.levelName;
+    next.documentPath.clear();
+    next.savedDocument = std::make_shared<const MapDocument>(mapDocumentOf(next));
+    state = std::move(next);
+}
+
+QString unsavableWorkReason(const MapEditorState& state)
+{
+    return unsavableReason(mapDocumentOf(state));
 }
 
 MapEditHistory& mapEditHistory()
 {
     static MapEditHistory history(mapEditorState(),
                                   [](const MapEditorState& a, const MapEditorState& b) {
-                                      return mapDocumentOf(a) == mapDocumentOf(b);
+                                      return sameWork(mapDocumentOf(a), mapDocumentOf(b));
                                   });
     return history;
 }
@@ -269,13 +319,13 @@ MapEditHistory& mapEditHistory()
 bool hasUnsavedMapChanges(const MapEditorState& state)
 {
     const MapDocument& saved = state.savedDocument ? *state.savedDocument : emptyWork();
-    return mapDocumentOf(state) != saved;
+    return !sameWork(mapDocumentOf(state), saved);
 }
 
 QString mapEditorTitle(const QString& caption, const MapEditorState& state)
 {
     const bool unsaved = hasUnsavedMapChanges(state);
-    if (state.documentPath.isEmpty() && !unsaved)
+    if (state.documentPath.isEmpty() && !state.savedDocument && !unsaved)
         return caption;
     const QString name = state.documentPath.isEmpty() ? QStringLiteral("без имени")
                                                       : QFileInfo(state.documentPath).fileName();

@@ -28,7 +28,8 @@ void saveMapDocument(MapEditorState& state, const QString& path);
 // How the state built from a document gets its sheet.
 enum class SheetLoad {
     withCopy, // as "загрузить": the BMP copy in the project's bmp folder, the sheet picture
-    withoutCopy, // only the PNG read: no file is written and no sheet picture is made
+    withoutCopy,  // only the PNG read: no file is written and no sheet picture is made
+    pngAsPicture, // the PNG read and shown as it is: no file is written (a project without bmp)
 };
 
 // The map editor's state that the document describes: the sheet loaded from the document's
@@ -47,21 +48,34 @@ MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
                                    const MapEditorState& session);
 
 // "открыть карту…": reads the document at path and replaces the state by the work it holds,
-// all or nothing; the sheet is loaded as "загрузить" loads it. Any refusal or failure raises
-// a KitError naming the file and the reason and leaves the state exactly as it was; every map
-// `brelvant generate` takes opens. On success the state
-// records the path and the work as saved.
-void openMapDocument(MapEditorState& state, const QString& path);
+// all or nothing; the sheet is loaded as "загрузить" loads it when its project has a bmp
+// folder, and else shown from the PNG without a copy, as `brelvant generate` needs none. Any
+// refusal or failure raises a KitError naming the file and the reason and leaves the state
+// exactly as it was; every map `brelvant generate` takes opens. On success the state records
+// the path and the work as saved. Returns whether the BMP copy was made.
+bool openMapDocument(MapEditorState& state, const QString& path);
+
+// "новая карта": an empty map on the sheet in use. The sheet, its split and the field size
+// stay; the cells, the marks and the level name become those of a fresh state. The state has
+// no document, and the new map counts as saved until it changes (the title names it
+// "без имени"), so only the author's work is ever asked about.
+void startNewMap(MapEditorState& state);
+
+// Why the work in the state cannot be saved under any name (unsavableReason of its document);
+// empty when it can. Asked before a file is chosen.
+QString unsavableWorkReason(const MapEditorState& state);
 
 // True while the work in the state differs from the document last opened or saved, or, when
-// there is none, from the empty work of a fresh state.
+// there is none, from the empty work of a fresh state. The largest field and the field asked
+// for are no part of the work: they follow the screen and the number boxes.
 bool hasUnsavedMapChanges(const MapEditorState& state);
 
 // The undo history of the process-wide state (mapEditorState()), which outlives every window
 // as the state does; its steps are changes of the work as its map document shows it.
 MapEditHistory& mapEditHistory();
 
-// The map editor's title: the caption alone while the editor holds no document and no work;
+// The map editor's title: the caption alone while the editor holds no document, no new map and
+// no work;
 // otherwise the caption, " - " and the document's file name ("без имени" before the work is
 // first saved), marked with "*" while the work has unsaved changes:
 // "Brelvant - Редактор карт - level1.tmx*".

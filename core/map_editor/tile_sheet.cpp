@@ -6,6 +6,7 @@
 #include "core/russian_plural.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 PaletteCell paletteCellOf(int tile)
@@ -96,6 +97,12 @@ void readTileSheetWithoutCopy(MapEditorState& state, const QString& pngPath)
     state.tileSheetPng = std::move(png);
     state.projectRoot = projectRootOf(pngPath);
     state.sheetPath = pngPath;
+}
+
+bool hasSheetCopyFolder(const QString& pngPath)
+{
+    const QString copyPath = tileSheetCopyPath(projectRootOf(QDir::toNativeSeparators(pngPath)));
+    return QFileInfo(QFileInfo(copyPath).path()).isDir();
 }
 
 QSize loadedSheetSize(const MapEditorState& state, const QString& action)

@@ -63,6 +63,9 @@ QImage loadTileSheet(MapEditorState& state, const QString& chosenPath);
 // the sheet picture as it was. Raises the read's error and changes nothing when it fails.
 void readTileSheetWithoutCopy(MapEditorState& state, const QString& pngPath);
 
+// Whether the project of the sheet at pngPath has the bmp folder that its BMP copy goes into.
+bool hasSheetCopyFolder(const QString& pngPath);
+
 // The loaded sheet's size; raises an error telling the author to load a sheet first when
 // there is none. `action` completes the sentence: what the author wanted to do.
 QSize loadedSheetSize(const MapEditorState& state, const QString& action);
