@@ -10,3 +10,8 @@ enum class SaveAnswer { save, discard, cancel };
 // The one question before unsaved work is let go: the question, its detail, and the answers
 // «Сохранить» (the default), «Не сохранять» and «Отмена» (also Escape and the close box).
 SaveAnswer askToSaveChanges(QWidget* parent, const QString& question, const QString& detail);
+
+// The question before a file that another program changed since the kit last read or wrote it
+// is written over, in the same style: the question, its detail, and the answers «Перезаписать»
+// and «Отмена» (the default, also Escape and the close box). True when the author overwrites.
+bool askToOverwriteChangedFile(QWidget* parent, const QString& question, const QString& detail);

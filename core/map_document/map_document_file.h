@@ -53,6 +53,11 @@ MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
 // records the path and the work as saved.
 void openMapDocument(MapEditorState& state, const QString& path);
 
+// True when path is the document the state last read or wrote and the file on disk no longer
+// holds what the kit read or wrote there (another program, or a checkout, changed it). A file
+// deleted meanwhile, or only touched, has not changed; the content decides, not the time.
+bool mapDocumentChangedOnDisk(const MapEditorState& state, const QString& path);
+
 // True while the work in the state differs from the document last opened or saved, or, when
 // there is none, from the empty work of a fresh state.
 bool hasUnsavedMapChanges(const MapEditorState& state);

@@ -16,10 +16,14 @@ QString mapOpeningRefusal(const QString& path, const QString& reason, qint64 lin
     return withClosingPeriod(QStringLiteral("Не удалось открыть карту %1: %2").arg(where, reason));
 }
 
-MapDocument readMapDocument(const QString& path)
+MapDocument readMapDocument(const QString& path, QByteArray* bytesRead)
 {
     try {
-        return documentOfParsedMap(parseMapFile(path));
+        const ParsedMap parsed = parseMapFile(path);
+        MapDocument document = documentOfParsedMap(parsed);
+        if (bytesRead)
+            *bytesRead = parsed.source;
+        return document;
     } catch (const DocumentRefusal& refusal) {
         throw KitError(mapOpeningRefusal(path, refusal.reason, refusal.line));
     }

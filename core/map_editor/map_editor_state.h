@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <array>
@@ -19,6 +21,17 @@ struct Rect
     std::int32_t bottom = 0;
 
     friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// What a document's file held when the kit last read or wrote it, so that a change made by
+// another program since then is told apart from a touch that left the bytes as they were.
+struct DocumentFileStamp
+{
+    qint64 size = -1; // -1: nothing recorded
+    QDateTime modified;
+    QByteArray hash; // SHA-256 of the bytes
+
+    friend bool operator==(const DocumentFileStamp&, const DocumentFileStamp&) = default;
 };
 
 struct Point
@@ -123,6 +136,8 @@ struct MapEditorState
     // stood then: the work has unsaved changes while it differs from that (map_document.h).
     QString documentPath;
     std::shared_ptr<const MapDocument> savedDocument;
+    // The document's file as the kit last read or wrote it.
+    DocumentFileStamp documentStamp;
 };
 
 // The process-wide instance.
