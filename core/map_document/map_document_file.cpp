@@ -168,6 +168,7 @@ MapDocument mapDocumentOf(const MapEditorState& state)
     const int guards = std::clamp(state.guardCount, 0, kLastMarkEntry);
     document.guardPoints.assign(state.guardPoints.begin() + 1,
                                 state.guardPoints.begin() + 1 + guards);
+    document.extras = state.documentExtras;
     return document;
 }
 
@@ -245,6 +246,7 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
     state.guardCount = std::int32_t(document.guardPoints.size());
     std::copy(document.guardPoints.begin(), document.guardPoints.end(),
               state.guardPoints.begin() + 1);
+    state.documentExtras = document.extras;
     return state;
 }
 

@@ -43,6 +43,7 @@ struct Point
 };
 
 struct MapDocument;
+struct MapDocumentExtras;
 
 // Every table of the map editor has room for indices 0 to 500.
 inline constexpr int kTableSize = 501;
@@ -138,6 +139,9 @@ struct MapEditorState
     std::shared_ptr<const MapDocument> savedDocument;
     // The document's file as the kit last read or wrote it.
     DocumentFileStamp documentStamp;
+    // What the document opened last, when another editor made it, holds beyond the work: the
+    // work carries it to the next save (map_document.h).
+    std::shared_ptr<const MapDocumentExtras> documentExtras;
 };
 
 // The process-wide instance.
