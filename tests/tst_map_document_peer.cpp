@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <memory>
@@ -614,6 +615,109 @@ private slots:
                      .toArray()
                      .size(),
                  2);
+        auto reopened = std::make_unique<MapEditorState>();
+        openMapDocument(*reopened, tmx);
+        const QStringList differences = mapStateDifferences(*state, *reopened);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    }
+
+    // A file written by hand keeps its odd parts through a save: comments, processing
+    // instructions, a property's text over two lines and one of blanks, character data, a point
+    // that is no mark, and an element of its own nested a hundred thousand deep; the map lacks
+    // the next ids, which the kit adds only when it adds an object. The cells come back as CSV.
+    void oddPartsOfAHandWrittenMapSurvive()
+    {
+        TempProject project;
+        project.writePng(QStringLiteral("tiles.png"), kSheet);
+        constexpr int kDepth = 100000;
+        QByteArray deep;
+        deep.reserve(kDepth * 8);
+        for (int i = 0; i < kDepth; ++i)
+            deep += "<x>";
+        for (int i = 0; i < kDepth; ++i)
+            deep += "</x>";
+        const QByteArray text =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!-- made by hand -->\n"
+            "<map version=\"1.10\" orientation=\"orthogonal\" width=\"4\" height=\"3\" "
+            "tilewidth=\"16\" tileheight=\"16\">\n"
+            " <?editor keep=\"this\"?>\n"
+            " <properties>\n"
+            "  <property name=\"заметка\">первая строка\n  вторая строка</property>\n"
+            "  <property name=\"пробелы\">   </property>\n"
+            " </properties>\n"
+            " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\">\n"
+            "  <image source=\"res/tiles.png\" width=\"80\" height=\"80\"/>\n"
+            " </tileset>\n"
+            " <layer name=\"земля\" width=\"4\" height=\"3\">\n"
+            "  <data encoding=\"base64\" compression=\"zlib\">" +
+            base64Gids(kGids, QStringLiteral("zlib")).toLatin1() +
+            "</data>\n"
+            " </layer>\n"
+            " <objectgroup name=\"метки\">\n"
+            "  <object id=\"1\" name=\"вх\" x=\"40\" y=\"20\"><point/></object>\n"
+            "  <object id=\"2\" name=\"ещё точка\" x=\"1\" y=\"2\"><point/></object>\n"
+            "  <object id=\"7\" x=\"16\" y=\"16\" width=\"32\" height=\"16\"><properties>"
+            "<property name=\"t\"><![CDATA[<не разметка>]]></property></properties></object>\n"
+            " </objectgroup>\n"
+            " <extra>" +
+            deep +
+            "</extra>\n"
+            "</map>\n";
+        const QString tmx = project.path() + QStringLiteral("/hand.tmx");
+        QVERIFY(writeAll(tmx, text));
+
+        auto state = std::make_unique<MapEditorState>();
+        openMapDocument(*state, tmx);
+        QCOMPARE(state->obstacleCount, 1);
+        QCOMPARE(state->entryPoint, (Rect{40, 20, 0, 0}));
+        saveMapDocument(*state, tmx);
+        const QByteArray saved = readAll(tmx);
+        QVERIFY(saved.contains("<!-- made by hand -->"));
+        QVERIFY(saved.contains("<?editor keep=\"this\"?>"));
+        QVERIFY(!saved.contains("nextobjectid"));
+        QVERIFY(!saved.contains("compression"));
+
+        QXmlStreamReader xml(saved);
+        QMap<QString, QString> properties;
+        QStringList objects;
+        int depth = 0;
+        int deepest = 0;
+        QString csv;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == QLatin1String("x"))
+                --depth;
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("x"))
+                deepest = std::max(deepest, ++depth);
+            else if (xml.name() == QLatin1String("object"))
+                objects << xml.attributes().value(QStringLiteral("name")).toString();
+            else if (xml.name() == QLatin1String("data"))
+                csv = xml.readElementText();
+            else if (xml.name() == QLatin1String("property") &&
+                     !xml.attributes().hasAttribute(QStringLiteral("value"))) {
+                const QString name = xml.attributes().value(QStringLiteral("name")).toString();
+                properties.insert(name, xml.readElementText());
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(deepest, kDepth);
+        QCOMPARE(properties.value(QStringLiteral("заметка")),
+                 QStringLiteral("первая строка\n  вторая строка"));
+        QCOMPARE(properties.value(QStringLiteral("пробелы")), QStringLiteral("   "));
+        QCOMPARE(properties.value(QStringLiteral("t")), QStringLiteral("<не разметка>"));
+        QCOMPARE(objects,
+                 (QStringList{QStringLiteral("вх"), QStringLiteral("ещё точка"), QString()}));
+        QCOMPARE(csv.simplified().remove(QLatin1Char(' ')),
+                 QStringLiteral("1,0,25,7,0,13,2,24,5,0,0,19"));
+
+        // A new obstacle takes the next id after the largest, and the map now names the next.
+        drag(*state, MarkupMode::obstacle, {2, 2}, {10, 10});
+        saveMapDocument(*state, tmx);
+        QVERIFY(readAll(tmx).contains("nextobjectid=\"9\""));
+        QVERIFY(readAll(tmx).contains("<object id=\"8\" name=\"2\" type=\"obstacle\""));
         auto reopened = std::make_unique<MapEditorState>();
         openMapDocument(*reopened, tmx);
         const QStringList differences = mapStateDifferences(*state, *reopened);

@@ -89,8 +89,18 @@ public:
 
     QXmlStreamWriter& xml() { return xml_; }
 
+    // Written before each element the kit adds, where the writer does not format (a peer's
+    // document keeps its own layout): a line break and an indent.
+    void setSeparator(const QString& separator) { separator_ = separator; }
+    void separate()
+    {
+        if (!separator_.isEmpty())
+            xml_.writeCharacters(separator_);
+    }
+
     void property(const char* name, qint64 value)
     {
+        separate();
         xml_.writeEmptyElement(QStringLiteral("property"));
         xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
         xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("int"));
@@ -99,6 +109,7 @@ public:
 
     void property(const char* name, double value)
     {
+        separate();
         xml_.writeEmptyElement(QStringLiteral("property"));
         xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
         xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("float"));
@@ -107,6 +118,7 @@ public:
 
     void property(const char* name, const QString& value)
     {
+        separate();
         xml_.writeEmptyElement(QStringLiteral("property"));
         xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
         xml_.writeAttribute(QStringLiteral("value"), value);
@@ -151,6 +163,7 @@ public:
 private:
     void startObject(const QString& name, const char* type)
     {
+        separate();
         xml_.writeStartElement(QStringLiteral("object"));
         xml_.writeAttribute(QStringLiteral("id"), number(nextObjectId_++));
         xml_.writeAttribute(QStringLiteral("name"), name);
@@ -159,6 +172,7 @@ private:
 
     QXmlStreamWriter xml_;
     qint64 nextObjectId_ = 1;
+    QString separator_;
 };
 
 // The kit's own map properties, without their element.
@@ -368,6 +382,7 @@ public:
         out_ = &out;
         text_ = &text;
         QXmlStreamWriter& xml = out.xml();
+        xml.setAutoFormatting(false);
         in_.addData(extras_.source);
         in_.setNamespaceProcessing(false);
         while (!in_.atEnd()) {
@@ -386,8 +401,9 @@ public:
                                                in_.processingInstructionData().toString());
                 break;
             case QXmlStreamReader::Characters:
-                if (open_.empty() || (in_.isWhitespace() && !keepsWhitespace()))
-                    break;
+                // The file's own layout is kept as it is (outside the map only blanks can
+                // stand): the writer does not format, which would also indent deeply nested
+                // elements by their depth, without bound.
                 if (in_.isCDATA())
                     xml.writeCDATA(in_.text().toString());
                 else
@@ -425,15 +441,20 @@ private:
     struct Open
     {
         Kind kind = Kind::copy;
-        bool keepsWhitespace = false; // a property's or a text's own text
-        int group = -1;               // marks: the object group's order
-        bool point = false;           // changedMark: written as a point
-        bool dragged = false;         // changedMark: its corners need the kit's property
-        Rect corners;                 // changedMark
+        int group = -1;       // marks: the object group's order
+        bool point = false;   // changedMark: written as a point
+        bool dragged = false; // changedMark: its corners need the kit's property
+        Rect corners;         // changedMark
         bool hadProperties = false;
     };
 
-    bool keepsWhitespace() const { return open_.back().keepsWhitespace; }
+    // A line break and an indent for the elements the kit adds inside the open elements; the
+    // indent stops growing after a few levels.
+    QString indentText() const
+    {
+        return QLatin1Char('\n') +
+               QString(qsizetype(std::min<std::size_t>(open_.size(), 8)), QLatin1Char(' '));
+    }
 
     QString attribute(const char* name) const
     {
@@ -485,8 +506,6 @@ private:
     {
         Open open;
         open.kind = kind;
-        open.keepsWhitespace = in_.qualifiedName() == QLatin1String("property") ||
-                               in_.qualifiedName() == QLatin1String("text");
         open_.push_back(std::move(open));
     }
 
@@ -568,6 +587,7 @@ private:
             added.emplace_back(QStringLiteral("nextobjectid"), number(nextObjectId_));
         copyStart(replaced, added);
         push(Kind::layers);
+        out_->setSeparator(indentText() + QLatin1Char(' '));
         if (!outline_.hasMapProperties) {
             out_->xml().writeStartElement(QStringLiteral("properties"));
             writeKitProperties(*out_, document_);
@@ -747,6 +767,7 @@ private:
     void end()
     {
         const Open closing = open_.back();
+        out_->setSeparator(indentText());
         open_.pop_back();
         QXmlStreamWriter& xml = out_->xml();
         switch (closing.kind) {
