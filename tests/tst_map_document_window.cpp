@@ -677,6 +677,74 @@ private slots:
         QCOMPARE(again.messages(), QStringList());
     }
 
+    // A map made in another editor opens without the mark of unsaved changes; saved, with or
+    // without a change, it keeps what the kit does not use.
+    void peerMapOpensUnmarkedAndKeepsItsExtras()
+    {
+        writeSheet(QStringLiteral("tiles.png"), QSize(80, 80));
+        const QString path = maps() + QStringLiteral("/peer.tmx");
+        QVERIFY(writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" "
+                               "height=\"2\" tilewidth=\"16\" tileheight=\"16\" "
+                               "backgroundcolor=\"#336699\" nextlayerid=\"3\" nextobjectid=\"2\">\n"
+                               " <properties>\n"
+                               "  <property name=\"автор\" value=\"Мария\"/>\n"
+                               " </properties>\n"
+                               " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" "
+                               "tileheight=\"16\" tilecount=\"25\" columns=\"5\">\n"
+                               "  <image source=\"../res/tiles.png\" width=\"80\" height=\"80\"/>\n"
+                               " </tileset>\n"
+                               " <layer id=\"1\" name=\"земля\" width=\"3\" height=\"2\">\n"
+                               "  <data encoding=\"csv\">1,2,3,4,5,6</data>\n"
+                               " </layer>\n"
+                               " <objectgroup id=\"2\" name=\"метки\">\n"
+                               "  <object id=\"1\" name=\"стена\" x=\"0\" y=\"0\" width=\"16\" "
+                               "height=\"16\">\n"
+                               "   <properties><property name=\"прочность\" type=\"int\" "
+                               "value=\"5\"/></properties>\n"
+                               "  </object>\n"
+                               " </objectgroup>\n"
+                               "</map>\n"));
+        QCOMPARE(openThroughTheWindow(path), QStringList());
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("peer.tmx")));
+        const auto keepsTheExtras = [&] {
+            const QByteArray saved = readAll(path);
+            for (const char* kept :
+                 {"backgroundcolor=\"#336699\"", "name=\"автор\" value=\"Мария\"", "name=\"земля\"",
+                  "name=\"метки\"", "name=\"стена\"", "name=\"прочность\""})
+                if (!saved.contains(kept))
+                    return QString::fromUtf8(kept) + QStringLiteral(" is gone from\n") +
+                           QString::fromUtf8(saved);
+            return QString();
+        };
+        {
+            ModalAnswers answers;
+            press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QString lost = keepsTheExtras();
+        QVERIFY2(lost.isEmpty(), qPrintable(lost));
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("peer.tmx")));
+
+        WindowHand hand(form.get());
+        paint(hand, 9, {{2, 1}});
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("peer.tmx*")));
+        {
+            ModalAnswers answers;
+            press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("peer.tmx")));
+        lost = keepsTheExtras();
+        QVERIFY2(lost.isEmpty(), qPrintable(lost));
+        auto reopened = std::make_unique<MapEditorState>();
+        openMapDocument(*reopened, path);
+        QCOMPARE(reopened->mapCells[2][1], mapEditorState().mapCells[2][1]);
+        QVERIFY(reopened->mapCells[2][1] != 6);
+    }
+
     // A save that fails shows why through the error display and leaves the work unsaved.
     void failedSaveShowsItsError()
     {
