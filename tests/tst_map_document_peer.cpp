@@ -723,6 +723,54 @@ private slots:
         const QStringList differences = mapStateDifferences(*state, *reopened);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     }
+
+    // The file's tileset stays while the work keeps its sheet and every tile keeps a plain
+    // number after the file's first one; a first number so high that a painted tile would pass
+    // that (into the bits that flip tiles) gives the map the kit's own tileset instead.
+    void tileNumbersStayPlain_data()
+    {
+        QTest::addColumn<qint64>("firstGid");
+        QTest::addColumn<bool>("tilesetKept");
+        QTest::newRow("first number 1") << qint64(1) << true;
+        QTest::newRow("first number 1000") << qint64(1000) << true;
+        QTest::newRow("the last tile at the limit") << qint64(0x0FFFFFFF - 24) << true;
+        QTest::newRow("the last tile past the limit") << qint64(0x0FFFFFFF - 23) << false;
+        QTest::newRow("near the 32-bit end") << qint64(0x7FFFFFF0) << false;
+    }
+    void tileNumbersStayPlain()
+    {
+        QFETCH(qint64, firstGid);
+        QFETCH(bool, tilesetKept);
+        TempProject project;
+        project.writePng(QStringLiteral("tiles.png"), kSheet);
+        const QString tmx = project.path() + QStringLiteral("/numbers.tmx");
+        QVERIFY(writeAll(
+            tmx, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<map version=\"1.8\" orientation=\"orthogonal\" width=\"2\" "
+                                "height=\"1\" tilewidth=\"16\" tileheight=\"16\">\n"
+                                " <tileset firstgid=\"%1\" name=\"его\" tilewidth=\"16\" "
+                                "tileheight=\"16\"><image source=\"res/tiles.png\"/></tileset>\n"
+                                " <layer name=\"земля\" width=\"2\" height=\"1\"><data "
+                                "encoding=\"csv\">0,0</data></layer>\n"
+                                "</map>\n")
+                     .arg(firstGid)
+                     .toUtf8()));
+        auto state = std::make_unique<MapEditorState>();
+        openMapDocument(*state, tmx);
+        state->mapCells[0][0] = 25;
+        state->mapCells[1][0] = 1;
+        saveMapDocument(*state, tmx);
+        const QXmlStreamAttributes tileset = elementOf(tmx, QStringLiteral("tileset"));
+        QCOMPARE(tileset.value(QStringLiteral("name")).toString() == QStringLiteral("его"),
+                 tilesetKept);
+        const qint64 first = tilesetKept ? firstGid : 1;
+        QCOMPARE(tileset.value(QStringLiteral("firstgid")).toLongLong(), first);
+        QVERIFY(readAll(tmx).contains(QStringLiteral("%1,%2").arg(first + 24).arg(first).toUtf8()));
+        auto reopened = std::make_unique<MapEditorState>();
+        openMapDocument(*reopened, tmx);
+        QCOMPARE(reopened->mapCells[0][0], 25);
+        QCOMPARE(reopened->mapCells[1][0], 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(MapDocumentPeerTest)

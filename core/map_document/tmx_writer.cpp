@@ -267,6 +267,9 @@ bool isKitMapProperty(QStringView name)
     return false;
 }
 
+// A layer's cell holds the tile's number in the low bits and flips in the four high ones.
+constexpr qint64 kLargestPlainGid = 0x0FFFFFFF;
+
 // What the merge needs to know of the file before it writes the map's opening tag.
 struct PeerOutline
 {
@@ -355,7 +358,10 @@ public:
             document.sheetPath == extras.sheetPath && document.sheetSize == extras.sheetSize &&
             document.splitColumns == extras.splitColumns &&
             document.splitRows == extras.splitRows && document.tileWidth == extras.tileWidth &&
-            document.tileHeight == extras.tileHeight;
+            document.tileHeight == extras.tileHeight &&
+            // every tile's number past the file's first one must stay a plain tile number,
+            // without the bits that flip a tile
+            extras.firstGid - 1 + qint64(document.tileCount) <= kLargestPlainGid;
         resized_ =
             document.mapColumns() != extras.mapColumns || document.mapRows() != extras.mapRows;
         newObstacles_ =
