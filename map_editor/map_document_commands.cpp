@@ -29,6 +29,21 @@ void showMapDocuments(QFileDialog* dialog)
     dialog->setNameFilter(mapDocumentFilter());
 }
 
+// Saving over a document that another program changed since the kit read or wrote it asks
+// first; false when the author keeps that file.
+bool mayWriteMapDocument(QWidget* parent, const QString& path)
+{
+    if (!mapDocumentChangedOnDisk(mapEditorState(), path))
+        return true;
+    return askToOverwriteChangedFile(
+        parent,
+        QStringLiteral("Файл карты изменён другой программой после того, как его открыли или "
+                       "сохранили в редакторе. Перезаписать его?"),
+        QStringLiteral("Файл %1. Если перезаписать его, изменения, сделанные другой "
+                       "программой, пропадут.")
+            .arg(QDir::toNativeSeparators(path)));
+}
+
 } // namespace
 
 QFileDialog* createMapOpenDialog(QWidget* owner)
@@ -81,7 +96,7 @@ bool saveMapWorkAs(QFileDialog* saveDialog)
 {
     requireSavableWork();
     const QString path = chooseMapDocument(saveDialog);
-    if (path.isEmpty())
+    if (path.isEmpty() || !mayWriteMapDocument(saveDialog->parentWidget(), path))
         return false;
     saveMapDocument(mapEditorState(), path);
     return true;
@@ -92,6 +107,8 @@ bool saveMapWork(QFileDialog* saveDialog)
     MapEditorState& state = mapEditorState();
     if (state.documentPath.isEmpty())
         return saveMapWorkAs(saveDialog);
+    if (!mayWriteMapDocument(saveDialog->parentWidget(), state.documentPath))
+        return false;
     saveMapDocument(state, state.documentPath);
     return true;
 }

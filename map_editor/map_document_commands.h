@@ -23,9 +23,12 @@ QString chooseMapDocument(QFileDialog* dialog);
 // "сохранить карту как…": asks for a file with the save dialog and saves the work there.
 // Returns false when the author cancels; a save that fails raises its KitError, and work that
 // no file could take (unsavableWorkReason) is refused before the dialog opens.
+// Saving onto the document's own file after another program changed it asks "Файл карты
+// изменён другой программой…" first: «Перезаписать» or «Отмена», which writes nothing.
 bool saveMapWorkAs(QFileDialog* saveDialog);
 
-// "сохранить карту": saves the work to its document; with none yet, as saveMapWorkAs.
+// "сохранить карту": saves the work to its document; with none yet, as saveMapWorkAs. Asks as
+// saveMapWorkAs does when the document's file was changed by another program.
 bool saveMapWork(QFileDialog* saveDialog);
 
 // Whether the work may be left (the program ends, or another document takes its place). With

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -580,6 +581,181 @@ private slots:
             QCOMPARE(readAll(other), otherBytes);
             QCOMPARE(form->windowTitle(), titled(QStringLiteral("без имени*")));
         }
+    }
+
+    // A document that another program changed since the kit opened or saved it is not written
+    // over silently: "сохранить карту" (Ctrl+S), and "сохранить карту как…" onto that same file,
+    // ask first; «Отмена» writes nothing and keeps the work. The bytes decide: a touch is no
+    // change, a rewrite of the same size within the same second is one, and a file deleted
+    // meanwhile is simply written.
+    void savingOverAFileChangedOnDiskAsksFirst_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<int>("answer"); // NoButton: no question expected
+        const int overwrite = QMessageBox::Yes;
+        const int cancel = QMessageBox::Cancel;
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("rewritten, overwrite") << "rewrite" << false << overwrite;
+        QTest::newRow("rewritten, cancel") << "rewrite" << false << cancel;
+        QTest::newRow("same size, same time, cancel") << "same size" << false << cancel;
+        QTest::newRow("same size, same time, overwrite") << "same size" << false << overwrite;
+        QTest::newRow("touched only") << "touch" << false << none;
+        QTest::newRow("deleted") << "delete" << false << none;
+        QTest::newRow("save as onto it, cancel") << "rewrite" << true << cancel;
+        QTest::newRow("save as onto it, overwrite") << "rewrite" << true << overwrite;
+        QTest::newRow("save as, touched only") << "touch" << true << none;
+    }
+    void savingOverAFileChangedOnDiskAsksFirst()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, saveAs);
+        QFETCH(int, answer);
+        const QString path = saveMadeElsewhere(QStringLiteral("level1.tmx"), 4, 3);
+        QVERIFY(openThroughTheWindow(path).isEmpty());
+        WindowHand hand(form.get());
+        const std::int32_t before = mapEditorState().mapCells[2][1];
+        paint(hand, 7, {{2, 1}}); // a click on a painted cell clears it
+        const std::int32_t painted = mapEditorState().mapCells[2][1];
+        QVERIFY(painted != before);
+        const QString unsaved = titled(QStringLiteral("level1.tmx*"));
+        QCOMPARE(form->windowTitle(), unsaved);
+
+        // Behind the kit's back.
+        const QByteArray opened = readAll(path);
+        const QDateTime openedTime = QFileInfo(path).lastModified();
+        QByteArray other = opened;
+        if (change == QLatin1String("rewrite")) {
+            other += "<!-- the other program -->\n";
+        } else if (change == QLatin1String("same size")) {
+            const qsizetype at = other.indexOf("version=\"1.8\"");
+            QVERIFY(at > 0);
+            other[at + 11] = '9';
+        }
+        if (change == QLatin1String("delete")) {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QVERIFY(writeAll(path, other));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QDateTime time =
+                change == QLatin1String("touch") ? openedTime.addSecs(30) : openedTime;
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+
+        ModalAnswers answers;
+        if (saveAs) {
+            answers.chooseFile(path);
+            answers.answerMessageBox(QMessageBox::Yes); // the file dialog's "replace it?"
+        }
+        if (answer != QMessageBox::NoButton)
+            answers.answerMessageBox(QMessageBox::StandardButton(answer));
+        if (saveAs) {
+            press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            press(Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(answers.waitUntilAnswered());
+
+        const QList<ModalAnswers::MessageBoxSeen> boxes = answers.messageBoxes();
+        QCOMPARE(boxes.size(), (saveAs ? 1 : 0) + (answer != QMessageBox::NoButton ? 1 : 0));
+        if (answer != QMessageBox::NoButton) {
+            const ModalAnswers::MessageBoxSeen& question = boxes.last();
+            QVERIFY2(
+                question.text.startsWith(QStringLiteral("Файл карты изменён другой программой")),
+                qPrintable(question.text));
+            QVERIFY2(question.informativeText.contains(QDir::toNativeSeparators(path)),
+                     qPrintable(question.informativeText));
+            QCOMPARE(question.buttonTexts.size(), 2);
+            QVERIFY(question.buttonTexts.contains(QStringLiteral("Перезаписать")));
+            QVERIFY(question.buttonTexts.contains(QStringLiteral("Отмена")));
+        }
+        if (answer == QMessageBox::Cancel) {
+            QCOMPARE(readAll(path), other);
+            QCOMPARE(form->windowTitle(), unsaved);
+            QVERIFY(hasUnsavedMapChanges(mapEditorState()));
+            QCOMPARE(mapEditorState().mapCells[2][1], painted);
+            return;
+        }
+        // Written: the work as it stands, and no question at the next save.
+        QVERIFY(readAll(path) != other);
+        QVERIFY(readAll(path) != opened);
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("level1.tmx")));
+        auto reopened = std::make_unique<MapEditorState>();
+        openMapDocument(*reopened, path);
+        QCOMPARE(reopened->mapCells[2][1], painted);
+        ModalAnswers again;
+        press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(again.waitUntilAnswered());
+        QCOMPARE(again.messages(), QStringList());
+    }
+
+    // A map made in another editor opens without the mark of unsaved changes; saved, with or
+    // without a change, it keeps what the kit does not use.
+    void peerMapOpensUnmarkedAndKeepsItsExtras()
+    {
+        writeSheet(QStringLiteral("tiles.png"), QSize(80, 80));
+        const QString path = maps() + QStringLiteral("/peer.tmx");
+        QVERIFY(writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" "
+                               "height=\"2\" tilewidth=\"16\" tileheight=\"16\" "
+                               "backgroundcolor=\"#336699\" nextlayerid=\"3\" nextobjectid=\"2\">\n"
+                               " <properties>\n"
+                               "  <property name=\"автор\" value=\"Мария\"/>\n"
+                               " </properties>\n"
+                               " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" "
+                               "tileheight=\"16\" tilecount=\"25\" columns=\"5\">\n"
+                               "  <image source=\"../res/tiles.png\" width=\"80\" height=\"80\"/>\n"
+                               " </tileset>\n"
+                               " <layer id=\"1\" name=\"земля\" width=\"3\" height=\"2\">\n"
+                               "  <data encoding=\"csv\">1,2,3,4,5,6</data>\n"
+                               " </layer>\n"
+                               " <objectgroup id=\"2\" name=\"метки\">\n"
+                               "  <object id=\"1\" name=\"стена\" x=\"0\" y=\"0\" width=\"16\" "
+                               "height=\"16\">\n"
+                               "   <properties><property name=\"прочность\" type=\"int\" "
+                               "value=\"5\"/></properties>\n"
+                               "  </object>\n"
+                               " </objectgroup>\n"
+                               "</map>\n"));
+        QCOMPARE(openThroughTheWindow(path), QStringList());
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("peer.tmx")));
+        const auto keepsTheExtras = [&] {
+            const QByteArray saved = readAll(path);
+            for (const char* kept :
+                 {"backgroundcolor=\"#336699\"", "name=\"автор\" value=\"Мария\"", "name=\"земля\"",
+                  "name=\"метки\"", "name=\"стена\"", "name=\"прочность\""})
+                if (!saved.contains(kept))
+                    return QString::fromUtf8(kept) + QStringLiteral(" is gone from\n") +
+                           QString::fromUtf8(saved);
+            return QString();
+        };
+        {
+            ModalAnswers answers;
+            press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QString lost = keepsTheExtras();
+        QVERIFY2(lost.isEmpty(), qPrintable(lost));
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("peer.tmx")));
+
+        WindowHand hand(form.get());
+        paint(hand, 9, {{2, 1}});
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("peer.tmx*")));
+        {
+            ModalAnswers answers;
+            press(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QCOMPARE(form->windowTitle(), titled(QStringLiteral("peer.tmx")));
+        lost = keepsTheExtras();
+        QVERIFY2(lost.isEmpty(), qPrintable(lost));
+        auto reopened = std::make_unique<MapEditorState>();
+        openMapDocument(*reopened, path);
+        QCOMPARE(reopened->mapCells[2][1], mapEditorState().mapCells[2][1]);
+        QVERIFY(reopened->mapCells[2][1] != 6);
     }
 
     // A save that fails shows why through the error display and leaves the work unsaved: here

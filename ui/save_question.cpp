@@ -31,3 +31,17 @@ SaveAnswer askToSaveChanges(QWidget* parent, const QString& question, const QStr
         return SaveAnswer::discard;
     return SaveAnswer::cancel;
 }
+
+bool askToOverwriteChangedFile(QWidget* parent, const QString& question, const QString& detail)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), question,
+                    QMessageBox::Yes | QMessageBox::Cancel, parent);
+    box.setInformativeText(detail);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Перезаписать"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    // Keeping the other program's file is the safe answer to a key pressed in passing.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}

@@ -13,3 +13,8 @@ enum class SaveAnswer { save, discard, cancel };
 // which could only be refused: the detail says why, and «Отмена» is the default.
 SaveAnswer askToSaveChanges(QWidget* parent, const QString& question, const QString& detail,
                             const QString& whyUnsavable = {});
+
+// The question before a file that another program changed since the kit last read or wrote it
+// is written over, in the same style: the question, its detail, and the answers «Перезаписать»
+// and «Отмена» (the default, also Escape and the close box). True when the author overwrites.
+bool askToOverwriteChangedFile(QWidget* parent, const QString& question, const QString& detail);

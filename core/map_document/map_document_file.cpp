@@ -11,7 +11,9 @@
 #include "core/project/file_errors.h"
 #include "core/project/project_files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
@@ -78,8 +80,29 @@ int errnoOr(int fallback)
     return errno != 0 ? errno : fallback;
 }
 
-// The document's file, replaced whole or not at all.
-void writeDocumentFile(const MapDocument& document, const QString& path)
+QByteArray contentHash(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The stamp of the file at path whose bytes the kit has just read or written.
+DocumentFileStamp stampOf(const QString& path, const QByteArray& bytes)
+{
+    return {qint64(bytes.size()), QFileInfo(path).lastModified(), contentHash(bytes)};
+}
+
+// The same file, however the two paths name it.
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+// The document's file, replaced whole or not at all. Returns the bytes written.
+QByteArray writeDocumentFile(const MapDocument& document, const QString& path)
 {
     auto failure = [&](int errnoValue) {
         return KitError(QStringLiteral("Не удалось сохранить карту %1: %2.")
@@ -101,6 +124,7 @@ void writeDocumentFile(const MapDocument& document, const QString& path)
     errno = 0;
     if (!file.commit())
         throw failure(errnoOr(EIO));
+    return bytes;
 }
 
 const MapDocument& emptyWork()
@@ -164,6 +188,7 @@ MapDocument mapDocumentOf(const MapEditorState& state)
     const int guards = std::clamp(state.guardCount, 0, kLastMarkEntry);
     document.guardPoints.assign(state.guardPoints.begin() + 1,
                                 state.guardPoints.begin() + 1 + guards);
+    document.extras = state.documentExtras;
     return document;
 }
 
@@ -206,7 +231,8 @@ void saveMapDocument(MapEditorState& state, const QString& path)
         throw KitError(
             QStringLiteral("Карта не сохранена в %1. %2.").arg(fileQuoted(path), outside));
     }
-    writeDocumentFile(document, path);
+    const QByteArray written = writeDocumentFile(document, path);
+    state.documentStamp = stampOf(path, written);
     state.documentPath = path;
     state.savedDocument = std::make_shared<const MapDocument>(std::move(document));
 }
@@ -243,14 +269,15 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
     state.guardCount = std::int32_t(document.guardPoints.size());
     std::copy(document.guardPoints.begin(), document.guardPoints.end(),
               state.guardPoints.begin() + 1);
+    state.documentExtras = document.extras;
     return state;
 }
 
 namespace {
 
 // The state a document read from path describes, recording the path and the work as saved.
-MapEditorState openedState(const MapDocument& document, const QString& path, SheetLoad load,
-                           const MapEditorState& session)
+MapEditorState openedState(const MapDocument& document, const QByteArray& bytes,
+                           const QString& path, SheetLoad load, const MapEditorState& session)
 {
     MapEditorState opened = [&] {
         try {
@@ -264,6 +291,7 @@ MapEditorState openedState(const MapDocument& document, const QString& path, She
     }();
     opened.documentPath = path;
     opened.savedDocument = std::make_shared<const MapDocument>(mapDocumentOf(opened));
+    opened.documentStamp = stampOf(path, bytes);
     return opened;
 }
 
@@ -272,15 +300,18 @@ MapEditorState openedState(const MapDocument& document, const QString& path, She
 MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
                                    const MapEditorState& session)
 {
-    return openedState(readMapDocument(path), path, load, session);
+    QByteArray bytes;
+    const MapDocument document = readMapDocument(path, &bytes);
+    return openedState(document, bytes, path, load, session);
 }
 
 bool openMapDocument(MapEditorState& state, const QString& path)
 {
-    const MapDocument document = readMapDocument(path);
+    QByteArray bytes;
+    const MapDocument document = readMapDocument(path, &bytes);
     const bool copy = hasSheetCopyFolder(document.sheetPath);
-    state =
-        openedState(document, path, copy ? SheetLoad::withCopy : SheetLoad::pngAsPicture, state);
+    state = openedState(document, bytes, path, copy ? SheetLoad::withCopy : SheetLoad::pngAsPicture,
+                        state);
     return copy;
 }
 
@@ -298,6 +329,9 @@ void startNewMap(MapEditorState& state)
     next.pressPoint = fresh.pressPoint;
     next.levelName = fresh.levelName;
     next.documentPath.clear();
+    // A new map is no longer the file it was opened from: nothing of that file is carried over.
+    next.documentStamp = {};
+    next.documentExtras.reset();
     next.savedDocument = std::make_shared<const MapDocument>(mapDocumentOf(next));
     state = std::move(next);
 }
@@ -305,6 +339,26 @@ void startNewMap(MapEditorState& state)
 QString unsavableWorkReason(const MapEditorState& state)
 {
     return unsavableReason(mapDocumentOf(state));
+}
+
+bool mapDocumentChangedOnDisk(const MapEditorState& state, const QString& path)
+{
+    const DocumentFileStamp& stamp = state.documentStamp;
+    if (state.documentPath.isEmpty() || stamp.size < 0 || !sameFile(path, state.documentPath))
+        return false;
+    const QFileInfo now(path);
+    if (!now.exists())
+        return false; // deleted meanwhile: writing it loses nothing
+    if (now.size() != stamp.size)
+        return true;
+    // Same size: only the bytes tell a rewrite within the same second from a mere touch.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return now.lastModified() != stamp.modified;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return now.lastModified() != stamp.modified;
+    return hash.result() != stamp.hash;
 }
 
 MapEditHistory& mapEditHistory()

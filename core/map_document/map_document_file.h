@@ -65,6 +65,11 @@ void startNewMap(MapEditorState& state);
 // empty when it can. Asked before a file is chosen.
 QString unsavableWorkReason(const MapEditorState& state);
 
+// True when path is the document the state last read or wrote and the file on disk no longer
+// holds what the kit read or wrote there (another program, or a checkout, changed it). A file
+// deleted meanwhile, or only touched, has not changed; the content decides, not the time.
+bool mapDocumentChangedOnDisk(const MapEditorState& state, const QString& path);
+
 // True while the work in the state differs from the document last opened or saved, or, when
 // there is none, from the empty work of a fresh state. The largest field and the field asked
 // for are no part of the work: they follow the screen and the number boxes.

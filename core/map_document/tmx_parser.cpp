@@ -575,5 +575,6 @@ ParsedMap parseMapFile(const QString& path)
     ParsedMap map;
     map.path = QFileInfo(path).absoluteFilePath();
     Parser(bytes, path, map).parseMapFile();
+    map.source = bytes;
     return map;
 }

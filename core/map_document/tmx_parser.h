@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -62,7 +63,8 @@ struct ParsedObject
 
 struct ParsedMap
 {
-    QString path; // of the map file, absolute
+    QString path;      // of the map file, absolute
+    QByteArray source; // the map file's bytes as read
     int width = 0;
     int height = 0;
     int tileWidth = 0;

@@ -4,6 +4,7 @@
 #include "core/map_document/document_refusal.h"
 #include "core/map_document/tmx_parser.h"
 #include "core/map_document/tmx_rules.h"
+#include "core/map_document/tmx_writer.h"
 
 #include <QDir>
 
@@ -16,10 +17,20 @@ QString mapOpeningRefusal(const QString& path, const QString& reason, qint64 lin
     return withClosingPeriod(QStringLiteral("Не удалось открыть карту %1: %2").arg(where, reason));
 }
 
-MapDocument readMapDocument(const QString& path)
+MapDocument readMapDocument(const QString& path, QByteArray* bytesRead)
 {
     try {
-        return documentOfParsedMap(parseMapFile(path));
+        const ParsedMap parsed = parseMapFile(path);
+        MapDocument document = documentOfParsedMap(parsed);
+        // A document the kit wrote itself holds nothing beyond the work: it is written again as
+        // the kit writes, and carries no copy of the file.
+        MapDocument plain = document;
+        plain.extras.reset();
+        if (tmxDocumentBytes(plain, path) == parsed.source)
+            document.extras.reset();
+        if (bytesRead)
+            *bytesRead = parsed.source;
+        return document;
     } catch (const DocumentRefusal& refusal) {
         throw KitError(mapOpeningRefusal(path, refusal.reason, refusal.line));
     }

@@ -15,5 +15,6 @@
 // it. Whatever the kit cannot hold is refused, never cut down (the two stages list what). The
 // refusal is a KitError with one sentence, mapOpeningRefusal()'s: "Не удалось открыть карту
 // "<path>" (строка <n>): <reason>.", the line where it is known. Nothing is written and no
-// state is touched; the sheet is only measured, not read whole.
-MapDocument readMapDocument(const QString& path);
+// state is touched; the sheet is only measured, not read whole. bytesRead, when given, receives
+// the file's bytes as they were read.
+MapDocument readMapDocument(const QString& path, QByteArray* bytesRead = nullptr);

@@ -167,17 +167,26 @@ Role roleOf(const ParsedObject& object)
     return object.shape == ParsedShape::point ? Role::plainPoint : Role::obstacle;
 }
 
-void takeMarks(const ParsedMap& map, MapDocument& document)
+using MarkKind = MapDocumentExtras::MarkKind;
+
+// takeMarks() records in extras, object by object, the mark each object became.
+void takeMarks(const ParsedMap& map, MapDocument& document, MapDocumentExtras& extras)
 {
+    extras.objects.assign(map.objects.size(), {});
     std::vector<const ParsedObject*> entries;
     std::vector<const ParsedObject*> plainPoints;
     std::vector<const ParsedObject*> exits;
     qint64 firstObstacleBeyond = 0; // the lines of the first mark beyond its table
     qint64 firstGuardBeyond = 0;
-    for (const ParsedObject& object : map.objects) {
+    for (std::size_t i = 0; i < map.objects.size(); ++i) {
+        const ParsedObject& object = map.objects[i];
+        MapDocumentExtras::ObjectMark& mark = extras.objects[i];
+        mark.point = object.shape == ParsedShape::point;
         switch (roleOf(object)) {
         case Role::obstacle:
             document.obstacles.push_back(rectangleCorners(object));
+            mark = {MarkKind::obstacle, int(document.obstacles.size()) - 1,
+                    document.obstacles.back(), mark.point};
             if (document.obstacles.size() == std::size_t(kMostMarksOfAKind) + 1)
                 firstObstacleBeyond = object.line;
             break;
@@ -192,6 +201,8 @@ void takeMarks(const ParsedMap& map, MapDocument& document)
             break;
         case Role::guard:
             document.guardPoints.push_back(pointOf(object));
+            mark = {MarkKind::guard, int(document.guardPoints.size()) - 1,
+                    document.guardPoints.back(), mark.point};
             if (document.guardPoints.size() == std::size_t(kMostMarksOfAKind) + 1)
                 firstGuardBeyond = object.line;
             break;
@@ -217,6 +228,11 @@ void takeMarks(const ParsedMap& map, MapDocument& document)
         document.exitRect = exit.shape == ParsedShape::point
                                 ? Rect{at.left, at.top, at.left, at.top}
                                 : rectangleCorners(exit);
+        MapDocumentExtras::ObjectMark& mark =
+            extras.objects[std::size_t(exits.front() - map.objects.data())];
+        mark.kind = MarkKind::exit;
+        mark.read = document.exitRect;
+        extras.exitRead = true;
     }
 
     const std::vector<const ParsedObject*>& entryCandidates =
@@ -226,8 +242,16 @@ void takeMarks(const ParsedMap& map, MapDocument& document)
                    .arg(qulonglong(entryCandidates.size()))
                    .arg(objectTitle(*entryCandidates[0]), objectTitle(*entryCandidates[1])),
                entryCandidates[1]->line);
-    if (entryCandidates.size() == 1)
+    if (entryCandidates.size() == 1) {
         document.entryPoint = pointOf(*entryCandidates.front());
+        MapDocumentExtras::ObjectMark& mark =
+            extras.objects[std::size_t(entryCandidates.front() - map.objects.data())];
+        mark.kind = MarkKind::entry;
+        mark.read = document.entryPoint;
+        extras.entryRead = true;
+    }
+    extras.obstaclesRead = int(document.obstacles.size());
+    extras.guardsRead = int(document.guardPoints.size());
 }
 
 const ParsedTileset& theOneSheetTileset(const ParsedMap& map)
@@ -339,7 +363,7 @@ void takeSheet(const ParsedMap& map, MapDocument& document)
     document.tileHeight = tileset.tileHeight;
 }
 
-void takeCells(const ParsedMap& map, MapDocument& document)
+void takeCells(const ParsedMap& map, MapDocument& document, MapDocumentExtras& extras)
 {
     const ParsedTileLayer* tiles = nullptr;
     int layersWithTiles = 0;
@@ -360,6 +384,13 @@ void takeCells(const ParsedMap& map, MapDocument& document)
     document.field.gridColumns = map.width;
     document.field.gridRows = map.height;
     document.cells.assign(std::size_t(map.width) * std::size_t(map.height), 0);
+    // The map's cells go back into the layer that held them, else into the first tile layer.
+    if (tiles)
+        extras.cellLayer = int(tiles - map.layers.data());
+    else
+        extras.cellLayer = map.layers.empty() ? -1 : 0;
+    extras.mapColumns = map.width;
+    extras.mapRows = map.height;
     if (!tiles)
         return;
     const qint64 firstGid = map.tilesets.front().firstGid;
@@ -487,10 +518,22 @@ void takeLevelName(const ParsedMap& map, MapDocument& document)
 MapDocument documentOfParsedMap(const ParsedMap& map)
 {
     MapDocument document;
+    auto extras = std::make_shared<MapDocumentExtras>();
     takeLevelName(map, document);
     takeSheet(map, document);
-    takeCells(map, document);
-    takeMarks(map, document);
+    takeCells(map, document, *extras);
+    takeMarks(map, document, *extras);
     takeFieldSize(map, document);
+
+    extras->path = map.path;
+    extras->source = map.source;
+    extras->sheetPath = document.sheetPath;
+    extras->sheetSize = document.sheetSize;
+    extras->splitColumns = document.splitColumns;
+    extras->splitRows = document.splitRows;
+    extras->tileWidth = document.tileWidth;
+    extras->tileHeight = document.tileHeight;
+    extras->firstGid = map.tilesets.front().firstGid;
+    document.extras = std::move(extras);
     return document;
 }

@@ -11,7 +11,8 @@
 // more than 500 obstacles or guard points, more than one exit, more than one entry candidate,
 // mark shapes other than rectangles and points, a rotated rectangle, a field-size property that
 // is no number. Raises a DocumentRefusal with the line of the element concerned. The sheet is
-// only measured, not read whole.
+// only measured, not read whole. The document carries the parsed file as its extras, with the
+// mark each object became and the layer that held the cells.
 MapDocument documentOfParsedMap(const ParsedMap& map);
 
 // The project folder of a document is the folder above its sheet's folder: the level's files go

@@ -6,10 +6,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,7 +49,7 @@ const std::array<SmallNumber, 1024>& smallNumbers()
 
 // The cells as the common editor writes CSV layers: a row per line, values separated by commas.
 // Digits, commas and line breaks only, so the text is the same in ASCII and UTF-8.
-QByteArray csvText(const MapDocument& document)
+QByteArray csvText(const MapDocument& document, std::int32_t gidOffset = 0)
 {
     constexpr std::size_t kLongestValue = kLongestNumberText + 1; // and its comma
     QByteArray text(qsizetype(document.cells.size() * kLongestValue + document.mapRows() + 2),
@@ -55,7 +59,9 @@ QByteArray csvText(const MapDocument& document)
     *out++ = '\n';
     for (int row = 0; row < document.mapRows(); ++row) {
         for (int column = 0; column < document.mapColumns(); ++column) {
-            const std::int32_t value = document.cell(column, row);
+            std::int32_t value = document.cell(column, row);
+            if (value != 0)
+                value += gidOffset;
             if (std::uint32_t(value) < small.size()) {
                 std::memcpy(out, small[value].digits, 4);
                 out += small[value].length;
@@ -74,7 +80,8 @@ QByteArray csvText(const MapDocument& document)
 class Writer
 {
 public:
-    explicit Writer(QString* text) : xml_(text)
+    explicit Writer(QString* text, qint64 firstObjectId = 1)
+        : xml_(text), nextObjectId_(firstObjectId)
     {
         xml_.setAutoFormatting(true);
         xml_.setAutoFormattingIndent(1);
@@ -82,8 +89,18 @@ public:
 
     QXmlStreamWriter& xml() { return xml_; }
 
+    // Written before each element the kit adds, where the writer does not format (a peer's
+    // document keeps its own layout): a line break and an indent.
+    void setSeparator(const QString& separator) { separator_ = separator; }
+    void separate()
+    {
+        if (!separator_.isEmpty())
+            xml_.writeCharacters(separator_);
+    }
+
     void property(const char* name, qint64 value)
     {
+        separate();
         xml_.writeEmptyElement(QStringLiteral("property"));
         xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
         xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("int"));
@@ -92,6 +109,7 @@ public:
 
     void property(const char* name, double value)
     {
+        separate();
         xml_.writeEmptyElement(QStringLiteral("property"));
         xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
         xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("float"));
@@ -100,6 +118,7 @@ public:
 
     void property(const char* name, const QString& value)
     {
+        separate();
         xml_.writeEmptyElement(QStringLiteral("property"));
         xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
         xml_.writeAttribute(QStringLiteral("value"), value);
@@ -144,19 +163,21 @@ public:
 private:
     void startObject(const QString& name, const char* type)
     {
+        separate();
         xml_.writeStartElement(QStringLiteral("object"));
-        xml_.writeAttribute(QStringLiteral("id"), number(qint64(nextObjectId_++)));
+        xml_.writeAttribute(QStringLiteral("id"), number(nextObjectId_++));
         xml_.writeAttribute(QStringLiteral("name"), name);
         xml_.writeAttribute(QStringLiteral("type"), QLatin1String(type));
     }
 
     QXmlStreamWriter xml_;
-    int nextObjectId_ = 1;
+    qint64 nextObjectId_ = 1;
+    QString separator_;
 };
 
-void writeMapProperties(Writer& out, const MapDocument& document)
+// The kit's own map properties, without their element.
+void writeKitProperties(Writer& out, const MapDocument& document)
 {
-    out.xml().writeStartElement(QStringLiteral("properties"));
     out.property(tmx::kSplitColumns, qint64(document.splitColumns));
     out.property(tmx::kSplitRows, qint64(document.splitRows));
     out.property(tmx::kCellWidth, document.field.cellWidth);
@@ -169,6 +190,12 @@ void writeMapProperties(Writer& out, const MapDocument& document)
     out.property(tmx::kRequestedFieldHeight, qint64(document.requestedField.height()));
     if (document.levelName != QLatin1String(kDefaultLevelName))
         out.property(tmx::kLevelName, document.levelName);
+}
+
+void writeMapProperties(Writer& out, const MapDocument& document)
+{
+    out.xml().writeStartElement(QStringLiteral("properties"));
+    writeKitProperties(out, document);
     out.xml().writeEndElement();
 }
 
@@ -227,9 +254,635 @@ void writeMarks(Writer& out, const MapDocument& document)
     out.xml().writeEndElement();
 }
 
+// ---- A peer editor's document, merged with the work ----------------------------------------
+
+bool isKitMapProperty(QStringView name)
+{
+    for (const char* kit :
+         {tmx::kSplitColumns, tmx::kSplitRows, tmx::kCellWidth, tmx::kCellHeight,
+          tmx::kFieldMaxWidth, tmx::kFieldMaxHeight, tmx::kFieldWidth, tmx::kFieldHeight,
+          tmx::kRequestedFieldWidth, tmx::kRequestedFieldHeight, tmx::kLevelName})
+        if (name == QLatin1String(kit))
+            return true;
+    return false;
+}
+
+// A layer's cell holds the tile's number in the low bits and flips in the four high ones.
+constexpr qint64 kLargestPlainGid = 0x0FFFFFFF;
+
+// What the merge needs to know of the file before it writes the map's opening tag.
+struct PeerOutline
+{
+    qint64 nextLayerId = 1;
+    qint64 nextObjectId = 1;
+    bool hasMapProperties = false;
+    int markGroup = -1; // the object group (by its order) that takes new marks; -1: none
+};
+
+PeerOutline outlineOf(const MapDocumentExtras& extras)
+{
+    PeerOutline outline;
+    QXmlStreamReader in(extras.source);
+    in.setNamespaceProcessing(false);
+    // The open elements' depth, and how many of them from the root down are the map and then
+    // groups: where that is all of them, the children are layers. Counters, not a list of names,
+    // so that deep nesting costs neither memory nor time per element.
+    std::size_t depth = 0;
+    std::size_t layerDepth = 0;
+    bool inObjectGroup = false; // the open element is an object group among the layers
+    qint64 largestLayerId = 0;
+    qint64 largestObjectId = 0;
+    int groups = -1;
+    int objects = -1;
+    int firstMarkGroup = -1;
+    while (!in.atEnd()) {
+        const QXmlStreamReader::TokenType token = in.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (layerDepth == depth)
+                --layerDepth; // a group or the map closes
+            --depth;
+            if (depth == layerDepth)
+                inObjectGroup = false; // the object group, or another layer, closes
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = in.qualifiedName();
+        const QXmlStreamAttributes attributes = in.attributes();
+        const qint64 id = attributes.value(QLatin1String("id")).toLongLong();
+        const bool amongLayers = depth > 0 && layerDepth == depth;
+        bool opensLayers = false;
+        if (depth == 0 && name == QLatin1String("map")) {
+            outline.nextLayerId = attributes.value(QLatin1String("nextlayerid")).toLongLong();
+            outline.nextObjectId = attributes.value(QLatin1String("nextobjectid")).toLongLong();
+            opensLayers = true;
+        } else if (amongLayers) {
+            if (name == QLatin1String("properties") && depth == 1)
+                outline.hasMapProperties = true;
+            if (name == QLatin1String("layer") || name == QLatin1String("objectgroup") ||
+                name == QLatin1String("imagelayer") || name == QLatin1String("group"))
+                largestLayerId = std::max(largestLayerId, id);
+            if (name == QLatin1String("objectgroup")) {
+                ++groups;
+                inObjectGroup = true;
+            }
+            opensLayers = name == QLatin1String("group");
+        } else if (inObjectGroup && depth == layerDepth + 1 && name == QLatin1String("object")) {
+            largestObjectId = std::max(largestObjectId, id);
+            ++objects;
+            if (firstMarkGroup < 0 && std::size_t(objects) < extras.objects.size() &&
+                extras.objects[std::size_t(objects)].kind != MapDocumentExtras::MarkKind::none)
+                firstMarkGroup = groups;
+        }
+        ++depth;
+        if (opensLayers)
+            layerDepth = depth;
+    }
+    outline.nextLayerId = std::max(outline.nextLayerId, largestLayerId + 1);
+    outline.nextObjectId = std::max(outline.nextObjectId, largestObjectId + 1);
+    outline.markGroup = firstMarkGroup >= 0 ? firstMarkGroup : (groups >= 0 ? 0 : -1);
+    return outline;
+}
+
+class PeerMerge
+{
+public:
+    PeerMerge(const MapDocument& document, const MapDocumentExtras& extras,
+              const QString& documentPath)
+        : document_(document), extras_(extras), documentPath_(documentPath),
+          outline_(outlineOf(extras)),
+          from_(QDir::cleanPath(QFileInfo(extras.path).absolutePath())),
+          to_(QDir::cleanPath(QFileInfo(documentPath).absolutePath()))
+    {
+        sheetKept_ =
+            document.sheetPath == extras.sheetPath && document.sheetSize == extras.sheetSize &&
+            document.splitColumns == extras.splitColumns &&
+            document.splitRows == extras.splitRows && document.tileWidth == extras.tileWidth &&
+            document.tileHeight == extras.tileHeight &&
+            // every tile's number past the file's first one must stay a plain tile number,
+            // without the bits that flip a tile
+            extras.firstGid - 1 + qint64(document.tileCount) <= kLargestPlainGid;
+        resized_ =
+            document.mapColumns() != extras.mapColumns || document.mapRows() != extras.mapRows;
+        newObstacles_ =
+            std::max<qint64>(0, qint64(document.obstacles.size()) - extras.obstaclesRead);
+        newGuards_ = std::max<qint64>(0, qint64(document.guardPoints.size()) - extras.guardsRead);
+        newEntry_ = !extras.entryRead && document.entryPoint != Rect{};
+        newExit_ = !extras.exitRead && document.exitRect != Rect{};
+        const qint64 newMarks =
+            newObstacles_ + newGuards_ + (newEntry_ ? 1 : 0) + (newExit_ ? 1 : 0);
+        newLayer_ = extras.cellLayer < 0;
+        newGroup_ = newMarks > 0 && outline_.markGroup < 0;
+        firstNewLayerId_ = outline_.nextLayerId;
+        nextLayerId_ = firstNewLayerId_ + (newLayer_ ? 1 : 0) + (newGroup_ ? 1 : 0);
+        nextObjectId_ = outline_.nextObjectId + newMarks;
+    }
+
+    // Empty when the file cannot be merged after all (it was read once, so this is not
+    // expected): the caller then writes the work as the kit writes it.
+    QByteArray bytes()
+    {
+        QString text;
+        text.reserve(extras_.source.size() + 4096);
+        Writer out(&text, outline_.nextObjectId);
+        out_ = &out;
+        text_ = &text;
+        QXmlStreamWriter& xml = out.xml();
+        xml.setAutoFormatting(false);
+        in_.addData(extras_.source);
+        in_.setNamespaceProcessing(false);
+        while (!in_.atEnd()) {
+            switch (in_.readNext()) {
+            case QXmlStreamReader::StartDocument:
+                xml.writeStartDocument();
+                break;
+            case QXmlStreamReader::EndDocument:
+                xml.writeEndDocument();
+                break;
+            case QXmlStreamReader::Comment:
+                xml.writeComment(in_.text().toString());
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                xml.writeProcessingInstruction(in_.processingInstructionTarget().toString(),
+                                               in_.processingInstructionData().toString());
+                break;
+            case QXmlStreamReader::Characters:
+                // The file's own layout is kept as it is (outside the map only blanks can
+                // stand): the writer does not format, which would also indent deeply nested
+                // elements by their depth, without bound.
+                if (in_.isCDATA())
+                    xml.writeCDATA(in_.text().toString());
+                else
+                    xml.writeCharacters(in_.text().toString());
+                break;
+            case QXmlStreamReader::StartElement:
+                start();
+                break;
+            case QXmlStreamReader::EndElement:
+                end();
+                break;
+            default:
+                break;
+            }
+        }
+        out_ = nullptr;
+        if (in_.hasError() || cellsAt_ < 0)
+            return {};
+        const std::int32_t gidOffset = sheetKept_ ? std::int32_t(extras_.firstGid - 1) : 0;
+        return QStringView(text).left(cellsAt_).toUtf8() + csvText(document_, gidOffset) +
+               QStringView(text).mid(cellsAt_).toUtf8();
+    }
+
+private:
+    enum class Kind {
+        copy,          // written as it was read
+        layers,        // the map or a group: its children are layers
+        mapProperties, // the author's, then the kit's
+        cellLayer,     // the layer of the map's cells
+        resizedLayer,  // another tile layer of a map whose size changed: it holds no tiles
+        marks,         // an object group
+        changedMark,   // an object whose mark the work moved
+        markProperties,
+    };
+    struct Open
+    {
+        Kind kind = Kind::copy;
+        int group = -1;       // marks: the object group's order
+        bool point = false;   // changedMark: written as a point
+        bool dragged = false; // changedMark: its corners need the kit's property
+        Rect corners;         // changedMark
+        bool hadProperties = false;
+    };
+
+    // A line break and an indent for the elements the kit adds inside the open elements; the
+    // indent stops growing after a few levels.
+    QString indentText() const
+    {
+        return QLatin1Char('\n') +
+               QString(qsizetype(std::min<std::size_t>(open_.size(), 8)), QLatin1Char(' '));
+    }
+
+    QString attribute(const char* name) const
+    {
+        return in_.attributes().value(QLatin1String(name)).toString();
+    }
+
+    // A relative file name of the file read, as the document's new folder reaches it.
+    QString rebased(const QString& value) const
+    {
+        if (from_ == to_ || value.isEmpty() || QDir::isAbsolutePath(value) ||
+            value.contains(QLatin1String(":/")))
+            return value;
+        return QDir(to_).relativeFilePath(QDir::cleanPath(QDir(from_).absoluteFilePath(value)));
+    }
+
+    // The element's opening as read, its file names rebased, some attributes given new values,
+    // those of `dropped` left out, and those of `added` added when the element lacks them or
+    // they were dropped.
+    void copyStart(const std::vector<std::pair<QString, QString>>& replaced = {},
+                   const std::vector<std::pair<QString, QString>>& added = {},
+                   const QStringList& dropped = {})
+    {
+        QXmlStreamWriter& xml = out_->xml();
+        xml.writeStartElement(in_.qualifiedName().toString());
+        const bool fileProperty = in_.qualifiedName() == QLatin1String("property") &&
+                                  attribute("type") == QLatin1String("file");
+        std::vector<bool> used(replaced.size());
+        for (const QXmlStreamAttribute& attribute : in_.attributes()) {
+            const QString name = attribute.qualifiedName().toString();
+            if (dropped.contains(name))
+                continue;
+            QString value = attribute.value().toString();
+            for (std::size_t i = 0; i < replaced.size(); ++i)
+                if (replaced[i].first == name) {
+                    value = replaced[i].second;
+                    used[i] = true;
+                }
+            if (name == QLatin1String("source") || name == QLatin1String("template") ||
+                (fileProperty && name == QLatin1String("value")))
+                value = rebased(value);
+            xml.writeAttribute(name, value);
+        }
+        for (const auto& [name, value] : added)
+            if (!in_.attributes().hasAttribute(name) || dropped.contains(name))
+                xml.writeAttribute(name, value);
+    }
+
+    void push(Kind kind)
+    {
+        Open open;
+        open.kind = kind;
+        open_.push_back(std::move(open));
+    }
+
+    void skip() { in_.skipCurrentElement(); }
+
+    std::vector<std::pair<QString, QString>> mapSize() const
+    {
+        return {{QStringLiteral("width"), number(qint64(document_.mapColumns()))},
+                {QStringLiteral("height"), number(qint64(document_.mapRows()))}};
+    }
+
+    void start()
+    {
+        const QStringView name = in_.qualifiedName();
+        if (open_.empty()) {
+            startMap();
+            return;
+        }
+        switch (open_.back().kind) {
+        case Kind::layers:
+            startInLayers(name);
+            return;
+        case Kind::mapProperties:
+            if (name == QLatin1String("property") && isKitMapProperty(attribute("name"))) {
+                skip();
+                return;
+            }
+            break;
+        case Kind::cellLayer:
+        case Kind::resizedLayer:
+            if (name == QLatin1String("data")) {
+                writeLayerData(open_.back().kind == Kind::cellLayer);
+                return;
+            }
+            break;
+        case Kind::marks:
+            if (name == QLatin1String("object")) {
+                startObject();
+                return;
+            }
+            break;
+        case Kind::changedMark:
+            if (name == QLatin1String("point")) {
+                skip(); // the mark's shape is the kit's to write
+                return;
+            }
+            if (name == QLatin1String("properties")) {
+                open_.back().hadProperties = true;
+                copyStart();
+                push(Kind::markProperties);
+                return;
+            }
+            break;
+        case Kind::markProperties:
+            if (name == QLatin1String("property") &&
+                attribute("name") == QLatin1String(tmx::kDragged)) {
+                skip();
+                return;
+            }
+            break;
+        case Kind::copy:
+            break;
+        }
+        copyStart();
+        push(Kind::copy);
+    }
+
+    void startMap()
+    {
+        std::vector<std::pair<QString, QString>> replaced = mapSize();
+        replaced.emplace_back(QStringLiteral("tilewidth"), number(qint64(document_.tileWidth)));
+        replaced.emplace_back(QStringLiteral("tileheight"), number(qint64(document_.tileHeight)));
+        replaced.emplace_back(QStringLiteral("nextlayerid"), number(nextLayerId_));
+        replaced.emplace_back(QStringLiteral("nextobjectid"), number(nextObjectId_));
+        std::vector<std::pair<QString, QString>> added;
+        if (nextLayerId_ != outline_.nextLayerId)
+            added.emplace_back(QStringLiteral("nextlayerid"), number(nextLayerId_));
+        if (nextObjectId_ != outline_.nextObjectId)
+            added.emplace_back(QStringLiteral("nextobjectid"), number(nextObjectId_));
+        copyStart(replaced, added);
+        push(Kind::layers);
+        out_->setSeparator(indentText() + QLatin1Char(' '));
+        if (!outline_.hasMapProperties) {
+            out_->xml().writeStartElement(QStringLiteral("properties"));
+            writeKitProperties(*out_, document_);
+            out_->xml().writeEndElement();
+        }
+    }
+
+    void startInLayers(QStringView name)
+    {
+        const bool mapLevel = open_.size() == 1;
+        if (mapLevel && name == QLatin1String("properties")) {
+            copyStart();
+            push(Kind::mapProperties);
+        } else if (mapLevel && name == QLatin1String("tileset")) {
+            if (sheetKept_) {
+                copyStart();
+                push(Kind::copy);
+            } else {
+                // Another sheet: the kit's tileset takes the place of the file's, whose .tsx (if
+                // any) stays as it is for whatever else uses it.
+                skip();
+                writeTileset(out_->xml(), document_, documentPath_);
+            }
+        } else if (name == QLatin1String("layer")) {
+            const bool cells = ++tileLayers_ == extras_.cellLayer;
+            if (cells || resized_) {
+                copyStart(mapSize());
+                push(cells ? Kind::cellLayer : Kind::resizedLayer);
+            } else {
+                copyStart();
+                push(Kind::copy);
+            }
+        } else if (name == QLatin1String("objectgroup")) {
+            copyStart();
+            push(Kind::marks);
+            open_.back().group = ++groups_;
+        } else if (name == QLatin1String("group")) {
+            copyStart();
+            push(Kind::layers);
+        } else {
+            copyStart();
+            push(Kind::copy);
+        }
+    }
+
+    // The cells' layer gets the work's cells in CSV; another tile layer, which holds no tiles,
+    // gets empty cells of the map's new size.
+    void writeLayerData(bool cells)
+    {
+        skip();
+        QXmlStreamWriter& xml = out_->xml();
+        xml.writeStartElement(QStringLiteral("data"));
+        xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
+        if (cells) {
+            xml.writeCharacters(QString()); // closes the opening tag
+            cellsAt_ = text_->size();
+        } else {
+            QString zeros = QStringLiteral("\n");
+            for (int row = 0; row < document_.mapRows(); ++row) {
+                for (int column = 0; column < document_.mapColumns(); ++column) {
+                    zeros += QLatin1Char('0');
+                    if (column + 1 < document_.mapColumns() || row + 1 < document_.mapRows())
+                        zeros += QLatin1Char(',');
+                }
+                zeros += QLatin1Char('\n');
+            }
+            xml.writeCharacters(zeros);
+        }
+        xml.writeEndElement();
+    }
+
+    std::optional<Rect> currentMark(const MapDocumentExtras::ObjectMark& mark) const
+    {
+        using MarkKind = MapDocumentExtras::MarkKind;
+        const auto at = [&](const std::vector<Rect>& marks) -> std::optional<Rect> {
+            if (mark.index >= 0 && std::size_t(mark.index) < marks.size())
+                return marks[std::size_t(mark.index)];
+            return std::nullopt;
+        };
+        switch (mark.kind) {
+        case MarkKind::obstacle:
+            return at(document_.obstacles);
+        case MarkKind::guard:
+            return at(document_.guardPoints);
+        case MarkKind::entry:
+            return document_.entryPoint;
+        case MarkKind::exit:
+            if (document_.exitRect == Rect{})
+                return std::nullopt;
+            return document_.exitRect;
+        case MarkKind::none:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    void startObject()
+    {
+        const std::size_t index = std::size_t(++objects_);
+        const MapDocumentExtras::ObjectMark mark = index < extras_.objects.size()
+                                                       ? extras_.objects[index]
+                                                       : MapDocumentExtras::ObjectMark{};
+        if (mark.kind == MapDocumentExtras::MarkKind::none) {
+            copyStart();
+            push(Kind::copy);
+            return;
+        }
+        const std::optional<Rect> now = currentMark(mark);
+        if (!now) {
+            skip(); // the work removed this mark
+            return;
+        }
+        if (*now == mark.read) {
+            copyStart();
+            push(Kind::copy);
+            return;
+        }
+        // Moved or resized: the object keeps its name, type, id and properties; the kit writes
+        // its place and shape.
+        const Rect r = *now;
+        using MarkKind = MapDocumentExtras::MarkKind;
+        const bool point = mark.kind == MarkKind::entry || mark.kind == MarkKind::guard ||
+                           (mark.point && r.left == r.right && r.top == r.bottom);
+        std::vector<std::pair<QString, QString>> place;
+        if (point) {
+            place = {{QStringLiteral("x"), number(qint64(r.left))},
+                     {QStringLiteral("y"), number(qint64(r.top))}};
+        } else {
+            const qint64 left = std::min(r.left, r.right);
+            const qint64 top = std::min(r.top, r.bottom);
+            place = {{QStringLiteral("x"), number(left)},
+                     {QStringLiteral("y"), number(top)},
+                     {QStringLiteral("width"), number(qint64(std::max(r.left, r.right)) - left)},
+                     {QStringLiteral("height"), number(qint64(std::max(r.top, r.bottom)) - top)}};
+        }
+        copyStart({}, place,
+                  {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                   QStringLiteral("height")});
+        // copyStart added the place after the attributes it kept.
+        push(Kind::changedMark);
+        Open& object = open_.back();
+        object.point = point;
+        object.corners = r;
+        object.dragged = !point && (r.left > r.right || r.top > r.bottom);
+    }
+
+    void writeDragged(const Rect& corners)
+    {
+        QXmlStreamWriter& xml = out_->xml();
+        xml.writeEmptyElement(QStringLiteral("property"));
+        xml.writeAttribute(QStringLiteral("name"), QLatin1String(tmx::kDragged));
+        xml.writeAttribute(QStringLiteral("value"), QStringLiteral("%1,%2,%3,%4")
+                                                        .arg(corners.left)
+                                                        .arg(corners.top)
+                                                        .arg(corners.right)
+                                                        .arg(corners.bottom));
+    }
+
+    void writeNewMarks()
+    {
+        for (qint64 i = document_.obstacles.size() - newObstacles_;
+             i < qint64(document_.obstacles.size()); ++i)
+            out_->rectangleObject(number(i + 1), tmx::kObstacleType,
+                                  document_.obstacles[std::size_t(i)]);
+        if (newEntry_)
+            out_->pointObject(QString::fromUtf16(tmx::kEntryName), tmx::kEntryType,
+                              document_.entryPoint);
+        if (newExit_)
+            out_->rectangleObject(QString::fromUtf16(tmx::kExitName), tmx::kExitType,
+                                  document_.exitRect);
+        for (qint64 i = document_.guardPoints.size() - newGuards_;
+             i < qint64(document_.guardPoints.size()); ++i)
+            out_->pointObject(QString::fromUtf16(tmx::kGuardPrefix) + number(i + 1),
+                              tmx::kGuardType, document_.guardPoints[std::size_t(i)]);
+    }
+
+    void end()
+    {
+        const Open closing = open_.back();
+        out_->setSeparator(indentText());
+        open_.pop_back();
+        QXmlStreamWriter& xml = out_->xml();
+        switch (closing.kind) {
+        case Kind::mapProperties:
+            writeKitProperties(*out_, document_);
+            break;
+        case Kind::markProperties:
+            if (open_.back().dragged)
+                writeDragged(open_.back().corners);
+            break;
+        case Kind::changedMark:
+            if (closing.dragged && !closing.hadProperties) {
+                xml.writeStartElement(QStringLiteral("properties"));
+                writeDragged(closing.corners);
+                xml.writeEndElement();
+            }
+            if (closing.point)
+                xml.writeEmptyElement(QStringLiteral("point"));
+            break;
+        case Kind::marks:
+            if (closing.group == outline_.markGroup)
+                writeNewMarks();
+            break;
+        case Kind::layers:
+            if (open_.empty())
+                endMap();
+            break;
+        default:
+            break;
+        }
+        xml.writeEndElement();
+    }
+
+    // What the file lacked: a layer for the cells, an object group for the marks.
+    void endMap()
+    {
+        QXmlStreamWriter& xml = out_->xml();
+        qint64 id = firstNewLayerId_;
+        if (newLayer_) {
+            xml.writeStartElement(QStringLiteral("layer"));
+            xml.writeAttribute(QStringLiteral("id"), number(id++));
+            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("карта"));
+            for (const auto& [name, value] : mapSize())
+                xml.writeAttribute(name, value);
+            xml.writeStartElement(QStringLiteral("data"));
+            xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
+            xml.writeCharacters(QString());
+            cellsAt_ = text_->size();
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
+        if (newGroup_) {
+            xml.writeStartElement(QStringLiteral("objectgroup"));
+            xml.writeAttribute(QStringLiteral("id"), number(id++));
+            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("разметка"));
+            writeNewMarks();
+            xml.writeEndElement();
+        }
+    }
+
+    const MapDocument& document_;
+    const MapDocumentExtras& extras_;
+    QString documentPath_;
+    PeerOutline outline_;
+    QString from_;
+    QString to_;
+    bool sheetKept_ = false;
+    bool resized_ = false;
+    qint64 newObstacles_ = 0;
+    qint64 newGuards_ = 0;
+    bool newEntry_ = false;
+    bool newExit_ = false;
+    bool newLayer_ = false;
+    bool newGroup_ = false;
+    qint64 firstNewLayerId_ = 1;
+    qint64 nextLayerId_ = 1;
+    qint64 nextObjectId_ = 1;
+
+    QXmlStreamReader in_;
+    Writer* out_ = nullptr;
+    const QString* text_ = nullptr;
+    std::vector<Open> open_;
+    int tileLayers_ = -1;
+    int groups_ = -1;
+    int objects_ = -1;
+    qsizetype cellsAt_ = -1;
+};
+
+QByteArray plainDocumentBytes(const MapDocument& document, const QString& documentPath);
+
+QByteArray peerDocumentBytes(const MapDocument& document, const MapDocumentExtras& extras,
+                             const QString& documentPath)
+{
+    QByteArray bytes = PeerMerge(document, extras, documentPath).bytes();
+    return bytes.isEmpty() ? plainDocumentBytes(document, documentPath) : bytes;
+}
+
 } // namespace
 
 QByteArray tmxDocumentBytes(const MapDocument& document, const QString& documentPath)
+{
+    if (document.extras)
+        return peerDocumentBytes(document, *document.extras, documentPath);
+    return plainDocumentBytes(document, documentPath);
+}
+
+namespace {
+
+QByteArray plainDocumentBytes(const MapDocument& document, const QString& documentPath)
 {
     // The writer gathers text and the text becomes UTF-8 once at the end: handing each of a
     // large map's many small pieces to a device would encode and write them one by one.
@@ -267,3 +920,5 @@ QByteArray tmxDocumentBytes(const MapDocument& document, const QString& document
     return QStringView(text).left(layerTextAt).toUtf8() + csvText(document) +
            QStringView(text).mid(layerTextAt).toUtf8();
 }
+
+} // namespace

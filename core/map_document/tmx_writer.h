@@ -14,4 +14,12 @@
 // direction than down and to the right are kept in its property "dragged". The split counts and the
 // field size are map properties. The document must be one that unsavableReason() accepts. UTF-8
 // text.
+//
+// A document read from another editor's file (document.extras) is written as that file with the
+// work merged into it: its layout, attributes, properties, layers, groups and objects as read;
+// the map's size, the kit's properties beside the author's, the cells (as CSV) in the layer that
+// held them, the marks in their objects (which keep id, name, type and properties; new marks join
+// the first object group that holds marks); the file's own tileset while the work keeps its sheet,
+// else the kit's embedded one (a .tsx is never written); other tile layers, which hold no tiles,
+// empty at a new size; relative file names rebased when the document moves to another folder.
 QByteArray tmxDocumentBytes(const MapDocument& document, const QString& documentPath);

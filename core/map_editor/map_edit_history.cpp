@@ -13,10 +13,12 @@ void putWork(MapEditorState& state, const MapEditorState& from, bool withDocumen
 {
     QString documentPath = std::move(state.documentPath);
     std::shared_ptr<const MapDocument> savedDocument = std::move(state.savedDocument);
+    DocumentFileStamp documentStamp = std::move(state.documentStamp);
     state = from;
     if (!withDocument) {
         state.documentPath = std::move(documentPath);
         state.savedDocument = std::move(savedDocument);
+        state.documentStamp = std::move(documentStamp);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <array>
@@ -21,6 +23,17 @@ struct Rect
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// What a document's file held when the kit last read or wrote it, so that a change made by
+// another program since then is told apart from a touch that left the bytes as they were.
+struct DocumentFileStamp
+{
+    qint64 size = -1; // -1: nothing recorded
+    QDateTime modified;
+    QByteArray hash; // SHA-256 of the bytes
+
+    friend bool operator==(const DocumentFileStamp&, const DocumentFileStamp&) = default;
+};
+
 struct Point
 {
     std::int32_t x = 0;
@@ -30,6 +43,7 @@ struct Point
 };
 
 struct MapDocument;
+struct MapDocumentExtras;
 
 // Every table of the map editor has room for indices 0 to 500.
 inline constexpr int kTableSize = 501;
@@ -123,6 +137,11 @@ struct MapEditorState
     // stood then: the work has unsaved changes while it differs from that (map_document.h).
     QString documentPath;
     std::shared_ptr<const MapDocument> savedDocument;
+    // The document's file as the kit last read or wrote it.
+    DocumentFileStamp documentStamp;
+    // What the document opened last, when another editor made it, holds beyond the work: the
+    // work carries it to the next save (map_document.h).
+    std::shared_ptr<const MapDocumentExtras> documentExtras;
 };
 
 // The process-wide instance.
