@@ -400,11 +400,12 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
         QTest::newRow("src not writable") << "src"
-                                          << "File access denied";
+                                          << "File access denied. Доступ запрещён (нет прав)";
         QTest::newRow("map not readable") << "map"
-                                          << "файл не читается: Permission denied";
+                                          << "файл не читается: доступ запрещён (нет прав)";
         QTest::newRow("sheet not readable") << "sheet"
-                                            << "/res/tiles.png\" не читается: Permission denied";
+                                            << "/res/tiles.png\" не читается: доступ запрещён "
+                                               "(нет прав)";
     }
 
     void permissionsRefusedToAnOrdinaryUser()
@@ -451,9 +452,9 @@ private slots:
         QTest::newRow("a damaged sheet") << "damaged sheet"
                                          << "файл повреждён или обрезан";
         QTest::newRow("no src folder") << "no src"
-                                       << "Invalid filename";
+                                       << "/src\" не существует";
         QTest::newRow("a read-only level file") << "read-only"
-                                                << "File access denied";
+                                                << "помечен только для чтения";
         QTest::newRow("a level file linked out of the project")
             << "link out"
             << "Ogetap0.java\" не записан: это ссылка на";

@@ -770,6 +770,12 @@ private slots:
              QStringLiteral(
                  "  <object id=\"3\" x=\"1\" y=\"1\"><point/></object>\n </objectgroup>")},
             QStringLiteral("точек входа в карте 2"));
+        row("two points both named вх",
+            {QStringLiteral(" </objectgroup>"),
+             QStringLiteral("  <object id=\"3\" name=\"вх\" x=\"1\" y=\"1\"><point/></object>\n "
+                            "</objectgroup>")},
+            QStringLiteral("оставьте имя «вх» только одной из них, а остальные переименуйте или "
+                           "удалите"));
         row("two exits",
             {QStringLiteral(" </objectgroup>"),
              QStringLiteral(
@@ -1033,7 +1039,7 @@ private slots:
     void openingNeedsTheBmpFolderForTheSheetsCopy()
     {
         refuseAndKeepTheState([](const SmallProject& small) { return small.write(kSmallMap); },
-                              QStringLiteral("Cannot create file \"%1/bmp/qwer.bmp\""), false);
+                              QStringLiteral("Не удалось создать файл \"%1/bmp/qwer.bmp\""), false);
     }
 
     // A map larger than the map grid on any screen opens whole; the window scrolls it.
