@@ -11,50 +11,145 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace {
+
+// The GUI toolkit's own options, which the program hands on to it: those that take a value
+// (also written "-name=value"), and those that stand alone. Qt takes them with one dash or two.
+const QStringList kToolkitOptionsWithValue = {QStringLiteral("platform"),
+                                              QStringLiteral("platformpluginpath"),
+                                              QStringLiteral("platformtheme"),
+                                              QStringLiteral("plugin"),
+                                              QStringLiteral("qwindowgeometry"),
+                                              QStringLiteral("qwindowtitle"),
+                                              QStringLiteral("qwindowicon"),
+                                              QStringLiteral("style"),
+                                              QStringLiteral("stylesheet"),
+                                              QStringLiteral("session"),
+                                              QStringLiteral("display"),
+                                              QStringLiteral("geometry"),
+                                              QStringLiteral("title"),
+                                              QStringLiteral("name"),
+                                              QStringLiteral("visual"),
+                                              QStringLiteral("ncols"),
+                                              QStringLiteral("cmap"),
+                                              QStringLiteral("qmljsdebugger")};
+const QStringList kToolkitFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                   QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                   QStringLiteral("sync")};
+
+// The option's name without its dashes and value, or empty for a word that is no option.
+QString optionName(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')))
+        return {};
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.left(name.indexOf(QLatin1Char('=')));
+}
+
+// What is wrong with the toolkit's options from `from` on: empty when each is one of its own
+// and those that take a value have one.
+QString toolkitOptionsProblem(const QStringList& arguments, qsizetype from)
+{
+    for (qsizetype i = from; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const QString name = optionName(argument);
+        if (name.isEmpty())
+            return QStringLiteral("Лишний аргумент «%1»").arg(argument);
+        if (kToolkitFlags.contains(name))
+            continue;
+        if (!kToolkitOptionsWithValue.contains(name))
+            return QStringLiteral("Неизвестный параметр «%1»").arg(argument);
+        if (argument.contains(QLatin1Char('=')))
+            continue;
+        if (++i >= arguments.size())
+            return QStringLiteral("Параметру «%1» нужно значение").arg(argument);
+    }
+    return {};
+}
+
+CommandLine misuseOf(const QString& text)
+{
+    CommandLine command;
+    command.action = CommandLine::Action::misuse;
+    command.misuse = text;
+    return command;
+}
+
+bool isHelpOption(const QString& argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+} // namespace
+
 CommandLine parseCommandLine(const QStringList& arguments)
 {
     CommandLine command;
     if (arguments.isEmpty())
         return command;
     const QString& first = arguments.front();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        command.action = CommandLine::Action::help;
+    if (isHelpOption(first) || first == QLatin1String("--version")) {
+        if (arguments.size() > 1)
+            return misuseOf(QStringLiteral("После «%1» аргументов не бывает").arg(first));
+        command.action =
+            isHelpOption(first) ? CommandLine::Action::help : CommandLine::Action::version;
     } else if (first == QLatin1String("generate")) {
-        if (arguments.size() == 2 && !arguments[1].isEmpty()) {
+        if (arguments.size() == 2 && isHelpOption(arguments[1])) {
+            command.action = CommandLine::Action::generateHelp;
+        } else if (arguments.size() == 2 && !arguments[1].isEmpty()) {
             command.action = CommandLine::Action::generate;
             command.mapPath = arguments[1];
         } else {
-            command.action = CommandLine::Action::misuse;
-            command.misuse =
-                QStringLiteral("Команде generate нужна ровно одна карта: brelvant generate "
-                               "КАРТА.tmx");
+            return misuseOf(QStringLiteral("Команде generate нужна ровно одна карта: brelvant "
+                                           "generate КАРТА.tmx"));
         }
     } else if (first == QLatin1String("build")) {
-        command.action = CommandLine::Action::misuse;
-        if (arguments.size() != 2 || arguments[1].isEmpty())
-            command.misuse = QStringLiteral("Команде build нужна ровно одна папка проекта: "
-                                            "brelvant build ПАПКА_ПРОЕКТА");
+        if (arguments.size() == 2 && isHelpOption(arguments[1]))
+            command.action = CommandLine::Action::buildHelp;
+        else if (arguments.size() != 2 || arguments[1].isEmpty())
+            return misuseOf(QStringLiteral("Команде build нужна ровно одна папка проекта: "
+                                           "brelvant build ПАПКА_ПРОЕКТА"));
         else if (!QFileInfo(arguments[1]).isDir())
-            command.misuse = QStringLiteral("Папки проекта %1 нет: brelvant build ПАПКА_ПРОЕКТА "
-                                            "собирает игру папки, которая существует")
-                                 .arg(QDir::toNativeSeparators(arguments[1]));
+            return misuseOf(QStringLiteral("Папки проекта %1 нет: brelvant build ПАПКА_ПРОЕКТА "
+                                           "собирает игру папки, которая существует")
+                                .arg(QDir::toNativeSeparators(arguments[1])));
         else {
             command.action = CommandLine::Action::build;
             command.projectFolder = arguments[1];
         }
     } else if (!first.startsWith(QLatin1Char('-'))) {
-        // Any other first word is the project folder; the toolkit's options start with "-".
-        if (QFileInfo(first).isDir()) {
-            command.action = CommandLine::Action::openProject;
-            command.projectFolder = first;
-        } else {
-            command.action = CommandLine::Action::misuse;
-            command.misuse = QStringLiteral("Папки проекта %1 нет: brelvant ПАПКА_ПРОЕКТА "
-                                            "открывает набор с папкой, которая существует")
-                                 .arg(QDir::toNativeSeparators(first));
-        }
+        // Any other first word is the project folder; the toolkit's options may follow it.
+        if (!QFileInfo(first).isDir())
+            return misuseOf(QStringLiteral("Папки проекта %1 нет: brelvant ПАПКА_ПРОЕКТА "
+                                           "открывает набор с папкой, которая существует")
+                                .arg(QDir::toNativeSeparators(first)));
+        command.action = CommandLine::Action::openProject;
+        command.projectFolder = first;
+    }
+    // The windows take the toolkit's options and nothing else.
+    if (command.action == CommandLine::Action::openWindows ||
+        command.action == CommandLine::Action::openProject) {
+        const QString problem =
+            toolkitOptionsProblem(arguments, command.action == CommandLine::Action::openProject);
+        if (!problem.isEmpty())
+            return misuseOf(problem);
     }
     return command;
+}
+
+QString toolkitPlatformAsked(const QStringList& arguments)
+{
+    QString platform;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (optionName(arguments[i]) != QLatin1String("platform"))
+            continue;
+        const qsizetype equals = arguments[i].indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            platform = arguments[i].mid(equals + 1);
+        else if (i + 1 < arguments.size())
+            platform = arguments[++i];
+    }
+    return platform;
 }
 
 CommandLine parseCommandLine(int argc, char* argv[])
@@ -74,16 +169,28 @@ CommandLine parseCommandLine(int argc, char* argv[])
     return command;
 }
 
-QString commandLineHelp()
+namespace {
+
+QString usageLines()
 {
     return QStringLiteral(
-               "Использование:\n"
-               "  brelvant                     открыть набор: окно запуска и редакторы\n"
-               "  brelvant ПАПКА_ПРОЕКТА       открыть набор с выбранной папкой проекта\n"
-               "  brelvant generate КАРТА.tmx  записать классы уровня по карте, без окон\n"
-               "  brelvant build ПАПКА_ПРОЕКТА собрать игру проекта в bin, без окон\n"
-               "  brelvant --help              показать эту справку\n"
-               "\n"
+        "Использование:\n"
+        "  brelvant                     открыть набор: окно запуска и редакторы\n"
+        "  brelvant ПАПКА_ПРОЕКТА       открыть набор с выбранной папкой проекта\n"
+        "  brelvant generate КАРТА.tmx  записать классы уровня по карте, без окон\n"
+        "  brelvant build ПАПКА_ПРОЕКТА собрать игру проекта в bin, без окон\n"
+        "  brelvant --help              показать эту справку (generate --help, build --help —\n"
+        "                               справку одной команды)\n"
+        "  brelvant --version           показать версию программы\n"
+        "\n"
+        "После ПАПКИ_ПРОЕКТА (или без неё) окна принимают параметры Qt, например\n"
+        "-platform ИМЯ, -style ИМЯ, -reverse. Без экрана (нет DISPLAY, WAYLAND_DISPLAY и\n"
+        "QT_QPA_PLATFORM) окна не открываются: причина печатается, код завершения 1.\n");
+}
+
+QString generateDetails()
+{
+    return QStringLiteral(
                "generate читает карту TMX и её лист тайлов с теми же проверками, что и «открыть "
                "карту…»\n"
                "в редакторе карт, и записывает ИМЯ.java и Ogимя.java (имя — название уровня из "
@@ -93,20 +200,50 @@ QString commandLineHelp()
                "делается, экран не нужен. При успехе печатает пути двух файлов и завершается с "
                "кодом 0.\n"
                "При отказе или ошибке печатает причину в стандартный поток ошибок, не записывает\n"
-               "ничего и завершается с кодом 1 (с кодом 2, если аргументы неверны).\n"
-               "\n"
-               "ПАПКА_ПРОЕКТА выбирается так же, как кнопкой «Настройки»: она становится рабочей\n"
-               "папкой и папкой проекта, а её файл проекта project.brelvant, если он есть,\n"
-               "загружается в редактор движка и склейку. Если такой папки нет, причина "
-               "печатается\n"
-               "в стандартный поток ошибок, окна не открываются, код завершения 2.\n"
-               "\n"
-               "build собирает игру так же, как «Сгенерировать» в редакторе движка, из работы,\n"
-               "которую хранит файл проекта project.brelvant папки: пишет классы героя и игры в\n"
-               "src, компилирует src программой ecj (пакет Debian ecj) и кладёт ИМЯ.jar и ИМЯ.jad\n"
-               "в bin. При успехе печатает пути двух файлов и завершается с кодом 0; при отказе\n"
-               "или ошибке печатает причину, оставляет bin как был и завершается с кодом 1.\n")
+               "ничего и завершается с кодом 1 (с кодом 2, если аргументы неверны).\n")
         .arg(QLatin1String(kDefaultLevelName), QString::fromLatin1(kDefaultLevelName).toLower());
+}
+
+QString projectFolderDetails()
+{
+    return QStringLiteral(
+        "ПАПКА_ПРОЕКТА выбирается так же, как кнопкой «Настройки»: она становится рабочей\n"
+        "папкой и папкой проекта, а её файл проекта project.brelvant, если он есть,\n"
+        "загружается в редактор движка и склейку. Если такой папки нет, причина печатается\n"
+        "в стандартный поток ошибок, окна не открываются, код завершения 2.\n");
+}
+
+QString buildDetails()
+{
+    return QStringLiteral(
+        "build собирает игру так же, как «Сгенерировать» в редакторе движка, из работы,\n"
+        "которую хранит файл проекта project.brelvant папки: пишет классы героя и игры в\n"
+        "src, компилирует src программой ecj (пакет Debian ecj) и кладёт ИМЯ.jar и ИМЯ.jad\n"
+        "в bin. При успехе печатает пути двух файлов и завершается с кодом 0; при отказе\n"
+        "или ошибке печатает причину, оставляет bin как был и завершается с кодом 1.\n");
+}
+
+} // namespace
+
+QString commandLineHelp()
+{
+    return usageLines() + u'\n' + generateDetails() + u'\n' + projectFolderDetails() + u'\n' +
+           buildDetails();
+}
+
+QString generateHelp()
+{
+    return QStringLiteral("Использование: brelvant generate КАРТА.tmx\n\n") + generateDetails();
+}
+
+QString buildHelp()
+{
+    return QStringLiteral("Использование: brelvant build ПАПКА_ПРОЕКТА\n\n") + buildDetails();
+}
+
+QString versionLine()
+{
+    return QStringLiteral("brelvant %1\n").arg(QLatin1String(KIT_VERSION));
 }
 
 namespace {
@@ -142,6 +279,15 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
     case CommandLine::Action::help:
         out << commandLineHelp();
         return 0;
+    case CommandLine::Action::generateHelp:
+        out << generateHelp();
+        return 0;
+    case CommandLine::Action::buildHelp:
+        out << buildHelp();
+        return 0;
+    case CommandLine::Action::version:
+        out << versionLine();
+        return 0;
     case CommandLine::Action::misuse:
         err << withClosingPeriod(command.misuse) << '\n' << '\n' << commandLineHelp();
         return 2;
@@ -167,7 +313,7 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
     case CommandLine::Action::openProject:
         break;
     }
-    err << "brelvant: no command to run\n";
+    err << "brelvant: команды для выполнения нет\n";
     return 2;
 }
 

@@ -10,11 +10,22 @@ class QTextStream;
 // «Настройки» would choose it (a folder that does not exist is misuse); "generate MAP.tmx"
 // writes a level's sources from a map document without any window or display; "build
 // PROJECT_DIR" builds the project's game from its project document, also without a display;
-// "--help" tells all four. Only the first argument is the kit's: the ones after it are the
-// toolkit's.
+// "--help" tells all four, "generate --help" and "build --help" one command, "--version" the
+// program's version. The windows take the GUI toolkit's own options after the project folder
+// (or alone); any other option or word is misuse.
 struct CommandLine
 {
-    enum class Action { openWindows, openProject, generate, build, help, misuse };
+    enum class Action {
+        openWindows,
+        openProject,
+        generate,
+        build,
+        help,
+        generateHelp,
+        buildHelp,
+        version,
+        misuse
+    };
 
     Action action = Action::openWindows;
     QString mapPath;       // generate
@@ -30,6 +41,16 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 
 // The text "--help" prints.
 QString commandLineHelp();
+
+// The texts "generate --help" and "build --help" print.
+QString generateHelp();
+QString buildHelp();
+
+// The line "--version" prints: the program's name and its version.
+QString versionLine();
+
+// The platform the toolkit's "-platform" option asks for (the last one given), or empty.
+QString toolkitPlatformAsked(const QStringList& arguments);
 
 // Runs a command other than opening the windows: prints to out and err and returns the exit
 // status (0 done, 1 refused or failed, 2 arguments misused).

@@ -1,15 +1,32 @@
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     const CommandLine command = parseCommandLine(argc, argv);
     if (command.action == CommandLine::Action::openWindows ||
         command.action == CommandLine::Action::openProject) {
-        QApplication application(argc, argv);
+        // Without a display the toolkit would abort with its own English message.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        const QString problem = displayProblem(arguments, QProcessEnvironment::systemEnvironment());
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "%s.\n", problem.toLocal8Bit().constData());
+            return 1;
+        }
+        std::unique_ptr<QApplication> application;
+        {
+            const PlatformStartGuard guard;
+            application = std::make_unique<QApplication>(argc, argv);
+        }
         return runKit(command.projectFolder);
     }
     // Commands need no display: no GUI application is made for them.

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,9 +31,17 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QWindowStateChangeEvent>
 #include <limits>
 
 TForm5* Form5 = nullptr;
+
+namespace {
+
+// The corner of the window's frame as designed, where it stands when not maximised.
+constexpr QPoint kDesignPosition(-4, -4);
+
+} // namespace
 
 TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
 {
@@ -48,11 +57,28 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
     ui->BitBtn7->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     ui->BitBtn8->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     OpenDialog1 = createOpenDialog(this);
+    designSize_ = size();
+    move(kDesignPosition); // a design gives a window its size only
     setWindowState(Qt::WindowMaximized);
     caption_ = windowTitle();
     showWorkFromState();
     connectHandlers();
     fitControlsToText(this);
+}
+
+// Restored from maximised, the window takes its design place and size: the window opens
+// maximised, so a platform may have no earlier geometry of it to restore and leave it where
+// maximising put it.
+void TForm5::changeEvent(QEvent* event)
+{
+    KitWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (change->oldState().testFlag(Qt::WindowMaximized) && windowState() == Qt::WindowNoState) {
+        resize(designSize_);
+        move(kDesignPosition);
+    }
 }
 
 TForm5::~TForm5()

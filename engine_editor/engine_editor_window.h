@@ -2,6 +2,7 @@
 
 #include "ui/kit_window.h"
 
+#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -40,6 +41,9 @@ public:
     void BitBtn23Click();
     void saveProjectButtonClick(); // "сохранить проект" (Ctrl+S)
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void connectHandlers();
     void showWorkFromState();
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<Ui::TForm5> ui;
     QFileDialog* OpenDialog1 = nullptr;
     QString caption_;
+    QSize designSize_;
 };
 
 extern TForm5* Form5;

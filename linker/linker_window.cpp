@@ -65,6 +65,9 @@ TForm3::TForm3() : ui(std::make_unique<Ui::TForm3>())
         list->setItemDelegate(new FixedHeightEntries(list));
     for (int column = 0; column < transition_table::columnCount; ++column)
         ui->StringGrid1->setColumnWidth(column, transitionColumnWidths[column]);
+    // The table keeps its designed columns whatever a stage is named: a longer name shows
+    // shortened, so that the table never grows under the condition keypad or past the page.
+    ui->StringGrid1->setKeepsColumnWidths(true);
     caption_ = windowTitle();
     connectHandlers();
     FormCreate();

@@ -36,8 +36,9 @@ struct Run
 // Runs the program with the arguments and no display of any kind, in the working folder when
 // one is given, and as the unprivileged user "nobody" when asked and the tests run as root (a
 // user that is not root is unprivileged already).
+// The settings ("NAME=value") are added to that environment.
 Run runProgram(const QStringList& arguments, const QString& workingFolder = {},
-               bool unprivileged = false)
+               bool unprivileged = false, const QStringList& settings = {})
 {
     QProcess program;
     if (!workingFolder.isEmpty())
@@ -45,6 +46,8 @@ Run runProgram(const QStringList& arguments, const QString& workingFolder = {},
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QLatin1String(name));
+    for (const QString& setting : settings)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     program.setProcessEnvironment(environment);
     if (unprivileged && geteuid() == 0)
         program.start(QStringLiteral("runuser"),
@@ -397,11 +400,12 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
         QTest::newRow("src not writable") << "src"
-                                          << "File access denied";
+                                          << "File access denied. Доступ запрещён (нет прав)";
         QTest::newRow("map not readable") << "map"
-                                          << "файл не читается: Permission denied";
+                                          << "файл не читается: доступ запрещён (нет прав)";
         QTest::newRow("sheet not readable") << "sheet"
-                                            << "/res/tiles.png\" не читается: Permission denied";
+                                            << "/res/tiles.png\" не читается: доступ запрещён "
+                                               "(нет прав)";
     }
 
     void permissionsRefusedToAnOrdinaryUser()
@@ -448,9 +452,9 @@ private slots:
         QTest::newRow("a damaged sheet") << "damaged sheet"
                                          << "файл повреждён или обрезан";
         QTest::newRow("no src folder") << "no src"
-                                       << "Invalid filename";
+                                       << "/src\" не существует";
         QTest::newRow("a read-only level file") << "read-only"
-                                                << "File access denied";
+                                                << "помечен только для чтения";
         QTest::newRow("a level file linked out of the project")
             << "link out"
             << "Ogetap0.java\" не записан: это ссылка на";
@@ -624,6 +628,90 @@ private slots:
                  CommandLine::Action::openProject);
         QCOMPARE(parseCommandLine(QStringList{"-platform", "offscreen"}).action,
                  CommandLine::Action::openWindows);
+    }
+
+    // Every argument list the program is given ends in a way of its own, each told on one
+    // stream: the usage with status 2 for an option or word the program does not take, the
+    // version or a command's usage with status 0, and for windows without a display one
+    // Russian line with status 1, before the toolkit could abort with its own message.
+    // "PROJECT" stands for an existing project folder.
+    void everyArgumentListEndsAsTold_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("stream");
+        QTest::addColumn<QString>("begins");
+        const QStringList none;
+        const QString unknown = QStringLiteral("Неизвестный параметр");
+        const QString notShown = QStringLiteral("Окна набора не открыть: ");
+        QTest::newRow("--version")
+            << QStringList{"--version"} << none << 0 << "out" << versionLine();
+        QTest::newRow("--version with more") << QStringList{"--version", "x"} << none << 2 << "err"
+                                             << "После «--version» аргументов не бывает";
+        QTest::newRow("--help with more") << QStringList{"--help", "generate"} << none << 2 << "err"
+                                          << "После «--help»";
+        QTest::newRow("unknown long option")
+            << QStringList{"--versio"} << none << 2 << "err" << unknown + " «--versio»";
+        QTest::newRow("unknown short option")
+            << QStringList{"-x"} << none << 2 << "err" << unknown + " «-x»";
+        QTest::newRow("a word that is no folder") << QStringList{"foo"} << none << 2 << "err"
+                                                  << "Папки проекта foo нет";
+        QTest::newRow("generate --help") << QStringList{"generate", "--help"} << none << 0 << "out"
+                                         << "Использование: brelvant generate КАРТА.tmx";
+        QTest::newRow("build --help") << QStringList{"build", "-h"} << none << 0 << "out"
+                                      << "Использование: brelvant build ПАПКА_ПРОЕКТА";
+        QTest::newRow("project, unknown option")
+            << QStringList{"PROJECT", "--bogus"} << none << 2 << "err" << unknown + " «--bogus»";
+        QTest::newRow("project, second word")
+            << QStringList{"PROJECT", "PROJECT"} << none << 2 << "err"
+            << "Лишний аргумент";
+        QTest::newRow("project, toolkit option without its value")
+            << QStringList{"PROJECT", "-platform"} << none << 2 << "err"
+            << "Параметру «-platform» нужно значение";
+        QTest::newRow("no display") << none << none << 1 << "err" << notShown + "экрана нет";
+        QTest::newRow("project, no display")
+            << QStringList{"PROJECT"} << none << 1 << "err" << notShown + "экрана нет";
+        QTest::newRow("project and a toolkit option, no display")
+            << QStringList{"PROJECT", "-style", "fusion"} << none << 1 << "err"
+            << notShown + "экрана нет";
+        QTest::newRow("an X display that does not answer")
+            << none << QStringList{"DISPLAY=:1999"} << 1 << "err"
+            << notShown + "экран X «:1999» не отвечает";
+        QTest::newRow("the X platform asked for, no display")
+            << QStringList{"-platform", "xcb"} << none << 1 << "err"
+            << notShown + "экран X не задан";
+        QTest::newRow("a platform the toolkit lacks, by option")
+            << QStringList{"-platform", "nosuchplatform"} << none << 1 << "err"
+            << notShown + "платформа экрана Qt не запускается";
+        QTest::newRow("a platform the toolkit lacks, by setting")
+            << none << QStringList{"QT_QPA_PLATFORM=nosuchplatform"} << 1 << "err"
+            << notShown + "платформа экрана Qt не запускается";
+    }
+
+    void everyArgumentListEndsAsTold()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, settings);
+        QFETCH(int, status);
+        QFETCH(QString, stream);
+        QFETCH(QString, begins);
+        TempProject project;
+        arguments.replaceInStrings(QStringLiteral("PROJECT"), project.path());
+        const Run run = runProgram(arguments, project.path(), false, settings);
+        QCOMPARE(run.status, status);
+        const QString told = stream == QLatin1String("out") ? run.out : run.err;
+        const QString silent = stream == QLatin1String("out") ? run.err : run.out;
+        QVERIFY2(told.startsWith(begins), qPrintable(told));
+        QCOMPARE(silent, QString());
+        // Misuse shows the usage; a display that cannot be had is one line and nothing else.
+        QCOMPARE(run.err.contains(QStringLiteral("Использование:")), status == 2);
+        if (status == 1) {
+            QCOMPARE(run.err.count(u'\n'), 1);
+            QVERIFY(run.err.endsWith(QStringLiteral(".\n")));
+            QVERIFY(!run.err.contains(QStringLiteral("..")));
+        }
+        QVERIFY(filesIn(project.src()).isEmpty());
     }
 
     void generateWithoutOneMapIsMisuse_data()

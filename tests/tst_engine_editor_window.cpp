@@ -4,6 +4,7 @@
 #include "core/project_document/project_document.h"
 #include "engine_editor/engine_editor_window.h"
 #include "support/modal_answers.h"
+#include "support/offscreen_screen.h"
 #include "support/temp_project.h"
 #include "support/window_controls.h"
 #include "support/window_hand.h"
@@ -22,10 +23,13 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <optional>
 
@@ -82,6 +86,10 @@ QRect storyboardBoxPlace(int indexInTab)
 class EngineEditorWindowTest : public QObject
 {
     Q_OBJECT
+
+public:
+    // The smallest screen the window is made for.
+    static void initMain() { useOffscreenScreen(QSize(800, 600)); }
 
 private:
     std::unique_ptr<TForm4> launcher;
@@ -224,6 +232,48 @@ private slots:
         QCOMPARE(dialog->parent(), form.get());
         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(dialog->nameFilters(), QStringList(QFileDialog::tr("All Files (*)")));
+    }
+
+    // On the tests' screen of 800 × 600 every tab is reached with the mouse where a user sees
+    // it: its tab when the tab lies within the bar, the window and the screen, else the tab
+    // bar's scroll arrows first. Restored, the window stands at its design place.
+    void everyTabIsReachedOnASmallScreen()
+    {
+        QCOMPARE(form->screen()->geometry(), QRect(0, 0, 800, 600));
+        QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
+        QTabBar* bar = pages()->tabBar();
+        // Whole within the control, the tab bar, the window and the screen.
+        const auto seen = [&](const QWidget* control, const QRect& rect) {
+            const QRect onScreen(control->mapToGlobal(rect.topLeft()), rect.size());
+            const QRect inWindow(control->mapTo(form.get(), rect.topLeft()), rect.size());
+            return control->isVisible() && control->rect().contains(rect) &&
+                   form->screen()->geometry().contains(onScreen) &&
+                   form->rect().contains(inWindow) &&
+                   bar->rect().contains(QRect(control->mapTo(bar, rect.topLeft()), rect.size()));
+        };
+        // The page control itself ends within the window.
+        QVERIFY2(pages()->geometry().right() < form->width(), placeText(pages()));
+        for (int index : {0, 1, 2, 3, 4, 5, 0}) {
+            for (int step = 0; step < 20 && !seen(bar, bar->tabRect(index)); ++step) {
+                const Qt::ArrowType way = bar->tabRect(index).center().x() > bar->width() / 2
+                                              ? Qt::RightArrow
+                                              : Qt::LeftArrow;
+                QToolButton* arrow = nullptr;
+                for (QToolButton* button : bar->findChildren<QToolButton*>())
+                    if (button->arrowType() == way && seen(button, button->rect()))
+                        arrow = button;
+                QVERIFY2(arrow, qPrintable(pages()->tabText(index)));
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            }
+            QVERIFY2(seen(bar, bar->tabRect(index)), qPrintable(pages()->tabText(index)));
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+            QCOMPARE(pages()->currentIndex(), index);
+        }
+
+        form->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->pos(), QPoint(-4, -4)); // the frame's corner
+        QCOMPARE(form->size(), QSize(808, 580));
     }
 
     void controlsStandAtTheirPlaces_data()

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
+#include <new>
 
 class ErrorDisplayTest : public QObject
 {
@@ -67,6 +68,20 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttonCount, 1);
         QCOMPARE(box.title, QApplication::applicationDisplayName());
+    }
+
+    // A handler that runs out of memory ends with a message in Russian.
+    void outOfMemoryIsToldInRussian()
+    {
+        QPushButton button;
+        struct Target : QObject
+        {
+            void fail() { throw std::bad_alloc(); }
+        } target;
+        connectGuarded(&button, &QPushButton::clicked, &target, &Target::fail);
+        ModalAnswers answers;
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(answers.messages(), QStringList({"Не хватает памяти: команда не выполнена."}));
     }
 
     void fileDialogIsAnsweredByTyping()

@@ -287,7 +287,7 @@ private slots:
             QCOMPARE(QDir::currentPath(), at("p"));
             pressClose(dialog);
         });
-        QCOMPARE(messages, QStringList({"Invalid filename."}));
+        QCOMPARE(messages, QStringList({"Invalid filename. Нет такого файла или папки."}));
         QCOMPARE(field(), QDir::toNativeSeparators(at("p")));
     }
 

@@ -460,7 +460,8 @@ private slots:
         const auto error = fileErrorOf([&] { generateLevelCode(kLevel, 1, 1, *given.state); });
         QVERIFY(error);
         QCOMPARE(error->code(), 3);
-        QCOMPARE(error->text(), QString("Invalid filename"));
+        QCOMPARE(error->text(),
+                 QString("Invalid filename. Папка \"%1/src\" не существует").arg(project.path()));
         QVERIFY(folderContents(project.path()).isEmpty());
         QCOMPARE(given.state->codeBuffer, QString("before"));
     }
@@ -476,15 +477,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("buffer"); // what codeBuffer holds afterwards
         QTest::newRow("read-only level class")
-            << "Etap0.java" << 3 << 1 << qint64(0) << "File access denied"
+            << "Etap0.java" << 3 << 1 << qint64(0)
+            << "File access denied. Файл \"SRC/Etap0.java\" помечен только для чтения"
             << "before";
         QTest::newRow("read-only obstacle class")
-            << "Ogetap0.java" << 3 << 1 << qint64(0) << "File access denied"
+            << "Ogetap0.java" << 3 << 1 << qint64(0)
+            << "File access denied. Файл \"SRC/Ogetap0.java\" помечен только для чтения"
             << "map values";
-        QTest::newRow("level class too large") << "" << 100 << 1 << qint64(8192) << "I/O error 27"
-                                               << "map values";
+        QTest::newRow("level class too large")
+            << "" << 100 << 1 << qint64(8192) << "I/O error 27. Файл слишком велик"
+            << "map values";
         QTest::newRow("obstacle class too large")
-            << "" << 3 << 500 << qint64(8192) << "I/O error 27"
+            << "" << 3 << 500 << qint64(8192) << "I/O error 27. Файл слишком велик"
             << "obstacles";
     }
     void failureKeepsBothEarlierFiles()
@@ -518,7 +522,7 @@ private slots:
             error = fileErrorOf([&] { generateLevelCode(kLevel, columns, 80, state); });
         }
         QVERIFY(error);
-        QCOMPARE(error->text(), text);
+        QCOMPARE(error->text(), QString(text).replace(QStringLiteral("SRC"), project.src()));
         QCOMPARE(folderContents(project.src()), before);
         const QString expectedBuffer = buffer == "map values"  ? mapValueText(state, columns, 80)
                                        : buffer == "obstacles" ? obstacleAssignmentText(state)

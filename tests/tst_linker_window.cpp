@@ -12,11 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 namespace {
@@ -532,6 +534,72 @@ private slots:
         QCOMPARE(clickCell(transitions, 1, 1), QStringList());
         QCOMPARE(transitions->cell(1, 1), QString());
         QCOMPARE(transitions->cell(3, 1), QStringLiteral("Etap0"));
+    }
+
+    // A stage name longer than its column shows shortened with "…" and whole as the cell's
+    // tooltip; the table keeps its designed columns and place, so the condition keypad beside
+    // it stays uncovered and takes a click.
+    void aLongStageNameKeepsTheTableAsDesigned()
+    {
+        const QString name = QStringLiteral("Level").repeated(12);
+        QCOMPARE(name.size(), 60);
+        makeStages({name + QStringLiteral(".java")}, {0});
+        showTab(1);
+        select("ListBox3", 0);
+        StringGrid* transitions = table();
+        const QRect tableDesigned(144, 72, 393, 257);
+        const QRect keypadDesigned(560, 72, 161, 249);
+        QCOMPARE(transitions->geometry(), tableDesigned);
+        // The designed columns, each as wide as its heading needs at the kit's font at most.
+        const QList<int> designedWidths{50, 104, 90, 108};
+        QList<int> widths;
+        for (int column = 0; column < designedWidths.size(); ++column) {
+            widths << transitions->columnWidth(column);
+            const int heading =
+                4 + transitions->fontMetrics().horizontalAdvance(transitions->cell(column, 0));
+            QCOMPARE(widths.back(), std::max(designedWidths[column], heading));
+        }
+        QCOMPARE(clickCell(transitions, 1, 1), QStringList());
+        QCOMPARE(clickCell(transitions, 3, 2), QStringList());
+        QCOMPARE(transitions->cell(1, 1), name);
+        QCOMPARE(transitions->cell(3, 2), name);
+
+        QCOMPARE(transitions->geometry(), tableDesigned);
+        // The keypad is as wide as its own conditions need, at its place, within the page.
+        QVERIFY(standsAsDesigned(keypad(), keypadDesigned));
+        QVERIFY(keypad()->parentWidget()->rect().contains(keypad()->geometry()));
+        QVERIFY(transitions->parentWidget()->rect().contains(transitions->geometry()));
+        for (int column = 0; column < widths.size(); ++column)
+            QCOMPARE(transitions->columnWidth(column), widths[column]);
+        // Every cell of the table lies within it, and the table ends before the keypad begins.
+        const int lastColumn = transitions->columnCount() - 1;
+        const int lastRow = transitions->rowCount() - 1;
+        QVERIFY(transitions->rect().contains(transitions->cellRect(lastColumn, lastRow)));
+        QVERIFY(transitions->geometry().right() < keypad()->geometry().left());
+        const QString shown = transitions->shownCellText(1, 1);
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < name.size(), qPrintable(shown));
+        QVERIFY(name.startsWith(shown.chopped(1)));
+        QVERIFY(transitions->fontMetrics().horizontalAdvance(shown) < widths[1]);
+
+        // The whole name as the tooltip of each cell that shows it shortened; none for a cell
+        // that shows its text whole.
+        const auto toolTipAt = [&](int column, int row) {
+            const QPoint at = transitions->cellRect(column, row).center();
+            QHelpEvent help(QEvent::ToolTip, at, transitions->mapToGlobal(at));
+            QApplication::sendEvent(transitions, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(toolTipAt(1, 0), QString());
+        QCOMPARE(toolTipAt(1, 1), name);
+        QCOMPARE(toolTipAt(3, 2), name);
+
+        // The keypad is what lies under the mouse over its cells, and a click there picks.
+        const QPoint keyCell = keypad()->cellRect(1, 2).center();
+        QCOMPARE(form->childAt(keypad()->mapTo(form.get(), keyCell)), keypad());
+        QCOMPARE(clickCell(keypad(), 1, 2), QStringList());
+        QCOMPARE(linkerState().selectedCondition, QStringLiteral("ентер"));
+        QCOMPARE(clickCell(transitions, 2, 1), QStringList());
+        QCOMPARE(transitions->cell(2, 1), QStringLiteral("ентер"));
     }
 
     void cellsToggleByArrowKeys()

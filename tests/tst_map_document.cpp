@@ -792,6 +792,12 @@ private slots:
              QStringLiteral(
                  "  <object id=\"3\" x=\"1\" y=\"1\"><point/></object>\n </objectgroup>")},
             QStringLiteral("точек входа в карте 2"));
+        row("two points both named вх",
+            {QStringLiteral(" </objectgroup>"),
+             QStringLiteral("  <object id=\"3\" name=\"вх\" x=\"1\" y=\"1\"><point/></object>\n "
+                            "</objectgroup>")},
+            QStringLiteral("оставьте имя «вх» только одной из них, а остальные переименуйте или "
+                           "удалите"));
         row("two exits",
             {QStringLiteral(" </objectgroup>"),
              QStringLiteral(

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTest>
 #include <memory>
@@ -331,7 +332,8 @@ private slots:
             message = errorTextOf([&] { loadTileSheet(state, QStringLiteral("tiles.png")); });
         }
         QCOMPARE(message,
-                 QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(copy));
+                 QStringLiteral("Не удалось создать файл \"%1\": папка \"%2\" не существует")
+                     .arg(copy, QFileInfo(copy).path()));
         QVERIFY(!state.tileSheet);
         QCOMPARE(state.projectRoot, QString());
     }

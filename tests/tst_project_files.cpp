@@ -49,30 +49,40 @@ class ProjectFilesTest : public QObject
 
 private slots:
     // The errors the table names get its codes and texts; any other failure is "I/O error N"
-    // with the system's own number, also where that number equals a code of the table.
+    // with the system's own number, also where that number equals a code of the table. The
+    // cause follows in Russian as a sentence of its own.
     void errorTexts_data()
     {
         QTest::addColumn<int>("errnoValue");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("missing folder") << ENOENT << 3 << "Invalid filename";
-        QTest::newRow("not a folder") << ENOTDIR << 3 << "Invalid filename";
-        QTest::newRow("too many files") << EMFILE << 4 << "Too many open files";
-        QTest::newRow("too many files in the system") << ENFILE << 4 << "Too many open files";
-        QTest::newRow("denied") << EACCES << 5 << "File access denied";
-        QTest::newRow("not permitted") << EPERM << 5 << "File access denied";
-        QTest::newRow("read-only file system") << EROFS << 5 << "File access denied";
-        QTest::newRow("a folder in the way") << EISDIR << 5 << "File access denied";
-        QTest::newRow("disk full") << ENOSPC << 101 << "Disk full";
-        QTest::newRow("quota") << EDQUOT << 101 << "Disk full";
-        QTest::newRow("too large") << EFBIG << EFBIG << "I/O error 27";
-        QTest::newRow("input/output error, 5") << EIO << EIO << "I/O error 5";
-        QTest::newRow("interrupted, 4") << EINTR << EINTR << "I/O error 4";
-        QTest::newRow("no such process, 3") << ESRCH << ESRCH << "I/O error 3";
-        QTest::newRow("network down, 100") << ENETDOWN << ENETDOWN << "I/O error 100";
-        QTest::newRow("network unreachable, 101") << ENETUNREACH << ENETUNREACH << "I/O error 101";
-        QTest::newRow("connected, 106") << EISCONN << EISCONN << "I/O error 106";
-        QTest::newRow("failed without a number") << 0 << EIO << "I/O error 5";
+        QTest::newRow("missing folder")
+            << ENOENT << 3 << "Invalid filename. Нет такого файла или папки";
+        QTest::newRow("not a folder")
+            << ENOTDIR << 3 << "Invalid filename. Часть пути не является папкой";
+        QTest::newRow("too many files")
+            << EMFILE << 4 << "Too many open files. Открыто слишком много файлов";
+        QTest::newRow("too many files in the system")
+            << ENFILE << 4 << "Too many open files. В системе открыто слишком много файлов";
+        QTest::newRow("denied") << EACCES << 5 << "File access denied. Доступ запрещён (нет прав)";
+        QTest::newRow("not permitted") << EPERM << 5 << "File access denied. Операция не разрешена";
+        QTest::newRow("read-only file system")
+            << EROFS << 5 << "File access denied. Файловая система только для чтения";
+        QTest::newRow("a folder in the way")
+            << EISDIR << 5 << "File access denied. Это папка, а не файл";
+        QTest::newRow("disk full") << ENOSPC << 101 << "Disk full. На устройстве не осталось места";
+        QTest::newRow("quota") << EDQUOT << 101 << "Disk full. Превышена дисковая квота";
+        QTest::newRow("too large") << EFBIG << EFBIG << "I/O error 27. Файл слишком велик";
+        QTest::newRow("input/output error, 5") << EIO << EIO << "I/O error 5. Ошибка ввода-вывода";
+        QTest::newRow("interrupted, 4") << EINTR << EINTR << "I/O error 4. Вызов прерван";
+        QTest::newRow("no such process, 3") << ESRCH << ESRCH << "I/O error 3. Нет такого процесса";
+        QTest::newRow("network down, 100")
+            << ENETDOWN << ENETDOWN << "I/O error 100. Сеть не работает";
+        QTest::newRow("network unreachable, 101")
+            << ENETUNREACH << ENETUNREACH << "I/O error 101. Сеть недоступна";
+        QTest::newRow("connected, 106")
+            << EISCONN << EISCONN << "I/O error 106. Соединение уже установлено";
+        QTest::newRow("failed without a number") << 0 << EIO << "I/O error 5. Ошибка ввода-вывода";
     }
     void errorTexts()
     {
@@ -94,7 +104,7 @@ private slots:
         });
         QVERIFY(error);
         QCOMPARE(error->code(), 5);
-        QCOMPARE(error->text(), QString("File access denied"));
+        QCOMPARE(error->text(), QString("File access denied. Это папка, а не файл"));
         QVERIFY(QFileInfo(project.src() + "/A.java").isDir());
         QCOMPARE(entriesOf(project.src()), QStringList("A.java"));
     }
@@ -495,8 +505,9 @@ private slots:
                 message = error.text();
             }
         }
-        QCOMPARE(message, QString("Cannot create file \"%1\". No such file or directory")
-                              .arg(QDir::toNativeSeparators(full)));
+        QCOMPARE(message, QString("Не удалось создать файл \"%1\": папка \"%2\" не существует")
+                              .arg(QDir::toNativeSeparators(full),
+                                   QDir::toNativeSeparators(QFileInfo(full).path())));
         QCOMPARE(entriesOf(project.path()), QStringList());
     }
 
@@ -509,7 +520,8 @@ private slots:
             QFAIL("no error");
         } catch (const KitError& error) {
             QCOMPARE(error.text(),
-                     QString("Cannot create file \"%1\". No such file or directory").arg(path));
+                     QString("Не удалось создать файл \"%1\": папка \"%2/bmp\" не существует")
+                         .arg(path, project.path()));
         }
     }
 };

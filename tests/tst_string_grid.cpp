@@ -4,8 +4,11 @@
 #include "support/temp_project.h"
 #include "widgets/string_grid.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTest>
+#include <QToolTip>
 
 class StringGridTest : public QObject
 {
@@ -262,6 +265,58 @@ private slots:
                     inkRight = std::max(inkRight, x);
         QVERIFY(inkRight > area.left());
         QVERIFY(inkRight < area.right() - 1);
+    }
+
+    // A grid that keeps its column widths shows a text wider than its column shortened with
+    // "…", its ink within the cell, and the whole text as the cell's tooltip; a text that fits
+    // shows whole, without a tooltip.
+    void keptColumnsShortenTheirTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("fits") << "Etap0" << false;
+        QTest::newRow("one letter too many") << "ШШШШШШШШШШШШШШШШ" << true;
+        QTest::newRow("sixty letters") << QStringLiteral("Level").repeated(12) << true;
+    }
+    void keptColumnsShortenTheirTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, shortened);
+        QWidget window;
+        window.resize(300, 200);
+        StringGrid grid(&window);
+        grid.setKeepsColumnWidths(true);
+        grid.setGeometry(10, 10, 326, 130); // 5 columns of 64 and their lines
+        grid.setCell(2, 1, text);
+        QCOMPARE(grid.cell(2, 1), text);
+        QCOMPARE(grid.columnWidth(2), 64);
+        QCOMPARE(grid.geometry(), QRect(10, 10, 326, 130));
+        const QString shown = grid.shownCellText(2, 1);
+        QCOMPARE(shown != text, shortened);
+        if (shortened) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY(text.startsWith(shown.chopped(1)));
+        }
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage picture = grid.grab().toImage();
+        const QRect area = grid.cellRect(2, 1);
+        const QColor background = pixelAt(picture, area.bottomRight());
+        int inkRight = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (pixelAt(picture, {x, y}) != background)
+                    inkRight = std::max(inkRight, x);
+        QVERIFY(inkRight > area.left());
+        QVERIFY(inkRight <= area.right());
+
+        const QPoint at = area.center();
+        QHelpEvent help(QEvent::ToolTip, at, grid.mapToGlobal(at));
+        QApplication::sendEvent(&grid, &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
+                 shortened ? text : QString());
+        QToolTip::hideText();
     }
 
     void setCurrentCellRunsNothing()

@@ -5,12 +5,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -101,14 +105,66 @@ void fitGroupBox(QGroupBox* box)
         box->resize(needed, box->height());
 }
 
+// The width the screen leaves right of the page control, within its window's frame (known
+// once the window has its platform window).
+int roomOnScreen(const QTabWidget* pages)
+{
+    const QWidget* window = pages->window();
+    const QScreen* screen = window->screen();
+    if (screen == nullptr)
+        return std::numeric_limits<int>::max();
+    int frame = 0;
+    if (const QWindow* handle = window->windowHandle())
+        frame = handle->frameMargins().left() + handle->frameMargins().right();
+    return screen->availableGeometry().width() - frame - pages->mapTo(window, QPoint()).x();
+}
+
+// The widths a page control was designed with and last given here.
+const char* const kDesignedWidth = "kitDesignedWidth";
+const char* const kFittedWidth = "kitFittedWidth";
+
 // The tab bar shows every title whole, with no scroll buttons, once the page control is as
-// wide as the bar asks to be.
+// wide as the bar asks to be; but it grows no further than the screen leaves right of it, so
+// that no tab lies past the screen's edge, and never below its designed width. Where the
+// titles need more, the bar scrolls with its arrows.
 void fitPageControl(QTabWidget* pages)
 {
-    const int needed = pages->tabBar()->sizeHint().width();
-    if (pages->width() < needed)
-        pages->resize(needed, pages->height());
+    if (!pages->property(kDesignedWidth).isValid())
+        pages->setProperty(kDesignedWidth, pages->width());
+    QTabBar* bar = pages->tabBar();
+    const int needed = bar->sizeHint().width();
+    const int width =
+        std::max(pages->property(kDesignedWidth).toInt(), std::min(needed, roomOnScreen(pages)));
+    if (pages->width() != width)
+        pages->resize(width, pages->height());
+    pages->setProperty(kFittedWidth, width);
+    if (width < needed)
+        bar->setUsesScrollButtons(true);
 }
+
+// Fits the page controls again when the window shows, its frame and screen then known; one that
+// the window has given a width of its own since keeps it.
+class PageControlFitter : public QObject
+{
+public:
+    explicit PageControlFitter(QWidget* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show)
+            for (QTabWidget* pages : controlsOf<QTabWidget>(window_))
+                if (pages->property(kFittedWidth).toInt() == pages->width())
+                    fitPageControl(pages);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
 
 // Keeps the labels of a window as wide as their texts. A label whose text changes while it
 // shows asks its parent to lay it out again; a label hidden meanwhile is fitted when it shows.
@@ -152,4 +208,5 @@ void fitControlsToText(QWidget* window)
     for (QTabWidget* pages : controlsOf<QTabWidget>(window))
         fitPageControl(pages);
     new LabelFitter(window);
+    new PageControlFitter(window);
 }

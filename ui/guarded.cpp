@@ -13,7 +13,7 @@ bool runGuarded(const std::function<void()>& handler)
     } catch (const KitError& error) {
         showError(error.text());
     } catch (const std::bad_alloc&) {
-        showError(QStringLiteral("Out of memory"));
+        showError(QStringLiteral("Не хватает памяти: команда не выполнена"));
     } catch (const std::exception& error) {
         showError(QString::fromLocal8Bit(error.what()));
     }

@@ -2,10 +2,12 @@
 
 #include "widgets/grid_navigation.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -147,12 +149,48 @@ void StringGrid::setCell(int column, int row, const QString& text)
     if (!contains({column, row}))
         return;
     texts_[column][row] = text;
-    fitColumnToText(column, text);
+    fitColumnToText(column, row, text);
     update(cellRect(column, row));
 }
 
-void StringGrid::fitColumnToText(int column, const QString& text)
+bool StringGrid::keepsColumnWidths() const
 {
+    return keepsColumnWidths_;
+}
+
+void StringGrid::setKeepsColumnWidths(bool keep)
+{
+    keepsColumnWidths_ = keep;
+    update();
+}
+
+QString StringGrid::shownCellText(int column, int row) const
+{
+    if (!contains({column, row}))
+        return {};
+    return fontMetrics().elidedText(texts_[column][row], Qt::ElideRight,
+                                    columnWidths_[column] - textInset);
+}
+
+bool StringGrid::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // A cell whose text shows shortened tells it whole.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto cell = cellAt(help->pos());
+    if (cell && shownCellText(cell->x(), cell->y()) != texts_[cell->x()][cell->y()])
+        QToolTip::showText(help->globalPos(), texts_[cell->x()][cell->y()], this,
+                           cellRect(cell->x(), cell->y()));
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+void StringGrid::fitColumnToText(int column, int row, const QString& text)
+{
+    if (keepsColumnWidths_ && isSelectable({column, row}))
+        return;
     const int needed = textInset + fontMetrics().horizontalAdvance(text) + textInset;
     if (text.isEmpty() || needed <= columnWidths_[column])
         return;
@@ -213,7 +251,7 @@ void StringGrid::paintEvent(QPaintEvent* event)
                                                    : marked ? QPalette::HighlightedText
                                                             : QPalette::Text;
             painter.fillRect(cellArea, palette().color(background));
-            const QString& text = texts_[column][row];
+            const QString text = shownCellText(column, row);
             if (!text.isEmpty()) {
                 painter.setPen(palette().color(foreground));
                 painter.drawText(cellArea.adjusted(textInset, textInset, 0, 0),

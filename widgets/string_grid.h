@@ -28,6 +28,7 @@ class StringGrid : public QWidget
     Q_PROPERTY(int fixedRows READ fixedRows WRITE setFixedRows)
     Q_PROPERTY(int defaultColumnWidth READ defaultColumnWidth WRITE setDefaultColumnWidth)
     Q_PROPERTY(int defaultRowHeight READ defaultRowHeight WRITE setDefaultRowHeight)
+    Q_PROPERTY(bool keepsColumnWidths READ keepsColumnWidths WRITE setKeepsColumnWidths)
 
 public:
     explicit StringGrid(QWidget* parent = nullptr);
@@ -52,9 +53,15 @@ public:
 
     // Cells outside the grid read as empty; writing them does nothing. A text wider than its
     // column widens the column, and the grid to the right when its columns no longer fit in
-    // it, so that every text shows whole.
+    // it, so that every text shows whole. A grid that keeps its column widths widens them for
+    // the texts of its fixed cells (its headers) only: a wider text in any other cell shows
+    // shortened with "…", and whole as the cell's tooltip.
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);
+    bool keepsColumnWidths() const;
+    void setKeepsColumnWidths(bool keep);
+    // The text as the cell shows it.
+    QString shownCellText(int column, int row) const;
 
     // The current cell starts at the first non-fixed cell.
     int currentColumn() const;
@@ -68,6 +75,7 @@ public:
     void setSelectCellHandler(std::function<void(int column, int row)> handler);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -86,7 +94,7 @@ private:
     int pageRows() const;
     bool selectCell(QPoint cell, bool keepRange);
     void resetCurrentCell();
-    void fitColumnToText(int column, const QString& text);
+    void fitColumnToText(int column, int row, const QString& text);
 
     int columnCount_ = 5;
     int rowCount_ = 5;
@@ -94,6 +102,7 @@ private:
     int fixedRows_ = 1;
     int defaultColumnWidth_ = 64;
     int defaultRowHeight_ = 24;
+    bool keepsColumnWidths_ = false;
     std::vector<int> columnWidths_;
     std::vector<int> rowHeights_;
     std::vector<std::vector<QString>> texts_; // [column][row]

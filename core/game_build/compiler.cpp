@@ -1,6 +1,7 @@
 #include "core/game_build/compiler.h"
 
 #include "core/kit_error.h"
+#include "core/system_text.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -77,8 +78,8 @@ void compileForPhone(const QString& ecj, const QStringList& sources, const QStri
                                    whole(apiClasses), QStringLiteral("-d"), whole(outputFolder)}
                            << wholeSources);
     if (!process.waitForStarted(-1))
-        throw KitError(
-            QStringLiteral("Компилятор ecj не запустился: %1").arg(process.errorString()));
+        throw KitError(QStringLiteral("Компилятор ecj не запустился: %1")
+                           .arg(processErrorText(process.error())));
     QByteArray report;
     while (!process.waitForFinished(100)) {
         report += process.readAll();
@@ -93,7 +94,8 @@ void compileForPhone(const QString& ecj, const QStringList& sources, const QStri
     report += process.readAll();
     const QString text = QString::fromLocal8Bit(report);
     if (process.exitStatus() != QProcess::NormalExit)
-        throw KitError(QStringLiteral("Компилятор ecj прервался: %1").arg(process.errorString()));
+        throw KitError(
+            QStringLiteral("Компилятор ecj прервался: %1").arg(processErrorText(process.error())));
     if (process.exitCode() != 0) {
         std::vector<CompileError> errors = parseEcjErrors(text);
         std::stable_partition(errors.begin(), errors.end(), [&](const CompileError& error) {

@@ -7,6 +7,7 @@
 #include "core/map_document/tmx_reader.h"
 #include "core/project/file_errors.h"
 #include "core/project/project_files.h"
+#include "core/system_text.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,7 +39,7 @@ QByteArray readFile(const QString& path, const QString& what)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw KitError(
-            QStringLiteral("%1 %2 не прочитан: %3").arg(what, native(path), file.errorString()));
+            QStringLiteral("%1 %2 не прочитан: %3").arg(what, native(path), fileErrorText(file)));
     return file.readAll();
 }
 
@@ -94,7 +95,7 @@ QSize heroSheetSize(const QString& path)
     if (!QFileInfo(path).isFile() || !size.isValid())
         throw KitError(QStringLiteral("Лист героя %1 не прочитан: %2")
                            .arg(native(path), QFileInfo(path).isFile()
-                                                  ? reader.errorString()
+                                                  ? imageReaderErrorText(reader.error())
                                                   : QStringLiteral("файла нет")));
     return size;
 }
@@ -192,7 +193,7 @@ QString mapDocumentLevelName(const QString& tmxPath)
     QFile file(tmxPath);
     if (!file.open(QIODevice::ReadOnly))
         throw KitError(
-            QStringLiteral("Карта %1 не прочитана: %2").arg(native(tmxPath), file.errorString()));
+            QStringLiteral("Карта %1 не прочитана: %2").arg(native(tmxPath), fileErrorText(file)));
     QXmlStreamReader xml(&file);
     // The map's own properties come before its tilesets and layers.
     int depth = 0;
@@ -219,7 +220,7 @@ QString mapDocumentLevelName(const QString& tmxPath)
     }
     if (xml.hasError())
         throw KitError(
-            QStringLiteral("Карта %1 не прочитана: %2").arg(native(tmxPath), xml.errorString()));
+            QStringLiteral("Карта %1 не прочитана: %2").arg(native(tmxPath), xmlErrorText(xml)));
     return QStringLiteral("Etap0");
 }
 
@@ -310,8 +311,8 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
         javaFiles << QDir(src).filePath(name);
     QTemporaryDir classes;
     if (!classes.isValid())
-        throw KitError(
-            QStringLiteral("Нет временной папки для классов: %1").arg(classes.errorString()));
+        throw KitError(QStringLiteral("Нет временной папки для классов: %1")
+                           .arg(systemTextInRussian(classes.errorString())));
     const MidpApiClasses api;
     QStringList kitFiles;
     for (const auto& source : sources)

@@ -1,6 +1,7 @@
 #include "core/game_build/midp_api.h"
 
 #include "core/kit_error.h"
+#include "core/system_text.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,8 +17,8 @@ const QString kResourceFolder = QStringLiteral(":/midp_api");
 MidpApiClasses::MidpApiClasses()
 {
     if (!dir_.isValid())
-        throw KitError(
-            QStringLiteral("Нет временной папки для классов телефона: %1").arg(dir_.errorString()));
+        throw KitError(QStringLiteral("Нет временной папки для классов телефона: %1")
+                           .arg(systemTextInRussian(dir_.errorString())));
     int count = 0;
     QDirIterator it(kResourceFolder, {QStringLiteral("*.class")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -29,7 +30,7 @@ MidpApiClasses::MidpApiClasses()
         if (!QDir().mkpath(QFileInfo(target).path()) || !in.open(QIODevice::ReadOnly) ||
             !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size() || !out.flush())
             throw KitError(QStringLiteral("Классы телефона не записаны во временную папку %1: %2")
-                               .arg(QDir::toNativeSeparators(dir_.path()), out.errorString()));
+                               .arg(QDir::toNativeSeparators(dir_.path()), fileErrorText(out)));
         ++count;
     }
     if (count == 0)

@@ -5,6 +5,7 @@
 #include "core/map_document/tile_layer_data.h"
 #include "core/project/file_errors.h"
 #include "core/project/regular_file.h"
+#include "core/system_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +70,7 @@ private:
     [[noreturn]] void failXml(const QString& fallback) const
     {
         if (xml_.hasError())
-            refuse(QStringLiteral("файл повреждён, ошибка XML: %1").arg(xml_.errorString()));
+            refuse(QStringLiteral("файл повреждён, ошибка XML: %1").arg(xmlErrorText(xml_)));
         refuse(fallback);
     }
 
@@ -544,7 +545,7 @@ QByteArray documentFileBytes(const QString& path, const QString& what)
     for (;;) {
         const qint64 read = file.read(piece, sizeof piece);
         if (read < 0)
-            refuseDocument(QStringLiteral("%1 не читается: %2").arg(what, file.errorString()));
+            refuseDocument(QStringLiteral("%1 не читается: %2").arg(what, fileErrorText(file)));
         if (read == 0)
             break;
         bytes.append(piece, qsizetype(read));

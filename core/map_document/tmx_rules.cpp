@@ -237,8 +237,13 @@ void takeMarks(const ParsedMap& map, MapDocument& document, MapDocumentExtras& e
 
     const std::vector<const ParsedObject*>& entryCandidates =
         entries.empty() ? plainPoints : entries;
+    // The advice depends on whether the points are named «вх» already.
     if (entryCandidates.size() > 1)
-        refuse(QStringLiteral("точек входа в карте %1 (%2 и %3); назовите одну из них «вх»")
+        refuse((entries.empty()
+                    ? QStringLiteral("точек входа в карте %1 (%2 и %3); назовите одну из них «вх»")
+                    : QStringLiteral("точек входа «вх» в карте %1 (%2 и %3); оставьте имя «вх» "
+                                     "только одной из них, а остальные переименуйте или "
+                                     "удалите"))
                    .arg(qulonglong(entryCandidates.size()))
                    .arg(objectTitle(*entryCandidates[0]), objectTitle(*entryCandidates[1])),
                entryCandidates[1]->line);

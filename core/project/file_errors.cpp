@@ -1,7 +1,10 @@
 #include "core/project/file_errors.h"
 
+#include "core/system_text.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -35,6 +38,12 @@ std::optional<TableError> tableErrorOf(int errnoValue)
     }
 }
 
+// The table's text stays the system's; the cause follows it as a sentence of its own.
+QString withCause(const QString& tableText, const QString& cause)
+{
+    return tableText + QStringLiteral(". ") + asSentence(cause);
+}
+
 } // namespace
 
 FileError::FileError(int code, const QString& text) : KitError(text), code_(code) {}
@@ -44,18 +53,34 @@ int failureErrno(int errnoValue)
     return errnoValue != 0 ? errnoValue : EIO;
 }
 
-FileError FileError::fromErrno(int errnoValue)
+FileError FileError::fromErrno(int errnoValue, const QString& path)
 {
     const int failure = failureErrno(errnoValue);
+    const QString cause = path.isEmpty() ? errnoText(failure) : createFailureText(path, failure);
     if (const std::optional<TableError> known = tableErrorOf(failure))
-        return FileError(known->code, known->text);
-    return FileError(failure, QStringLiteral("I/O error %1").arg(failure));
+        return FileError(known->code, withCause(known->text, cause));
+    return FileError(failure, withCause(QStringLiteral("I/O error %1").arg(failure), cause));
+}
+
+FileError FileError::readOnlyFile(const QString& path)
+{
+    return FileError(5, withCause(QStringLiteral("File access denied"),
+                                  QStringLiteral("файл \"%1\" помечен только для чтения")
+                                      .arg(QDir::toNativeSeparators(path))));
 }
 
 QString systemErrorDescription(int errnoValue)
 {
-    QString text = QString::fromLocal8Bit(std::strerror(errnoValue));
-    while (!text.isEmpty() && (text.back() == QLatin1Char('.') || text.back().isSpace()))
-        text.chop(1);
-    return text;
+    return errnoText(errnoValue);
+}
+
+QString createFailureText(const QString& path, int errnoValue)
+{
+    if (errnoValue == ENOENT) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return QStringLiteral("папка \"%1\" не существует")
+                .arg(QDir::toNativeSeparators(folder));
+    }
+    return errnoText(errnoValue);
 }

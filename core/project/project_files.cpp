@@ -4,6 +4,7 @@
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
 #include "core/project/regular_file.h"
+#include "core/system_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,18 +25,7 @@ KitError readError(const QString& path, const QString& reason)
 
 QString readerFailure(QImageReader::ImageReaderError error)
 {
-    switch (error) {
-    case QImageReader::FileNotFoundError:
-        return QStringLiteral("файл не найден");
-    case QImageReader::DeviceError:
-        return QStringLiteral("ошибка чтения");
-    case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("формат файла не распознан");
-    case QImageReader::InvalidDataError:
-        return QStringLiteral("файл повреждён или обрезан");
-    default:
-        return QStringLiteral("неизвестная ошибка чтения");
-    }
+    return imageReaderErrorText(error);
 }
 
 QImage readImage(const QString& path, const QByteArray& format, const QString& notThisFormat)
@@ -81,9 +71,9 @@ QImage readImage(const QString& path, const QByteArray& format, const QString& n
 // working folder (as it is for a tile sheet in the file system's root).
 QString cannotCreateText(const QString& path, int errnoValue)
 {
-    return QStringLiteral("Cannot create file \"%1\". %2")
+    return QStringLiteral("Не удалось создать файл \"%1\": %2")
         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-             systemErrorDescription(failureErrno(errnoValue)));
+             createFailureText(path, failureErrno(errnoValue)));
 }
 
 std::filesystem::path systemPath(const QString& path)
@@ -123,14 +113,14 @@ EarlierVersion setAside(const QString& path)
     reserved.setAutoRemove(false);
     errno = 0;
     if (!reserved.open())
-        throw FileError::fromErrno(errno);
+        throw FileError::fromErrno(errno, reserved.fileTemplate());
     const QString aside = reserved.fileName();
     reserved.close();
     std::error_code error;
     std::filesystem::rename(systemPath(file), systemPath(aside), error);
     if (error) {
         QFile::remove(aside);
-        throw FileError::fromErrno(error.value());
+        throw FileError::fromErrno(error.value(), aside);
     }
     return {file, aside};
 }
@@ -229,14 +219,14 @@ void FileGroupWriter::open(const QString& path)
 {
     requireOutputWithinProject(path);
     if (isReadOnlyFile(path))
-        throw FileError::fromErrno(EACCES);
+        throw FileError::readOnlyFile(path);
     if (QFileInfo(path).isDir())
-        throw FileError::fromErrno(EISDIR);
+        throw FileError::fromErrno(EISDIR, path);
 
     auto out = std::make_unique<QSaveFile>(path);
     errno = 0;
     if (!out->open(QIODevice::WriteOnly))
-        throw FileError::fromErrno(errno);
+        throw FileError::fromErrno(errno, path);
     files_.push_back(std::move(out));
 }
 
@@ -246,7 +236,7 @@ void FileGroupWriter::write(const QByteArray& bytes)
     QSaveFile& out = *files_.back();
     errno = 0;
     if (out.write(bytes) != bytes.size() || !out.flush())
-        throw FileError::fromErrno(errno);
+        throw FileError::fromErrno(errno, out.fileName());
 }
 
 namespace {
@@ -284,7 +274,7 @@ void renameOrThrow(const QString& from, const QString& to)
     std::error_code error;
     std::filesystem::rename(systemPath(from), systemPath(to), error);
     if (error)
-        throw FileError::fromErrno(error.value());
+        throw FileError::fromErrno(error.value(), to);
 }
 
 } // namespace
@@ -326,10 +316,10 @@ void FileGroupWriter::commitWithJournal()
         QSaveFile journal(journal_);
         errno = 0;
         if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size())
-            throw FileError::fromErrno(errno);
+            throw FileError::fromErrno(errno, journal_);
         errno = 0;
         if (!journal.commit())
-            throw FileError::fromErrno(errno);
+            throw FileError::fromErrno(errno, journal_);
     }
     const auto undo = [&] {
         files_.clear();
@@ -346,7 +336,7 @@ void FileGroupWriter::commitWithJournal()
         for (const auto& file : files_) {
             errno = 0;
             if (!file->commit())
-                throw FileError::fromErrno(errno);
+                throw FileError::fromErrno(errno, file->fileName());
         }
     } catch (const FileError&) {
         undo();
@@ -389,7 +379,7 @@ void FileGroupWriter::commit()
         }
         errno = 0;
         if (!file.commit()) {
-            const FileError failure = FileError::fromErrno(errno);
+            const FileError failure = FileError::fromErrno(errno, file.fileName());
             undo();
             throw failure;
         }

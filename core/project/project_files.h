@@ -20,7 +20,7 @@ QImage readPng(const QString& path);
 QImage readBmp(const QString& path);
 
 // Writes the image as a Windows BMP file, replacing a file of that name. Raises
-// "Cannot create file "<path>". <system description>" when it cannot, and
+// "Не удалось создать файл "<path>": <the cause>" when it cannot, and
 // requireOutputWithinProject()'s refusal.
 void writeBmp(const QImage& image, const QString& path);
 

@@ -4,6 +4,7 @@
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
+#include "core/system_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,7 +218,7 @@ private:
             refuse(QStringLiteral("файл обрывается в строке %1").arg(xml_.lineNumber()));
         refuse(QStringLiteral("ошибка XML в строке %1: %2")
                    .arg(xml_.lineNumber())
-                   .arg(xml_.errorString()));
+                   .arg(xmlErrorText(xml_)));
     }
 
     // The next child of the current element, when it is the one named; false at the current
@@ -546,7 +547,7 @@ std::optional<ProjectWork> readProjectDocument(const QString& projectFolder)
     // At most one byte past the limit: a file that grows while it is read stops there.
     const QByteArray bytes = file.read(kLargestProjectDocument + 1);
     if (file.error() != QFile::NoError)
-        throw refused(QStringLiteral("файл не читается: %1").arg(file.errorString()));
+        throw refused(QStringLiteral("файл не читается: %1").arg(fileErrorText(file)));
     if (bytes.size() > kLargestProjectDocument)
         throw refused(QStringLiteral("файл больше %1 МБ").arg(kLargestProjectDocument >> 20));
     try {
