@@ -237,6 +237,20 @@ void DrawGrid::setSelectCellHandler(std::function<void(int column, int row)> han
     selectCellHandler_ = std::move(handler);
 }
 
+void DrawGrid::setCellDragHandler(std::function<void(CellDrag phase, QPoint cell)> handler)
+{
+    endDrag();
+    cellDragHandler_ = std::move(handler);
+}
+
+void DrawGrid::setCellFrame(const QRect& cells)
+{
+    if (cells == cellFrame_)
+        return;
+    cellFrame_ = cells;
+    update();
+}
+
 void DrawGrid::setCellSource(CellSource source)
 {
     if (source.sheet.format() != QImage::Format_RGB32 &&
@@ -258,6 +272,21 @@ void DrawGrid::updateCell(int column, int row)
     if (!showsFromSource(column, row))
         cellsShownSince_.insert({column, row});
     update(cell);
+}
+
+void DrawGrid::updateCells(std::span<const QPoint> cells)
+{
+    QRect changed;
+    for (const QPoint cell : cells) {
+        const QRect shown = cellRect(cell.x(), cell.y());
+        if (shown.isEmpty())
+            continue;
+        if (!showsFromSource(cell.x(), cell.y()))
+            cellsShownSince_.insert({cell.x(), cell.y()});
+        changed |= shown;
+    }
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 bool DrawGrid::showsFromSource(int column, int row) const
@@ -476,6 +505,7 @@ void DrawGrid::paintEvent(QPaintEvent* event)
         const QRect exposed = mapPixelsShownIn(event->rect(), zoom());
         paintFromCellSource(painter, exposed);
         paintLines(painter, exposed);
+        paintCellFrame(painter);
         return;
     }
     const QRect exposed = event->rect();
@@ -484,6 +514,25 @@ void DrawGrid::paintEvent(QPaintEvent* event)
         painter.fillRect(exposed, Qt::white);
     painter.drawImage(exposed.topLeft(), surface_, exposed & surface_.rect());
     paintLines(painter, exposed);
+    paintCellFrame(painter);
+}
+
+// Two pixels wide inside the frame's cells, in the shown pixels, so that it reads at any zoom.
+void DrawGrid::paintCellFrame(QPainter& painter) const
+{
+    const QRect cells = cellFrame_ & QRect(0, 0, columnCount_, rowCount_);
+    if (cells.isEmpty())
+        return;
+    const QRect frame(cellRect(cells.left(), cells.top()).topLeft(),
+                      cellRect(cells.right(), cells.bottom()).bottomRight());
+    painter.resetTransform();
+    painter.setPen(Qt::NoPen);
+    const QColor colour(0, 0, 255);
+    const int thick = std::min({2, frame.width(), frame.height()});
+    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), thick), colour);
+    painter.fillRect(QRect(frame.left(), frame.bottom() - thick + 1, frame.width(), thick), colour);
+    painter.fillRect(QRect(frame.left(), frame.top(), thick, frame.height()), colour);
+    painter.fillRect(QRect(frame.right() - thick + 1, frame.top(), thick, frame.height()), colour);
 }
 
 void DrawGrid::paintLines(QPainter& painter, const QRect& exposed) const
@@ -538,6 +587,7 @@ void DrawGrid::showEvent(QShowEvent* event)
 
 void DrawGrid::hideEvent(QHideEvent* event)
 {
+    endDrag();
     if (!event->spontaneous())
         hiddenSinceShown_ = true;
 }
@@ -546,8 +596,49 @@ void DrawGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || event->modifiers().testFlag(Qt::ShiftModifier))
         return;
-    if (const auto cell = cellAt(event->position().toPoint()))
-        selectCell(*cell);
+    const auto cell = cellAt(event->position().toPoint());
+    if (!cell)
+        return;
+    if (cellDragHandler_) {
+        endDrag();
+        dragCell_ = *cell;
+        // The handler is taken by value: it may replace itself while it runs.
+        const auto handler = cellDragHandler_;
+        handler(CellDrag::press, *cell);
+        return;
+    }
+    selectCell(*cell);
+}
+
+void DrawGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragCell_ || !cellDragHandler_)
+        return;
+    const QPoint cell = cellUnder(event->position().toPoint());
+    if (cell == *dragCell_)
+        return;
+    dragCell_ = cell;
+    const auto handler = cellDragHandler_;
+    handler(CellDrag::move, cell);
+}
+
+void DrawGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !dragCell_)
+        return;
+    dragCell_ = cellUnder(event->position().toPoint());
+    endDrag();
+}
+
+// A drag under way ends with a release where the mouse was last.
+void DrawGrid::endDrag()
+{
+    if (!dragCell_)
+        return;
+    const QPoint cell = *dragCell_;
+    dragCell_.reset();
+    if (const auto handler = cellDragHandler_)
+        handler(CellDrag::release, cell);
 }
 
 void DrawGrid::mouseDoubleClickEvent(QMouseEvent*)
@@ -593,6 +684,15 @@ std::optional<QPoint> DrawGrid::cellAt(QPoint position) const
     if (!contains(cell))
         return std::nullopt;
     return cell;
+}
+
+QPoint DrawGrid::cellUnder(QPoint position) const
+{
+    const QPoint pixel = mapPixelAt(position, zoom());
+    const auto cellOf = [](int at, int step) {
+        return at >= 0 ? at / step : -((-at + step - 1) / step);
+    };
+    return {cellOf(pixel.x(), cellWidth_ + 1), cellOf(pixel.y(), cellHeight_ + 1)};
 }
 
 bool DrawGrid::contains(QPoint cell) const

@@ -148,26 +148,26 @@ MapPaintStroke::MapPaintStroke(MapEditorState& state, MapPaintTool tool, QSize m
     : state_(&state), tool_(tool), map_(withinTables(map)), tile_(state.selectedTile),
       before_(state.mapCells), pressed_(cell), last_(cell)
 {
-    const QPoint only[] = {cell};
     if (tool_ == MapPaintTool::brush)
-        paintMapCells(state_->mapCells, only, map_, tile_);
+        moveTo(cell);
     if (tool_ == MapPaintTool::flood) {
-        const std::vector<QPoint> region = floodCells(state_->mapCells, cell, map_);
-        paintMapCells(state_->mapCells, region, map_, tile_);
+        painted_ = floodCells(state_->mapCells, cell, map_);
+        if (std::as_const(state_->mapCells)[cell.x()][cell.y()] == tile_)
+            painted_.clear();
+        paintMapCells(state_->mapCells, painted_, map_, tile_);
     }
 }
 
 std::vector<QPoint> MapPaintStroke::moveTo(QPoint cell)
 {
     std::vector<QPoint> changed;
-    if (cell == last_)
-        return changed;
     if (tool_ == MapPaintTool::brush) {
         for (const QPoint passed : strokeSegmentCells(last_, cell)) {
             const QPoint one[] = {passed};
             if (paintMapCells(state_->mapCells, one, map_, tile_) > 0)
                 changed.push_back(passed);
         }
+        painted_.insert(painted_.end(), changed.begin(), changed.end());
     }
     last_ = cell;
     return changed;
@@ -196,8 +196,10 @@ MapPaintStroke::Result MapPaintStroke::finish()
     for (int column = 0; column < map_.width(); ++column)
         for (int row = 0; row < map_.height(); ++row) {
             const std::size_t at = std::size_t(column) * kTableSize + std::size_t(row);
-            result.changed += after[at] != before[at];
+            if (after[at] != before[at])
+                result.changedCells.emplace_back(column, row);
         }
+    result.changed = int(result.changedCells.size());
     result.stepText = stepTextOf(tool_, result.changed);
     state_->mapCells = before_;
     return result;

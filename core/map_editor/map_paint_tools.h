@@ -51,14 +51,18 @@ public:
     // whose tile changed.
     std::vector<QPoint> moveTo(QPoint cell);
 
+    // The cells whose tile the stroke changed so far (the press's flood, the brush's cells).
+    const std::vector<QPoint>& paintedCells() const { return painted_; }
+
     // The cells between the rectangle's corners as far as they lie on the map; empty for the
     // other tools.
     QRect shownRectangle() const;
 
     struct Result
     {
-        CellGrid cells;   // the map as the stroke made it
-        int changed = 0;  // cells whose tile changed
+        CellGrid cells;                   // the map as the stroke made it
+        int changed = 0;                  // cells whose tile changed
+        std::vector<QPoint> changedCells; // those cells, column by column
         QString stepText; // the undo step's name: "кисть: покраска 12 клеток"
     };
     // The mouse released: the rectangle is filled. The state's map is as before the press again.
@@ -74,4 +78,5 @@ private:
     CellGrid before_;
     QPoint pressed_;
     QPoint last_;
+    std::vector<QPoint> painted_;
 };
