@@ -156,7 +156,8 @@ private:
         QImage pixels; // null: the tile draws nothing
         QPoint offset; // of its pixels in the cell
     };
-    void paintFromCellSource(QPainter& painter, const QRect& exposed) const;
+    void composeFromCellSource(const QRect& part, bool withLines) const;
+    void drawFromCellSource(QPainter& painter, const QRect& exposed, bool withLines) const;
     const ShownTile& shownTile(std::int32_t number) const;
 
     bool showsFromSource(int column, int row) const;
@@ -171,6 +172,7 @@ private:
     // first show them.
     mutable std::vector<std::optional<ShownTile>> shownTiles_;
     mutable QSize stretchedCell_;
+    mutable QImage frame_; // the part being painted, composed, kept for the next paint
 
     int columnCount_ = 5;
     int rowCount_ = 5;
