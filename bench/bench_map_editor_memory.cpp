@@ -20,10 +20,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -103,15 +103,23 @@ BENCHMARK(BM_OpenLargestMapAndShowEveryTab)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The mean wall time of `times` runs of work, in microseconds.
+// The processor time of the whole process (the painter's helper threads count too) since the
+// start, in microseconds: on a machine shared with other work, the time waited for a processor
+// would hide what a frame costs.
+double processMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// The mean processor time of `times` runs of work, in microseconds.
 template <typename Work> double meanMicroseconds(int times, Work work)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processMicroseconds();
     for (int i = 0; i < times; ++i)
         work();
-    const std::chrono::duration<double, std::micro> spent =
-        std::chrono::steady_clock::now() - start;
-    return spent.count() / times;
+    return (processMicroseconds() - start) / times;
 }
 
 // One blit of an image of the area shown onto another, as a painter draws it: the yardstick of
@@ -130,9 +138,9 @@ double blitMicroseconds(QSize shown, int times)
 }
 
 // Each frame scrolls the area down by one screen (back to the top at the end) and paints what
-// it shows, the scroll bars included, as the window does. Beside it, in the same run: the wall
-// time of the frame, of painting only the area's contents (the grid or the canvas drawing the
-// part in view into an image of the area's size) and of one blit of the area's size, each per
+// it shows, the scroll bars included, as the window does. Beside it, in the same run: the
+// processor time of the frame, of painting only the area's contents (the grid or the canvas drawing
+// the part in view into an image of the area's size) and of one blit of the area's size, each per
 // frame, and the frame and the contents in blits.
 void scrollByOneScreen(benchmark::State& run, const char* tab, const char* area)
 {
@@ -147,15 +155,14 @@ void scrollByOneScreen(benchmark::State& run, const char* tab, const char* area)
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
     };
     std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processMicroseconds();
     for (auto _ : run) {
         scrollOneScreen();
         scroll->viewport()->repaint();
         ++frames;
     }
-    const std::chrono::duration<double, std::micro> spent =
-        std::chrono::steady_clock::now() - start;
-    const double frame = spent.count() / double(std::max<std::int64_t>(frames, 1));
+    const double frame =
+        (processMicroseconds() - start) / double(std::max<std::int64_t>(frames, 1));
 
     QWidget* viewport = scroll->viewport();
     QImage shownArea(viewport->size(), QImage::Format_RGB32);

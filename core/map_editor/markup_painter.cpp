@@ -127,30 +127,6 @@ private:
     int ascent_ = 0;
 };
 
-// Copies lines of 32-bit pixels, width × height; the common tile widths with a length the
-// compiler knows, so a line costs no call.
-template <int Width>
-void copyLinesOf(uchar* to, qsizetype toLine, const uchar* from, qsizetype fromLine, int height)
-{
-    for (int y = 0; y < height; ++y, to += toLine, from += fromLine)
-        std::memcpy(to, from, Width * sizeof(QRgb));
-}
-
-void copyPixelLines(uchar* to, qsizetype toLine, const uchar* from, qsizetype fromLine, QSize size)
-{
-    switch (size.width()) {
-    case 8:
-        return copyLinesOf<8>(to, toLine, from, fromLine, size.height());
-    case 16:
-        return copyLinesOf<16>(to, toLine, from, fromLine, size.height());
-    case 32:
-        return copyLinesOf<32>(to, toLine, from, fromLine, size.height());
-    default:
-        for (int y = 0; y < size.height(); ++y, to += toLine, from += fromLine)
-            std::memcpy(to, from, std::size_t(size.width()) * sizeof(QRgb));
-    }
-}
-
 QRect sourceRect(const Rect& tile)
 {
     return QRect(QPoint(tile.left, tile.top), QPoint(tile.right - 1, tile.bottom - 1));
@@ -272,9 +248,8 @@ void MarkupPainter::renderMap(QImage& picture, const QRect& part, QSize canvasSi
     const qsizetype pictureLine = picture.bytesPerLine();
     const int lastColumn = std::min(columns - 1, part.right() / tileWidth);
     const int lastRow = std::min(rows - 1, part.bottom() / tileHeight);
-    // Row by row, as the picture's lines lie.
-    for (int r = part.top() / tileHeight; r <= lastRow; ++r) {
-        for (int c = part.left() / tileWidth; c <= lastColumn; ++c) {
+    for (int c = part.left() / tileWidth; c <= lastColumn; ++c) {
+        for (int r = part.top() / tileHeight; r <= lastRow; ++r) {
             const int tile = state.mapCells[c][r];
             if (tile < 0 || tile >= kTableSize)
                 continue;
@@ -294,10 +269,11 @@ void MarkupPainter::renderMap(QImage& picture, const QRect& part, QSize canvasSi
             const int fromY = pixels.origin.y() + visible.top() - target.top();
             const int toX = visible.left() - part.left();
             const int toY = visible.top() - part.top();
-            copyPixelLines(pictureBits + toY * pictureLine + toX * qsizetype(sizeof(QRgb)),
-                           pictureLine,
-                           pixels.image->constScanLine(fromY) + fromX * qsizetype(sizeof(QRgb)),
-                           pixels.image->bytesPerLine(), visible.size());
+            const std::size_t lineBytes = std::size_t(visible.width()) * sizeof(QRgb);
+            for (int y = 0; y < visible.height(); ++y)
+                std::memcpy(pictureBits + (toY + y) * pictureLine + toX * sizeof(QRgb),
+                            pixels.image->constScanLine(fromY + y) + fromX * sizeof(QRgb),
+                            lineBytes);
         }
     }
 }
