@@ -492,6 +492,10 @@ private slots:
             << QSize(8, 8) << QRect(4, 13, 71, 50) << int(QImage::Format_RGB32);
         QTest::newRow("16-pixel cells")
             << QSize(16, 16) << QRect(0, 0, 120, 100) << int(QImage::Format_RGB32);
+        QTest::newRow("a part narrower than a cell at the left edge")
+            << QSize(16, 16) << QRect(0, 0, 5, 100) << int(QImage::Format_RGB32);
+        QTest::newRow("a part lower than a cell at the top edge")
+            << QSize(16, 16) << QRect(0, 0, 120, 3) << int(QImage::Format_RGB32);
         QTest::newRow("32-pixel cells, part cutting cells")
             << QSize(32, 7) << QRect(20, 3, 90, 80) << int(QImage::Format_RGB32);
     }

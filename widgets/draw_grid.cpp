@@ -369,9 +369,11 @@ void DrawGrid::composeFromCellSource(const QRect& part, bool withLines) const
     const int lastColumn = std::min(columnCount_ - 1, lines.right() / columnStep);
     const int firstRow = lines.top() / rowStep;
     const int lastRow = std::min(rowCount_ - 1, lines.bottom() / rowStep);
-    // The columns whose cells lie wholly within the part across.
+    // The columns whose cells lie wholly within the part across (none when it is narrower
+    // than a cell).
     const int firstWholeColumn = (part.left() + columnStep - 1) / columnStep;
-    const int lastWholeColumn = std::min(lastColumn, (part.right() + 1 - cellWidth_) / columnStep);
+    const int wholeRight = part.right() + 1 - cellWidth_; // the last left edge of a whole cell
+    const int lastWholeColumn = wholeRight < 0 ? -1 : std::min(lastColumn, wholeRight / columnStep);
     const auto tileCount = std::int64_t(shownTiles_.size());
     std::vector<const QRgb*> wholeTiles(
         std::size_t(std::max(0, lastWholeColumn - firstWholeColumn + 1)));
