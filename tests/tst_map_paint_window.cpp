@@ -337,6 +337,38 @@ private slots:
         QCOMPARE(map()->cellFrame(), QRect());
     }
 
+    // Ctrl+Z pressed while the brush is still dragged first keeps the stroke so far as its
+    // step and then undoes it; the rest of the drag and its release paint and record nothing.
+    void undoDuringAStrokeUndoesItWhole()
+    {
+        WindowHand hand(form.get());
+        makeField(hand);
+        pick(hand, 2);
+        hand.clickCell("DrawGrid2", 5, 0);
+        pick(hand, 3);
+        hand.click("brushToolButton");
+        const int steps = mapEditHistory().count();
+        const auto before = copyOf(mapEditorState());
+        QTest::mousePress(map(), Qt::LeftButton, {}, centreOf({0, 1}));
+        QTest::mouseMove(map(), centreOf({3, 1}));
+        QCOMPARE(mapText(), (QStringList{".....b", "cccc..", "......", "......"}));
+        // (The test platform gives the activation back to no window when a dialog closes; the
+        // author's desktop gives it back to the window.)
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        const QStringList differences = mapStateDifferences(*before, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
+        QCOMPARE(mapEditHistory().count(), steps + 1);
+        QCOMPARE(controlOf<QPushButton>(form.get(), "redoButton")->text(),
+                 QStringLiteral("Вернуть: покраска 4 клеток кистью"));
+        QTest::mouseMove(map(), centreOf({3, 3}));
+        QTest::mouseRelease(map(), Qt::LeftButton, {}, centreOf({3, 3}));
+        QCOMPARE(mapText(), (QStringList{".....b", "......", "......", "......"}));
+        QCOMPARE(shownText(), mapText());
+        QVERIFY(controlOf<QPushButton>(form.get(), "redoButton")->isEnabled());
+    }
+
     // The keys toggle whatever the tool; and once «переключение» is chosen again, a press
     // toggles one cell as before: paints an empty cell, empties a filled one, one step each.
     void toggleComesBackAsItWas()
