@@ -1,6 +1,7 @@
 // The map editor with the largest map, 501 × 501 cells, opened from a map document: the peak
 // resident memory of opening it and showing all four tabs, and the frame of scrolling the
-// composition grid and the markup canvas by one screen beside one blit of the area shown.
+// composition grid and the markup canvas by one screen beside one blit of the area shown (the
+// counters frame_us, contents_us and blit_us of the two scroll benchmarks, side by side).
 //
 // Peak resident memory only grows within a process, so the 16-pixel map, the case measured,
 // runs first; the 64-pixel one shows that a map of the largest tiles opens and shows.
@@ -17,9 +18,12 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <memory>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -99,8 +103,45 @@ BENCHMARK(BM_OpenLargestMapAndShowEveryTab)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The processor time of the whole process (the painter's helper threads count too) since the
+// start, in microseconds: on a machine shared with other work, the time waited for a processor
+// would hide what a frame costs.
+double processMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// The mean processor time of `times` runs of work, in microseconds.
+template <typename Work> double meanMicroseconds(int times, Work work)
+{
+    const double start = processMicroseconds();
+    for (int i = 0; i < times; ++i)
+        work();
+    return (processMicroseconds() - start) / times;
+}
+
+// One blit of an image of the area shown onto another, as a painter draws it: the yardstick of
+// a frame.
+double blitMicroseconds(QSize shown, int times)
+{
+    QImage source(shown, QImage::Format_RGB32);
+    source.fill(qRgb(10, 200, 30));
+    QImage target(shown, QImage::Format_RGB32);
+    return meanMicroseconds(times, [&] {
+        QPainter painter(&target);
+        painter.drawImage(QPoint(0, 0), source);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    });
+}
+
 // Each frame scrolls the area down by one screen (back to the top at the end) and paints what
-// it shows.
+// it shows, the scroll bars included, as the window does. Beside it, in the same run: the
+// processor time of the frame, of painting only the area's contents (the grid or the canvas drawing
+// the part in view into an image of the area's size) and of one blit of the area's size, each per
+// frame, and the frame and the contents in blits.
 void scrollByOneScreen(benchmark::State& run, const char* tab, const char* area)
 {
     const LargestMapProject project(16);
@@ -110,12 +151,35 @@ void scrollByOneScreen(benchmark::State& run, const char* tab, const char* area)
     QApplication::processEvents();
     auto* scroll = form->findChild<QScrollArea*>(QString::fromLatin1(area));
     QScrollBar* bar = scroll->verticalScrollBar();
-    for (auto _ : run) {
+    const auto scrollOneScreen = [bar] {
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+    };
+    std::int64_t frames = 0;
+    const double start = processMicroseconds();
+    for (auto _ : run) {
+        scrollOneScreen();
         scroll->viewport()->repaint();
+        ++frames;
     }
-    run.counters["shown_width"] = scroll->viewport()->width();
-    run.counters["shown_height"] = scroll->viewport()->height();
+    const double frame =
+        (processMicroseconds() - start) / double(std::max<std::int64_t>(frames, 1));
+
+    QWidget* viewport = scroll->viewport();
+    QImage shownArea(viewport->size(), QImage::Format_RGB32);
+    const int times = int(std::clamp<std::int64_t>(frames, 10, 500));
+    const double contents = meanMicroseconds(times, [&] {
+        scrollOneScreen();
+        viewport->render(&shownArea);
+        benchmark::DoNotOptimize(shownArea.constBits());
+    });
+    const double blit = blitMicroseconds(viewport->size(), times);
+    run.counters["shown_width"] = viewport->width();
+    run.counters["shown_height"] = viewport->height();
+    run.counters["frame_us"] = frame;
+    run.counters["contents_us"] = contents;
+    run.counters["blit_us"] = blit;
+    run.counters["frame_blits"] = frame / blit;
+    run.counters["contents_blits"] = contents / blit;
 }
 
 void BM_ScrollCompositionGridOneScreen(benchmark::State& run)
@@ -137,15 +201,8 @@ void BM_OneBlitOfTheShownArea(benchmark::State& run)
     const auto form = editorWith(project.document);
     const QSize shown =
         form->findChild<QScrollArea*>(QStringLiteral("mapGridScroll"))->viewport()->size();
-    QImage source(shown, QImage::Format_RGB32);
-    source.fill(qRgb(10, 200, 30));
-    QImage target(shown, QImage::Format_RGB32);
-    for (auto _ : run) {
-        QPainter painter(&target);
-        painter.drawImage(QPoint(0, 0), source);
-        painter.end();
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    for (auto _ : run)
+        benchmark::DoNotOptimize(blitMicroseconds(shown, 1));
 }
 BENCHMARK(BM_OneBlitOfTheShownArea)->Unit(benchmark::kMicrosecond);
 

@@ -60,6 +60,8 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 
 TForm1::~TForm1()
 {
+    // A stroke under way is kept as a step while the window can still record it.
+    ui->DrawGrid2->setCellDragHandler({});
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -75,6 +77,8 @@ void TForm1::connectHandlers()
     ui->DrawGrid3->setSelectCellHandler(pick);
     ui->DrawGrid2->setSelectCellHandler(
         [this](int column, int row) { DrawGrid2SelectCell(column, row); });
+    for (QAbstractButton* tool : ui->paintToolGroup->buttons())
+        connectGuarded(tool, &QAbstractButton::toggled, this, &TForm1::paintToolClick);
     connectGuarded(showSignalOf(ui->TabSheet1), &ShowSignal::shown, this, &TForm1::TabSheet1Show);
     connectGuarded(showSignalOf(ui->TabSheet2), &ShowSignal::shown, this, &TForm1::TabSheet2Show);
     connectGuarded(showSignalOf(ui->TabSheet3), &ShowSignal::shown, this, &TForm1::TabSheet3Show);
@@ -327,6 +331,64 @@ void TForm1::DrawGrid2SelectCell(int column, int row)
     showDocumentTitle();
 }
 
+// The toggle is the grid's select handler, so a press with it is as it always was; the other
+// tools take the grid's presses, drags and releases instead, and the keys still toggle.
+void TForm1::paintToolClick()
+{
+    if (paintTool() == MapPaintTool::toggle)
+        ui->DrawGrid2->setCellDragHandler({});
+    else
+        ui->DrawGrid2->setCellDragHandler([this](DrawGrid::CellDrag phase, QPoint cell) {
+            runGuarded([&] { DrawGrid2CellDrag(phase, cell); });
+        });
+}
+
+MapPaintTool TForm1::paintTool() const
+{
+    if (ui->brushToolButton->isChecked())
+        return MapPaintTool::brush;
+    if (ui->rectangleFillToolButton->isChecked())
+        return MapPaintTool::rectangle;
+    if (ui->floodFillToolButton->isChecked())
+        return MapPaintTool::flood;
+    return MapPaintTool::toggle;
+}
+
+// A tool paints as the mouse goes; its whole press, from press to release, is one step. With no
+// tile to paint a press starts nothing.
+void TForm1::DrawGrid2CellDrag(DrawGrid::CellDrag phase, QPoint cell)
+{
+    DrawGrid* grid = ui->DrawGrid2;
+    if (phase == DrawGrid::CellDrag::press) {
+        finishPaintStroke();
+        paintStroke_ = MapPaintStroke::start(mapEditorState(), paintTool(),
+                                             QSize(grid->columnCount(), grid->rowCount()), cell);
+        if (!paintStroke_)
+            return;
+        grid->setCellFrame(paintStroke_->shownRectangle());
+        grid->updateCells(paintStroke_->paintedCells());
+        return;
+    }
+    if (!paintStroke_)
+        return;
+    grid->updateCells(paintStroke_->moveTo(cell));
+    grid->setCellFrame(paintStroke_->shownRectangle());
+    if (phase == DrawGrid::CellDrag::release)
+        finishPaintStroke();
+}
+
+void TForm1::finishPaintStroke()
+{
+    if (!paintStroke_)
+        return;
+    const MapPaintStroke::Result painted = paintStroke_->finish();
+    paintStroke_.reset();
+    ui->DrawGrid2->setCellFrame({});
+    mapEditHistory().record(painted.stepText, [&] { mapEditorState().mapCells = painted.cells; });
+    ui->DrawGrid2->updateCells(painted.changedCells);
+    showDocumentTitle();
+}
+
 void TForm1::BitBtn2Click()
 {
     mapEditHistory().record(QStringLiteral("очистка карты"), [this] {
@@ -533,6 +595,7 @@ void TForm1::Edit1Change(const QString& text)
 
 void TForm1::openMapButtonClick()
 {
+    ui->DrawGrid2->endDrag(); // a stroke under way is one step first
     // Work with unsaved changes is saved or let go first, as the author answers.
     const bool mayReplace = mayLeaveMapWork(this, mapSaveDialog);
     showDocumentTitle();
@@ -554,6 +617,7 @@ void TForm1::openMapButtonClick()
 
 void TForm1::newMapButtonClick()
 {
+    ui->DrawGrid2->endDrag(); // a stroke under way is one step first
     // Work with unsaved changes is saved or let go first, as the author answers.
     const bool mayReplace = mayLeaveMapWork(this, mapSaveDialog);
     showDocumentTitle();
@@ -567,12 +631,14 @@ void TForm1::newMapButtonClick()
 
 void TForm1::saveMapButtonClick()
 {
+    ui->DrawGrid2->endDrag();
     if (saveMapWork(mapSaveDialog))
         showSaved();
 }
 
 void TForm1::saveMapAsButtonClick()
 {
+    ui->DrawGrid2->endDrag();
     if (saveMapWorkAs(mapSaveDialog))
         showSaved();
 }
@@ -637,6 +703,7 @@ void TForm1::showHistorySteps()
 
 void TForm1::undoClick()
 {
+    ui->DrawGrid2->endDrag();
     if (!mapEditHistory().canUndo())
         return;
     mapEditHistory().undo();
@@ -645,6 +712,7 @@ void TForm1::undoClick()
 
 void TForm1::redoClick()
 {
+    ui->DrawGrid2->endDrag();
     if (!mapEditHistory().canRedo())
         return;
     mapEditHistory().redo();

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/map_editor/field_size.h"
+#include "core/map_editor/map_paint_tools.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/markup_painter.h"
 #include "ui/kit_window.h"
+#include "widgets/draw_grid.h"
 
 #include <QImage>
 #include <QSize>
 #include <memory>
 
-class DrawGrid;
 class PictureBox;
 class QFileDialog;
 class QPushButton;
@@ -42,8 +43,11 @@ public:
     void BitBtn1Click();                           // "разбить": split it into tiles
     void DrawGrid1SelectCell(int column, int row); // pick a tile in either palette
     void DrawGrid2SelectCell(int column, int row); // toggle a map cell
-    void BitBtn2Click();                           // "очистить": empty the map
-    void BitBtn3Click();                           // "определить": the field size
+    // A press, drag or release of a painting tool on the map grid (brush, rectangle, fill).
+    void DrawGrid2CellDrag(DrawGrid::CellDrag phase, QPoint cell);
+    void paintToolClick(); // a tool chosen on the composition tab
+    void BitBtn2Click();   // "очистить": empty the map
+    void BitBtn3Click();   // "определить": the field size
     void TabSheet1Show();
     void TabSheet2Show();
     void TabSheet3Show();                  // the markup canvas comes to the front
@@ -112,6 +116,8 @@ private:
     void keepControlsInReach();
     void showSaved();
     void forgetSavedMessage();
+    MapPaintTool paintTool() const;
+    void finishPaintStroke();
 
     std::unique_ptr<Ui::TForm1> ui;
     QFileDialog* OpenDialog1 = nullptr;
@@ -131,6 +137,7 @@ private:
     QPushButton* undoButton_ = nullptr;
     QPushButton* redoButton_ = nullptr;
     QString savedMessage_; // "Карта сохранена …" while the status bar shows it
+    std::optional<MapPaintStroke> paintStroke_; // a press of a painting tool under way
 };
 
 extern TForm1* Form1;

@@ -486,6 +486,56 @@ private slots:
             << QSize(15, 13) << QRect(5, 5, 100, 90) << int(QImage::Format_RGB32);
         QTest::newRow("a source of another pixel format")
             << QSize(6, 6) << QRect(3, 4, 50, 40) << int(QImage::Format_RGB888);
+        QTest::newRow("cells as large as their tiles")
+            << QSize(8, 8) << QRect(0, 0, 120, 100) << int(QImage::Format_RGB32);
+        QTest::newRow("8-pixel cells, part cutting cells")
+            << QSize(8, 8) << QRect(4, 13, 71, 50) << int(QImage::Format_RGB32);
+        QTest::newRow("16-pixel cells")
+            << QSize(16, 16) << QRect(0, 0, 120, 100) << int(QImage::Format_RGB32);
+        QTest::newRow("a part narrower than a cell at the left edge")
+            << QSize(16, 16) << QRect(0, 0, 5, 100) << int(QImage::Format_RGB32);
+        QTest::newRow("a part lower than a cell at the top edge")
+            << QSize(16, 16) << QRect(0, 0, 120, 3) << int(QImage::Format_RGB32);
+        QTest::newRow("32-pixel cells, part cutting cells")
+            << QSize(32, 7) << QRect(20, 3, 90, 80) << int(QImage::Format_RGB32);
+    }
+
+    // Zoomed out, a large exposed part is drawn in bands of lines; the whole shows as its
+    // pieces shown one by one (each small enough for one band), with no seam between bands.
+    void zoomedOutPartDrawnInBandsWithoutSeams_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("25%") << 25;
+        QTest::newRow("75%") << 75;
+    }
+    void zoomedOutPartDrawnInBandsWithoutSeams()
+    {
+        QFETCH(int, percent);
+        const QImage sheet = makeTestSheet(QSize(40, 40));
+        std::vector<QRect> rects = {QRect()};
+        for (int tile = 0; tile < 25; ++tile)
+            rects.push_back(QRect(tile % 5 * 8, tile / 5 * 8, 8, 8));
+        DrawGrid grid;
+        grid.setCellWidth(19);
+        grid.setCellHeight(19);
+        grid.setColumnCount(230);
+        grid.setRowCount(230);
+        grid.setCellSource({sheet, rects, [](int c, int r) { return (c * 3 + r * 7) % 26; }});
+        grid.setZoom(percent);
+        const QSize shown(grid.cellsSize() * percent / 100);
+        grid.resize(shown);
+        QVERIFY(qint64(shown.width()) * shown.height() * 10000 / (percent * percent) > 4 << 20);
+        const QImage whole = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage pieces(shown, QImage::Format_RGB32);
+        QPainter painter(&pieces);
+        for (int y = 0; y < shown.height(); y += 200)
+            for (int x = 0; x < shown.width(); x += 200) {
+                const QRect piece(x, y, 200, 200);
+                painter.drawImage(piece.topLeft(),
+                                  grid.grab(piece).toImage().convertToFormat(QImage::Format_RGB32));
+            }
+        painter.end();
+        QVERIFY(samePixels(whole, pieces));
     }
     void cellSourceShowsAsPaintCellOneByOne()
     {

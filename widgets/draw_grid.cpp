@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -69,7 +70,7 @@ int wholeCellsWithin(int extent, int cell, int step)
 // Copies the tiles of one row of cells, each w × h pixels, a line of the surface at a time:
 // tiles[c], where not null, into the cell whose top-left pixel is at firstLine + c · (w + 1).
 // The cells are narrow, so a line of one is copied in a plain loop, not by a call; the
-// narrowest get a loop whose length the compiler knows.
+// narrowest and the common tile widths get a loop whose length the compiler knows.
 template <int FixedWidth>
 void copyLinesOfWidth(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsizetype surfaceLine,
                       int width, int height)
@@ -104,6 +105,12 @@ void copyCellLines(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsize
         return copyLinesOfWidth<3>(tiles, firstLine, surfaceLine, w, h);
     case 4:
         return copyLinesOfWidth<4>(tiles, firstLine, surfaceLine, w, h);
+    case 8:
+        return copyLinesOfWidth<8>(tiles, firstLine, surfaceLine, w, h);
+    case 16:
+        return copyLinesOfWidth<16>(tiles, firstLine, surfaceLine, w, h);
+    case 32:
+        return copyLinesOfWidth<32>(tiles, firstLine, surfaceLine, w, h);
     default:
         return copyLinesOfWidth<0>(tiles, firstLine, surfaceLine, w, h);
     }
@@ -237,6 +244,20 @@ void DrawGrid::setSelectCellHandler(std::function<void(int column, int row)> han
     selectCellHandler_ = std::move(handler);
 }
 
+void DrawGrid::setCellDragHandler(std::function<void(CellDrag phase, QPoint cell)> handler)
+{
+    endDrag();
+    cellDragHandler_ = std::move(handler);
+}
+
+void DrawGrid::setCellFrame(const QRect& cells)
+{
+    if (cells == cellFrame_)
+        return;
+    cellFrame_ = cells;
+    update();
+}
+
 void DrawGrid::setCellSource(CellSource source)
 {
     if (source.sheet.format() != QImage::Format_RGB32 &&
@@ -258,6 +279,21 @@ void DrawGrid::updateCell(int column, int row)
     if (!showsFromSource(column, row))
         cellsShownSince_.insert({column, row});
     update(cell);
+}
+
+void DrawGrid::updateCells(std::span<const QPoint> cells)
+{
+    QRect changed;
+    for (const QPoint cell : cells) {
+        const QRect shown = cellRect(cell.x(), cell.y());
+        if (shown.isEmpty())
+            continue;
+        if (!showsFromSource(cell.x(), cell.y()))
+            cellsShownSince_.insert({cell.x(), cell.y()});
+        changed |= shown;
+    }
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 bool DrawGrid::showsFromSource(int column, int row) const
@@ -289,32 +325,121 @@ const DrawGrid::ShownTile& DrawGrid::shownTile(std::int32_t number) const
     return *shown;
 }
 
-// Only the cells that reach into the exposed part are drawn, each from its stretched tile.
-void DrawGrid::paintFromCellSource(QPainter& painter, const QRect& exposed) const
+// The part of the grid's own (unzoomed) pixels into frame_, at the part's size: white with the
+// lines, then the tile of each cell that reaches into the part. The cells that lie wholly in
+// the part with a tile covering them, as nearly all do, are copied a line of the frame at a
+// time along their row of cells (copyCellLines); the others pixel line by pixel line. No
+// painter: a frame costs about two passes over its pixels.
+void DrawGrid::composeFromCellSource(const QRect& part, bool withLines) const
 {
-    if (!cellSource_ || !cellSource_->tileAt || cellWidth_ == 0 || cellHeight_ == 0 ||
-        exposed.isEmpty())
+    if (frame_.size() != part.size())
+        frame_ = QImage(part.size(), QImage::Format_RGB32);
+    if (frame_.isNull())
         return;
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb lineColour = withLines ? gridLineColor.rgb() : white;
     const int columnStep = cellWidth_ + 1;
     const int rowStep = cellHeight_ + 1;
-    const int firstColumn = std::max(0, exposed.left() / columnStep);
-    const int firstRow = std::max(0, exposed.top() / rowStep);
-    const int lastColumn = std::min(columnCount_ - 1, exposed.right() / columnStep);
-    const int lastRow = std::min(rowCount_ - 1, exposed.bottom() / rowStep);
+    const QRect lines = part & QRect(0, 0, columnCount_ * columnStep, rowCount_ * rowStep);
+    const qsizetype frameLine = frame_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* const origin = reinterpret_cast<QRgb*>(frame_.bits());
+    // The pixel of the grid at (x, y), which lies in the part.
+    const auto at = [&](int x, int y) {
+        return origin + qsizetype(y - part.top()) * frameLine + (x - part.left());
+    };
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        QRgb* const line = at(part.left(), y);
+        std::fill(line, line + part.width(), white);
+        if (lines.isEmpty() || y > lines.bottom())
+            continue;
+        if (y % rowStep == cellHeight_) {
+            std::fill(at(lines.left(), y), at(lines.right(), y) + 1, lineColour);
+            continue;
+        }
+        for (int x = lines.left() / columnStep * columnStep + cellWidth_; x <= lines.right();
+             x += columnStep)
+            if (x >= lines.left())
+                *at(x, y) = lineColour;
+    }
+    if (!cellSource_->tileAt || cellWidth_ == 0 || cellHeight_ == 0 || lines.isEmpty())
+        return;
+
+    const QSize cell(cellWidth_, cellHeight_);
+    const int firstColumn = lines.left() / columnStep;
+    const int lastColumn = std::min(columnCount_ - 1, lines.right() / columnStep);
+    const int firstRow = lines.top() / rowStep;
+    const int lastRow = std::min(rowCount_ - 1, lines.bottom() / rowStep);
+    // The columns whose cells lie wholly within the part across (none when it is narrower
+    // than a cell).
+    const int firstWholeColumn = (part.left() + columnStep - 1) / columnStep;
+    const int wholeRight = part.right() + 1 - cellWidth_; // the last left edge of a whole cell
+    const int lastWholeColumn = wholeRight < 0 ? -1 : std::min(lastColumn, wholeRight / columnStep);
     const auto tileCount = std::int64_t(shownTiles_.size());
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        for (int row = firstRow; row <= lastRow; ++row) {
+    std::vector<const QRgb*> wholeTiles(
+        std::size_t(std::max(0, lastWholeColumn - firstWholeColumn + 1)));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int top = row * rowStep;
+        const bool wholeRow = top >= part.top() && top + cellHeight_ - 1 <= part.bottom();
+        std::fill(wholeTiles.begin(), wholeTiles.end(), nullptr);
+        bool anyWhole = false;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
             if (!showsFromSource(column, row))
                 continue;
             const std::int32_t number = cellSource_->tileAt(column, row);
             if (number < 0 || number >= tileCount)
                 continue;
             const ShownTile& tile = shownTile(number);
-            if (!tile.pixels.isNull())
-                painter.drawImage(QPoint(column * columnStep, row * rowStep) + tile.offset,
-                                  tile.pixels);
+            if (tile.pixels.isNull())
+                continue;
+            const bool whole = wholeRow && column >= firstWholeColumn &&
+                               column <= lastWholeColumn && tile.offset == QPoint(0, 0) &&
+                               tile.pixels.size() == cell;
+            if (whole) {
+                wholeTiles[std::size_t(column - firstWholeColumn)] =
+                    reinterpret_cast<const QRgb*>(tile.pixels.constBits());
+                anyWhole = true;
+                continue;
+            }
+            const QRect place(QPoint(column * columnStep, top) + tile.offset, tile.pixels.size());
+            const QRect visible = place & part;
+            for (int y = visible.top(); y <= visible.bottom(); ++y) {
+                const auto* in =
+                    reinterpret_cast<const QRgb*>(tile.pixels.constScanLine(y - place.top())) +
+                    (visible.left() - place.left());
+                std::copy(in, in + visible.width(), at(visible.left(), y));
+            }
         }
+        if (anyWhole)
+            copyCellLines(wholeTiles, at(firstWholeColumn * columnStep, top), frameLine, cell);
     }
+}
+
+// The cells and lines of the part, composed a band of lines at a time (so that a large part,
+// zoomed out, needs no large picture) and drawn scaled nearest pixel by the zoom.
+void DrawGrid::drawFromCellSource(QPainter& painter, const QRect& exposed, bool withLines) const
+{
+    if (exposed.isEmpty())
+        return;
+    // Zoomed, the part and its bands start on a map pixel that every zoom step shows at a
+    // whole pixel (a multiple of 4), so that any part drawn shows each pixel as the whole
+    // grid drawn at once does.
+    const int percent = zoom();
+    QRect part = exposed;
+    if (percent != 100)
+        part.setTopLeft(QPoint(part.left() / 4 * 4, part.top() / 4 * 4));
+    constexpr qint64 kBandPixels = 4 << 20;
+    const int bandHeight =
+        int(std::clamp<qint64>(kBandPixels / part.width() / 4 * 4, 4, std::max(part.height(), 4)));
+    painter.save();
+    if (percent != 100)
+        painter.scale(percent / 100.0, percent / 100.0);
+    for (int top = part.top(); top <= part.bottom(); top += bandHeight) {
+        const QRect band(part.left(), top, part.width(),
+                         std::min(bandHeight, part.bottom() - top + 1));
+        composeFromCellSource(band, withLines);
+        painter.drawImage(band.topLeft(), frame_);
+    }
+    painter.restore();
 }
 
 void DrawGrid::paintCell(int column, int row, const QImage& source, const QRect& sourceRect)
@@ -434,9 +559,7 @@ const QImage& DrawGrid::surface() const
         surface_ = whiteImage(size());
         if (!surface_.isNull()) {
             QPainter painter(&surface_);
-            const qreal scale = zoom() / 100.0;
-            painter.scale(scale, scale);
-            paintFromCellSource(painter, mapPixelsShownIn(surface_.rect(), zoom()));
+            drawFromCellSource(painter, mapPixelsShownIn(surface_.rect(), zoom()), false);
         }
         return surface_;
     }
@@ -470,12 +593,8 @@ void DrawGrid::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (cellSource_) {
         // The cells and lines in the grid's own pixels, scaled nearest pixel by the zoom.
-        painter.fillRect(event->rect(), Qt::white);
-        const qreal scale = zoom() / 100.0;
-        painter.scale(scale, scale);
-        const QRect exposed = mapPixelsShownIn(event->rect(), zoom());
-        paintFromCellSource(painter, exposed);
-        paintLines(painter, exposed);
+        drawFromCellSource(painter, mapPixelsShownIn(event->rect(), zoom()), true);
+        paintCellFrame(painter);
         return;
     }
     const QRect exposed = event->rect();
@@ -484,6 +603,25 @@ void DrawGrid::paintEvent(QPaintEvent* event)
         painter.fillRect(exposed, Qt::white);
     painter.drawImage(exposed.topLeft(), surface_, exposed & surface_.rect());
     paintLines(painter, exposed);
+    paintCellFrame(painter);
+}
+
+// Two pixels wide inside the frame's cells, in the shown pixels, so that it reads at any zoom.
+void DrawGrid::paintCellFrame(QPainter& painter) const
+{
+    const QRect cells = cellFrame_ & QRect(0, 0, columnCount_, rowCount_);
+    if (cells.isEmpty())
+        return;
+    const QRect frame(cellRect(cells.left(), cells.top()).topLeft(),
+                      cellRect(cells.right(), cells.bottom()).bottomRight());
+    painter.resetTransform();
+    painter.setPen(Qt::NoPen);
+    const QColor colour(0, 0, 255);
+    const int thick = std::min({2, frame.width(), frame.height()});
+    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), thick), colour);
+    painter.fillRect(QRect(frame.left(), frame.bottom() - thick + 1, frame.width(), thick), colour);
+    painter.fillRect(QRect(frame.left(), frame.top(), thick, frame.height()), colour);
+    painter.fillRect(QRect(frame.right() - thick + 1, frame.top(), thick, frame.height()), colour);
 }
 
 void DrawGrid::paintLines(QPainter& painter, const QRect& exposed) const
@@ -538,6 +676,7 @@ void DrawGrid::showEvent(QShowEvent* event)
 
 void DrawGrid::hideEvent(QHideEvent* event)
 {
+    endDrag();
     if (!event->spontaneous())
         hiddenSinceShown_ = true;
 }
@@ -546,8 +685,49 @@ void DrawGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || event->modifiers().testFlag(Qt::ShiftModifier))
         return;
-    if (const auto cell = cellAt(event->position().toPoint()))
-        selectCell(*cell);
+    const auto cell = cellAt(event->position().toPoint());
+    if (!cell)
+        return;
+    if (cellDragHandler_) {
+        endDrag();
+        dragCell_ = *cell;
+        // The handler is taken by value: it may replace itself while it runs.
+        const auto handler = cellDragHandler_;
+        handler(CellDrag::press, *cell);
+        return;
+    }
+    selectCell(*cell);
+}
+
+void DrawGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragCell_ || !cellDragHandler_)
+        return;
+    const QPoint cell = cellUnder(event->position().toPoint());
+    if (cell == *dragCell_)
+        return;
+    dragCell_ = cell;
+    const auto handler = cellDragHandler_;
+    handler(CellDrag::move, cell);
+}
+
+void DrawGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !dragCell_)
+        return;
+    dragCell_ = cellUnder(event->position().toPoint());
+    endDrag();
+}
+
+// A drag under way ends with a release where the mouse was last.
+void DrawGrid::endDrag()
+{
+    if (!dragCell_)
+        return;
+    const QPoint cell = *dragCell_;
+    dragCell_.reset();
+    if (const auto handler = cellDragHandler_)
+        handler(CellDrag::release, cell);
 }
 
 void DrawGrid::mouseDoubleClickEvent(QMouseEvent*)
@@ -593,6 +773,15 @@ std::optional<QPoint> DrawGrid::cellAt(QPoint position) const
     if (!contains(cell))
         return std::nullopt;
     return cell;
+}
+
+QPoint DrawGrid::cellUnder(QPoint position) const
+{
+    const QPoint pixel = mapPixelAt(position, zoom());
+    const auto cellOf = [](int at, int step) {
+        return at >= 0 ? at / step : -((-at + step - 1) / step);
+    };
+    return {cellOf(pixel.x(), cellWidth_ + 1), cellOf(pixel.y(), cellHeight_ + 1)};
 }
 
 bool DrawGrid::contains(QPoint cell) const

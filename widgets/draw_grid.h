@@ -62,6 +62,21 @@ public:
     // Runs, through the error display's guard, each time a cell becomes the selected cell.
     void setSelectCellHandler(std::function<void(int column, int row)> handler);
 
+    // While a drag handler is set, a left press on a cell (without Shift), the moves of the
+    // mouse with the button held and its release go to it instead of selecting; keys still
+    // select. It is given the cell under the mouse, in map cells at any zoom, which after the
+    // press may lie beyond the grid (a grid line counts to the cell on its left or above). A
+    // grid hidden during a drag ends it with a release where the mouse was last. An empty
+    // handler: presses select again.
+    enum class CellDrag { press, move, release };
+    void setCellDragHandler(std::function<void(CellDrag phase, QPoint cell)> handler);
+    // Ends a drag under way as if the mouse were released where it was last.
+    void endDrag();
+    // A frame drawn over the cells of the rectangle (columns and rows), such as a rectangle
+    // being dragged; an empty rectangle draws none.
+    void setCellFrame(const QRect& cells);
+    QRect cellFrame() const { return cellFrame_; }
+
     // Copies sourceRect of source into the cell's rectangle, stretched to fit (nearest pixel,
     // as a plain blit does). An empty sourceRect draws nothing; parts of sourceRect outside
     // the source leave the cell's pixels as they were.
@@ -95,6 +110,8 @@ public:
     QSize cellsSize() const; // all cells and their lines, unzoomed
     // Shows the cell again from the cell source, also one the grid gained since it was set.
     void updateCell(int column, int row);
+    // The same for many cells (x the column, y the row), in one repaint.
+    void updateCells(std::span<const QPoint> cells);
 
     // What the handlers painted, at the widget's size; cells never painted are white. A grid
     // with a cell source draws the whole picture from it at each call: for checks on small maps.
@@ -115,10 +132,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::optional<QPoint> cellAt(QPoint position) const;
+    QPoint cellUnder(QPoint position) const; // also beyond the grid
+    void paintCellFrame(QPainter& painter) const;
     QScrollArea* scrollArea() const; // the area this grid is the widget of, if any
     bool contains(QPoint cell) const;
     void selectCell(QPoint cell);
@@ -135,7 +156,8 @@ private:
         QImage pixels; // null: the tile draws nothing
         QPoint offset; // of its pixels in the cell
     };
-    void paintFromCellSource(QPainter& painter, const QRect& exposed) const;
+    void composeFromCellSource(const QRect& part, bool withLines) const;
+    void drawFromCellSource(QPainter& painter, const QRect& exposed, bool withLines) const;
     const ShownTile& shownTile(std::int32_t number) const;
 
     bool showsFromSource(int column, int row) const;
@@ -150,6 +172,7 @@ private:
     // first show them.
     mutable std::vector<std::optional<ShownTile>> shownTiles_;
     mutable QSize stretchedCell_;
+    mutable QImage frame_; // the part being painted, composed, kept for the next paint
 
     int columnCount_ = 5;
     int rowCount_ = 5;
@@ -157,6 +180,9 @@ private:
     int cellHeight_ = 24;
     QPoint current_{0, 0};
     std::function<void(int column, int row)> selectCellHandler_;
+    std::function<void(CellDrag phase, QPoint cell)> cellDragHandler_;
+    std::optional<QPoint> dragCell_; // the last cell of a drag under way
+    QRect cellFrame_;
     mutable QImage surface_;
     bool hiddenSinceShown_ = false;
     // The last source converted to 32-bit pixels, so that painting many cells from one sheet
