@@ -983,6 +983,13 @@ private slots:
         QVERIFY(!mapStateDifferences(*before, *after).isEmpty());
         const QString afterTitle = form->windowTitle();
         QCOMPARE(control<QPushButton>("undoButton")->text(), QStringLiteral("Отменить: ") + step);
+        // The buttons show the step's whole name, inside the window.
+        for (const char* name : {"undoButton", "redoButton"}) {
+            const QPushButton* button = control<QPushButton>(name);
+            QTRY_VERIFY2(button->width() >= button->sizeHint().width(), name);
+            const QRect inWindow(button->mapTo(form.get(), QPoint()), button->size());
+            QVERIFY2(form->rect().contains(inWindow), name);
+        }
 
         press(Qt::Key_Z, Qt::ControlModifier);
         QStringList differences = mapStateDifferences(*before, mapEditorState());

@@ -271,6 +271,14 @@ private slots:
         QCOMPARE(shownText(), painted);
         QCOMPARE(mapEditHistory().count(), steps + 1);
         QCOMPARE(undoText(), QStringLiteral("Отменить: ") + step);
+        // The buttons show the step's whole name, inside the window.
+        for (const char* name : {"undoButton", "redoButton"}) {
+            const QPushButton* button = controlOf<QPushButton>(form.get(), name);
+            QTRY_VERIFY2(button->width() >= button->sizeHint().width(), name);
+            const QRect inWindow(button->mapTo(form.get(), QPoint()), button->size());
+            QVERIFY2(form->rect().contains(inWindow), name);
+            QVERIFY2(form->geometry().right() <= form->screen()->availableGeometry().right(), name);
+        }
         QCOMPARE(map()->cellFrame(), QRect());
 
         hand.click("undoButton");
