@@ -740,6 +740,7 @@ private slots:
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
+        bool listed = false;
         bool offered = false;
         ModalAnswers answers;
         answers.onFileDialog([&](QFileDialog* dialog) {
@@ -750,7 +751,7 @@ private slots:
                 return;
             // The dialog lists the folder on a thread of its own; a user types once the files
             // show, and only then can the name be completed.
-            QTest::qWaitFor(
+            listed = QTest::qWaitFor(
                 [dialog] {
                     auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
                     return files && files->model()->rowCount(files->rootIndex()) >= 2;
@@ -766,6 +767,7 @@ private slots:
         });
         userClick(controlOf<QPushButton>(form.get(), "BitBtn4"));
         QVERIFY(answers.waitUntilAnswered());
+        QVERIFY(listed);
         QVERIFY(offered);
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(mapEditorState().projectRoot, project() + QStringLiteral("/"));
