@@ -84,11 +84,17 @@ private slots:
 
         const auto launcher = waitForWindow(client, QStringLiteral("Form4"), 30000);
         QVERIFY2(launcher, "the launcher never showed");
-        QThread::msleep(500); // let it finish painting
-        const QImage screen = client.grabScreen();
+        // Drawn: the tool bar and the field hold more than a background colour. A busy machine
+        // may show the window some time before the program has painted it.
+        const QRect drawnArea(18, 147, 612, 186);
+        QImage screen;
+        const QDeadlineTimer painted(30000);
+        do {
+            QThread::msleep(100);
+            screen = client.grabScreen();
+        } while (colourCount(screen, drawnArea) <= 2 && !painted.hasExpired());
         QVERIFY(screen.save(QStringLiteral(KIT_BINARY_DIR "/launcher_screenshot.png")));
-        // Drawn: the tool bar and the field hold more than a background colour.
-        QVERIFY(colourCount(screen, QRect(18, 147, 612, 186)) > 2);
+        QVERIFY(colourCount(screen, drawnArea) > 2);
 
         for (const QString& hidden :
              {QStringLiteral("Brelvant - Создание нового проекта"),
