@@ -595,6 +595,9 @@ private slots:
         QTest::newRow("across the right and lower edges") << QRect(150, 90, 100, 100);
         QTest::newRow("from above and left of the canvas") << QRect(-20, -10, 60, 50);
         QTest::newRow("beside the canvas") << QRect(300, 0, 50, 50);
+        QTest::newRow("cutting a label across its lines") << QRect(60, 50, 80, 40);
+        QTest::newRow("cutting a label along its text") << QRect(99, 30, 60, 40);
+        QTest::newRow("ending inside a label") << QRect(0, 0, 97, 47);
     }
     void partOfTheCanvasIsThatPartOfTheWhole()
     {

@@ -43,6 +43,7 @@ public:
         font.setStyleStrategy(QFont::NoAntialias);
         painter_.setFont(font);
         ascent_ = painter_.fontMetrics().ascent();
+        lineHeight_ = painter_.fontMetrics().height();
     }
 
     // The rectangle between two corners in either order: its outline runs along the smaller
@@ -79,10 +80,27 @@ public:
         // Text that starts far left of or above the canvas still shows its end.
         const int x = std::clamp(at.x, shown_.left() - 10000, shown_.right() + 9);
         const int y = std::clamp(at.y, shown_.top() - 10000, shown_.bottom() + 9);
+        if (!reachesShownPart(x, y, text))
+            return;
         painter_.drawText(QPoint(x, y + ascent_), text);
     }
 
 private:
+    // Whether text from (x, y) on may leave a pixel in the part shown. Laying the text out costs
+    // about as much as drawing it, so the lines of text above or below the part and text
+    // beginning right of it are told apart first; a glyph may reach a little past its line and
+    // its advance, hence the margin of a line's height around the text.
+    bool reachesShownPart(int x, int y, const QString& text)
+    {
+        const int margin = lineHeight_;
+        if (y + lineHeight_ + margin < shown_.top() || y - margin > shown_.bottom() ||
+            x - margin > shown_.right())
+            return false;
+        if (x + margin >= shown_.left())
+            return true;
+        return x + painter_.fontMetrics().horizontalAdvance(text) + margin >= shown_.left();
+    }
+
     // Marks may lie far outside the part shown; beyond a few pixels of its edges nothing of
     // them shows, so their coordinates are brought that close before any arithmetic.
     int nearAcross(std::int32_t x) const
@@ -125,6 +143,7 @@ private:
     QRect shown_; // the picture's place on the canvas
     QPainter painter_;
     int ascent_ = 0;
+    int lineHeight_ = 0;
 };
 
 // Copies a line of pixels. The lines of a tile are short, so the common tile widths get a copy
