@@ -50,6 +50,8 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
     ui->mapGridScroll->viewport()->installEventFilter(this);
     ui->DrawGrid2->setZoom(mapEditorZoom().grid);
     ui->Image3->setZoom(mapEditorZoom().canvas);
+    // The canvas's picture is the part its area shows: nothing need be painted under it.
+    ui->Image3->setAttribute(Qt::WA_OpaquePaintEvent);
     FormCreate();
     showWorkFromState();
     // The window opens maximised; the sizes FormCreate gave its controls stay as they are.

@@ -427,6 +427,83 @@ private slots:
         QVERIFY(samePixels(picture.copy(below), expected.copy(below)));
     }
 
+    // Any part of the map, wherever it cuts the cells, is that part of the map as drawing each
+    // cell's tile on its own gives it, at tile widths the copy knows in advance and others, with
+    // tiles copied, stretched, partly off the sheet and over a transparent sheet.
+    void partOfTheMapLooksAsDrawnCellByCell_data()
+    {
+        QTest::addColumn<QSize>("tile");
+        QTest::addColumn<bool>("transparentSheet");
+        QTest::addColumn<QRect>("part");
+        QTest::newRow("16 × 16, cells cut on every side")
+            << QSize(16, 16) << false << QRect(5, 3, 41, 37);
+        QTest::newRow("16 × 16, from the corner") << QSize(16, 16) << false << QRect(0, 0, 50, 20);
+        QTest::newRow("8 × 5, one pixel wide") << QSize(8, 5) << false << QRect(9, 0, 1, 30);
+        QTest::newRow("32 × 32, within one cell") << QSize(32, 32) << false << QRect(33, 40, 20, 9);
+        QTest::newRow("32 × 32, down the left edge")
+            << QSize(32, 32) << false << QRect(0, 7, 70, 100);
+        QTest::newRow("18 × 10, past the last cells")
+            << QSize(18, 10) << false << QRect(40, 12, 200, 200);
+        QTest::newRow("16 × 16, transparent sheet") << QSize(16, 16) << true << QRect(7, 9, 60, 50);
+    }
+    void partOfTheMapLooksAsDrawnCellByCell()
+    {
+        QFETCH(QSize, tile);
+        QFETCH(bool, transparentSheet);
+        QFETCH(QRect, part);
+        QImage sheet = makeTestSheet(QSize(4 * tile.width(), 2 * tile.height()));
+        if (transparentSheet) {
+            sheet = sheet.convertToFormat(QImage::Format_ARGB32);
+            for (int x = 0; x < sheet.width(); x += 3)
+                sheet.setPixel(x, 1, qRgba(0, 0, 0, 0));
+        }
+        MapEditorState state;
+        state.markFontSize = 10;
+        state.tileWidth = tile.width();
+        state.tileHeight = tile.height();
+        const int w = tile.width(), h = tile.height();
+        const Rect rects[] = {
+            {0, 0, w, h},                 // as the split cut it
+            {w, h, 2 * w, 2 * h},         // another, further in
+            {3 * w + 1, 0, 4 * w + 1, h}, // leaves the sheet on the right
+            {1, 1, w / 2 + 1, h / 2 + 1}, // smaller: stretched up
+            {-2, -1, w - 2, h - 1},       // begins left of and above the sheet
+        };
+        for (int number = 1; number <= 5; ++number)
+            state.tileRects[number] = rects[number - 1];
+        const int columns = 9, rows = 8;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                state.mapCells[c][r] = (c * 5 + r * 3) % 7; // 0 and 6 draw nothing
+        const QSize canvas(columns * w + 3, rows * h + 2);  // background past the last cells
+        // Marks far from the part, so that only the map shows in it.
+        state.entryPoint = {5000, 5000, 0, 0};
+        state.exitRect = {6000, 6000, 6000, 6000};
+
+        QImage shown;
+        MarkupPainter().repaint(shown, canvas, part, state, MarkupMap{sheet, columns, rows});
+
+        QImage expected(canvas, QImage::Format_RGB32);
+        expected.fill(kCanvasBackground);
+        {
+            QPainter painter(&expected);
+            painter.setPen(Qt::black);
+            painter.drawLine(0, 0, canvas.width() - 1, 0);
+            painter.drawLine(0, 0, 0, canvas.height() - 1);
+            for (int c = 0; c < columns; ++c)
+                for (int r = 0; r < rows; ++r) {
+                    const Rect& source = state.tileRects[state.mapCells[c][r]];
+                    if (source.right > source.left && source.bottom > source.top)
+                        painter.drawImage(QRect(w * c, h * r, w, h), sheet,
+                                          QRect(QPoint(source.left, source.top),
+                                                QPoint(source.right - 1, source.bottom - 1)));
+                }
+        }
+        const QRect within = part & QRect(QPoint(0, 0), canvas);
+        QCOMPARE(shown.size(), within.size());
+        QVERIFY(samePixels(shown, expected.copy(within)));
+    }
+
     void hatchLetsTheMapShowThrough()
     {
         TwoTileMap map;
@@ -518,6 +595,9 @@ private slots:
         QTest::newRow("across the right and lower edges") << QRect(150, 90, 100, 100);
         QTest::newRow("from above and left of the canvas") << QRect(-20, -10, 60, 50);
         QTest::newRow("beside the canvas") << QRect(300, 0, 50, 50);
+        QTest::newRow("cutting a label across its lines") << QRect(60, 50, 80, 40);
+        QTest::newRow("cutting a label along its text") << QRect(99, 30, 60, 40);
+        QTest::newRow("ending inside a label") << QRect(0, 0, 97, 47);
     }
     void partOfTheCanvasIsThatPartOfTheWhole()
     {

@@ -63,6 +63,56 @@ private slots:
                 QCOMPARE(pixelAt(shown, corner), background);
     }
 
+    // A control that paints every pixel itself (Qt then paints nothing under it) shows what one
+    // painted over its parent's background shows, with or without a picture, zoomed, for a
+    // picture of a part only and for a picture with transparent parts.
+    void opaqueControlShowsWhatTheParentsBackgroundWould_data()
+    {
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("transparentParts");
+        QTest::newRow("no picture") << QSize() << QPoint() << 100 << false;
+        QTest::newRow("covering the control") << QSize(90, 70) << QPoint() << 100 << false;
+        QTest::newRow("a part inside") << QSize(30, 20) << QPoint(7, 5) << 100 << false;
+        QTest::newRow("a part, zoomed out") << QSize(37, 23) << QPoint(9, 3) << 50 << false;
+        QTest::newRow("a part, zoomed in") << QSize(11, 7) << QPoint(3, 2) << 300 << false;
+        QTest::newRow("transparent parts") << QSize(30, 20) << QPoint(7, 5) << 100 << true;
+    }
+    void opaqueControlShowsWhatTheParentsBackgroundWould()
+    {
+        QFETCH(QSize, pictureSize);
+        QFETCH(QPoint, origin);
+        QFETCH(int, zoom);
+        QFETCH(bool, transparentParts);
+        QWidget parent;
+        parent.resize(70, 60);
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, QColor(20, 140, 230));
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        auto* box = new PictureBox(&parent);
+        box->setGeometry(4, 3, 60, 50);
+        box->setZoom(zoom);
+        if (pictureSize.isValid()) {
+            QImage picture = makeTestSheet(pictureSize);
+            if (transparentParts) {
+                picture = picture.convertToFormat(QImage::Format_ARGB32);
+                for (int x = 0; x < picture.width(); x += 2)
+                    picture.setPixel(x, 3, qRgba(255, 0, 0, 90));
+            }
+            box->setPicture(picture, origin);
+        }
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        const QImage seeThrough = parent.grab().toImage();
+
+        box->setAttribute(Qt::WA_OpaquePaintEvent);
+        box->update();
+        const QImage opaque = parent.grab().toImage();
+        QVERIFY(samePixels(opaque, seeThrough));
+    }
+
     void pressAndReleaseInPictureCoordinates_data()
     {
         QTest::addColumn<Qt::MouseButton>("button");

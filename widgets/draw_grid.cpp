@@ -69,8 +69,8 @@ int wholeCellsWithin(int extent, int cell, int step)
 
 // Copies the tiles of one row of cells, each w × h pixels, a line of the surface at a time:
 // tiles[c], where not null, into the cell whose top-left pixel is at firstLine + c · (w + 1).
-// The cells are narrow, so a line of one is copied in a plain loop, not by a call; the
-// narrowest and the common tile widths get a loop whose length the compiler knows.
+// The cells are narrow, so the narrowest and the common tile widths get a copy whose length
+// the compiler knows, made without a call and a vector register at a time.
 template <int FixedWidth>
 void copyLinesOfWidth(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsizetype surfaceLine,
                       int width, int height)
@@ -84,9 +84,12 @@ void copyLinesOfWidth(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qs
         const qsizetype tileLine = qsizetype(y) * width;
         QRgb* out = line;
         for (int c = 0; c < count; ++c, out += step) {
-            if (const QRgb* in = tiles[c])
-                for (int x = 0; x < width; ++x)
-                    out[x] = in[tileLine + x];
+            if (const QRgb* in = tiles[c]) {
+                if constexpr (FixedWidth > 0)
+                    std::memcpy(out, in + tileLine, FixedWidth * sizeof(QRgb));
+                else
+                    std::memcpy(out, in + tileLine, std::size_t(width) * sizeof(QRgb));
+            }
         }
     }
 }
@@ -347,19 +350,27 @@ void DrawGrid::composeFromCellSource(const QRect& part, bool withLines) const
     const auto at = [&](int x, int y) {
         return origin + qsizetype(y - part.top()) * frameLine + (x - part.left());
     };
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        QRgb* const line = at(part.left(), y);
-        std::fill(line, line + part.width(), white);
-        if (lines.isEmpty() || y > lines.bottom())
-            continue;
-        if (y % rowStep == cellHeight_) {
-            std::fill(at(lines.left(), y), at(lines.right(), y) + 1, lineColour);
-            continue;
-        }
+    // A line of the part is one of three: below the grid, white; across a row of cells, white
+    // with the lines between the columns; or the line between two rows. Each is made once and
+    // copied, a call a line.
+    const auto width = std::size_t(part.width());
+    std::vector<QRgb> belowGrid(width, white);
+    std::vector<QRgb> acrossCells = belowGrid;
+    std::vector<QRgb> betweenRows = belowGrid;
+    if (!lines.isEmpty()) {
+        const int first = lines.left() - part.left();
+        std::fill(betweenRows.begin() + first, betweenRows.begin() + first + lines.width(),
+                  lineColour);
         for (int x = lines.left() / columnStep * columnStep + cellWidth_; x <= lines.right();
              x += columnStep)
             if (x >= lines.left())
-                *at(x, y) = lineColour;
+                acrossCells[std::size_t(x - part.left())] = lineColour;
+    }
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const std::vector<QRgb>& pattern = lines.isEmpty() || y > lines.bottom() ? belowGrid
+                                           : y % rowStep == cellHeight_          ? betweenRows
+                                                                                 : acrossCells;
+        std::memcpy(at(part.left(), y), pattern.data(), width * sizeof(QRgb));
     }
     if (!cellSource_->tileAt || cellWidth_ == 0 || cellHeight_ == 0 || lines.isEmpty())
         return;

@@ -5,8 +5,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
@@ -71,12 +73,44 @@ void PictureBox::setZoom(int percent)
     update();
 }
 
+// The background that shows through a control which paints nothing there: that of the nearest
+// of it and its parents that fills its background, as Qt paints it.
+QBrush PictureBox::backgroundShownThrough() const
+{
+    const QWidget* filled = this;
+    while (!filled->autoFillBackground() && !filled->isWindow() && filled->parentWidget())
+        filled = filled->parentWidget();
+    return filled->palette().brush(filled->backgroundRole());
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
-    if (picture_.isNull())
+    const bool opaque = testAttribute(Qt::WA_OpaquePaintEvent);
+    if (picture_.isNull() && !opaque)
         return;
     QPainter painter(this);
     const QRect placed = picture_.rect().translated(origin_);
+    if (opaque) {
+        // Qt painted nothing under the control: the background first where the picture may
+        // not cover, the picture over it. The pixels that the picture surely covers, zoomed,
+        // are those from the first whole shown pixel of its first map pixel on.
+        QRect covered;
+        if (!picture_.isNull() && !picture_.hasAlphaChannel()) {
+            const qreal scale = zoom_ / 100.0;
+            covered = QRect(
+                QPoint(int(std::ceil(placed.left() * scale)), int(std::ceil(placed.top() * scale))),
+                QPoint(int(std::floor((placed.right() + 1) * scale)) - 1,
+                       int(std::floor((placed.bottom() + 1) * scale)) - 1));
+        }
+        const QRegion bare = QRegion(event->rect()) - covered;
+        if (!bare.isEmpty()) {
+            const QBrush background = backgroundShownThrough();
+            for (const QRect& rect : bare)
+                painter.fillRect(rect, background);
+        }
+        if (picture_.isNull())
+            return;
+    }
     if (zoom_ != 100) {
         const qreal scale = zoom_ / 100.0;
         painter.scale(scale, scale);

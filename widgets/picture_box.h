@@ -13,6 +13,11 @@
 // A control much larger than the screen may hold a picture of only the part in view: the
 // picture then shows with its top-left corner at pictureOrigin() in the control, and presses
 // are still reported in the control's coordinates.
+//
+// A control given Qt::WA_OpaquePaintEvent paints every pixel it shows itself: where the picture
+// does not surely cover (and under a picture with transparent parts) the background that would
+// show through, then the picture. Qt then paints nothing under it first, which is worth it where
+// the picture covers all that shows, as the picture of the part in view does.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -49,6 +54,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QBrush backgroundShownThrough() const;
+
     QImage picture_;
     bool hasPicture_ = false;
     QPoint origin_;

@@ -43,6 +43,7 @@ public:
         font.setStyleStrategy(QFont::NoAntialias);
         painter_.setFont(font);
         ascent_ = painter_.fontMetrics().ascent();
+        lineHeight_ = painter_.fontMetrics().height();
     }
 
     // The rectangle between two corners in either order: its outline runs along the smaller
@@ -79,10 +80,27 @@ public:
         // Text that starts far left of or above the canvas still shows its end.
         const int x = std::clamp(at.x, shown_.left() - 10000, shown_.right() + 9);
         const int y = std::clamp(at.y, shown_.top() - 10000, shown_.bottom() + 9);
+        if (!reachesShownPart(x, y, text))
+            return;
         painter_.drawText(QPoint(x, y + ascent_), text);
     }
 
 private:
+    // Whether text from (x, y) on may leave a pixel in the part shown. Laying the text out costs
+    // about as much as drawing it, so the lines of text above or below the part and text
+    // beginning right of it are told apart first; a glyph may reach a little past its line and
+    // its advance, hence the margin of a line's height around the text.
+    bool reachesShownPart(int x, int y, const QString& text)
+    {
+        const int margin = lineHeight_;
+        if (y + lineHeight_ + margin < shown_.top() || y - margin > shown_.bottom() ||
+            x - margin > shown_.right())
+            return false;
+        if (x + margin >= shown_.left())
+            return true;
+        return x + painter_.fontMetrics().horizontalAdvance(text) + margin >= shown_.left();
+    }
+
     // Marks may lie far outside the part shown; beyond a few pixels of its edges nothing of
     // them shows, so their coordinates are brought that close before any arithmetic.
     int nearAcross(std::int32_t x) const
@@ -125,7 +143,27 @@ private:
     QRect shown_; // the picture's place on the canvas
     QPainter painter_;
     int ascent_ = 0;
+    int lineHeight_ = 0;
 };
+
+// Copies a line of pixels. The lines of a tile are short, so the common tile widths get a copy
+// whose length the compiler knows, made without a call.
+void copyPixels(QRgb* to, const QRgb* from, int count)
+{
+    switch (count) {
+    case 8:
+        std::memcpy(to, from, 8 * sizeof(QRgb));
+        return;
+    case 16:
+        std::memcpy(to, from, 16 * sizeof(QRgb));
+        return;
+    case 32:
+        std::memcpy(to, from, 32 * sizeof(QRgb));
+        return;
+    default:
+        std::memcpy(to, from, std::size_t(count) * sizeof(QRgb));
+    }
+}
 
 QRect sourceRect(const Rect& tile)
 {
@@ -176,29 +214,22 @@ void MarkupPainter::repaint(QImage& picture, QSize canvasSize, const QRect& show
     }
     if (picture.size() != part.size() || picture.format() != kCanvasFormat)
         picture = QImage(part.size(), kCanvasFormat);
-    renderMap(picture, part, canvasSize, state, map);
+    renderMap(picture, part, state, map);
     MarkPainter marks(picture, state.markFontSize, part.topLeft());
     drawStateMarks(marks, state);
 }
 
 // The background with the black line along the canvas's top and left edges, then the tile of
 // every cell that reaches into the part shown, copied from the sheet picture and stretched to
-// the tile size.
-void MarkupPainter::renderMap(QImage& picture, const QRect& part, QSize canvasSize,
-                              const MapEditorState& state, const MarkupMap& map)
+// the tile size. The part is composed a line at a time, the background and the tiles' lines
+// together, so that each line of the picture is written while it is at hand: one pass over the
+// picture's pixels. Tiles drawn into their cells by a painter (see below) come after.
+void MarkupPainter::renderMap(QImage& picture, const QRect& part, const MapEditorState& state,
+                              const MarkupMap& map)
 {
-    picture.fill(kCanvasBackground);
-    {
-        QPainter painter(&picture);
-        painter.translate(-part.topLeft());
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawLine(0, 0, canvasSize.width() - 1, 0);
-        painter.drawLine(0, 0, 0, canvasSize.height() - 1);
-    }
     const int tileWidth = state.tileWidth;
     const int tileHeight = state.tileHeight;
-    if (tileWidth <= 0 || tileHeight <= 0)
-        return;
+    const bool withTiles = tileWidth > 0 && tileHeight > 0;
     const int columns = withinCellTable(map.columns);
     const int rows = withinCellTable(map.rows);
     const QImage& sheet = map.sheetPicture;
@@ -209,7 +240,8 @@ void MarkupPainter::renderMap(QImage& picture, const QRect& part, QSize canvasSi
     // under it, so such a tile is drawn into each of its cells.
     const QSize tileSize(tileWidth, tileHeight);
     const bool opaqueSheet = !sheet.hasAlphaChannel();
-    if (opaqueSheet && sheet.format() != kCanvasFormat && sheet_.cacheKey() != sheet.cacheKey()) {
+    if (withTiles && opaqueSheet && sheet.format() != kCanvasFormat &&
+        sheet_.cacheKey() != sheet.cacheKey()) {
         sheet_ = sheet;
         convertedSheet_ = sheet.convertToFormat(kCanvasFormat);
     }
@@ -220,8 +252,8 @@ void MarkupPainter::renderMap(QImage& picture, const QRect& part, QSize canvasSi
         const QImage* image = nullptr; // null: drawn into each cell
         QPoint origin;                 // of the tile's pixels in that image
     };
-    std::vector<std::optional<TilePixels>> tiles(kTableSize);
-    std::vector<QImage> stretched(kTableSize);
+    std::vector<std::optional<TilePixels>> tiles(withTiles ? kTableSize : 0);
+    std::vector<QImage> stretched(withTiles ? kTableSize : 0);
     const auto pixelsOf = [&](int tile) -> const TilePixels& {
         std::optional<TilePixels>& pixels = tiles[tile];
         if (pixels)
@@ -241,41 +273,79 @@ void MarkupPainter::renderMap(QImage& picture, const QRect& part, QSize canvasSi
         return *pixels;
     };
 
-    QPainter painter(&picture);
-    painter.translate(-part.topLeft());
-    const QRect canvas(QPoint(0, 0), canvasSize);
+    // The lines of one tile that a row of cells shows, from the first line in the part on.
+    struct TileSpan
+    {
+        const uchar* from = nullptr; // the tile's first pixel shown, on its first line shown
+        qsizetype fromLine = 0;      // bytes from one line of the tile to the next
+        int toX = 0;                 // in the picture
+        int width = 0;
+    };
+    std::vector<TileSpan> spans;
+    std::vector<QRect> paintedCells; // cells whose tile a painter draws, with their tile
+    std::vector<int> paintedTiles;
+
+    // A line of the part as the background shows it, the canvas's left edge included, and the
+    // canvas's top line, black.
+    const QRgb edge = qRgb(0, 0, 0);
+    std::vector<QRgb> blankLine(std::size_t(part.width()), kCanvasBackground.rgb());
+    if (part.left() == 0)
+        blankLine.front() = edge;
+    const std::vector<QRgb> edgeLine(std::size_t(part.width()), edge);
     uchar* const pictureBits = picture.bits();
     const qsizetype pictureLine = picture.bytesPerLine();
-    const int lastColumn = std::min(columns - 1, part.right() / tileWidth);
-    const int lastRow = std::min(rows - 1, part.bottom() / tileHeight);
-    for (int c = part.left() / tileWidth; c <= lastColumn; ++c) {
-        for (int r = part.top() / tileHeight; r <= lastRow; ++r) {
-            const int tile = state.mapCells[c][r];
+    const int firstColumn = withTiles ? part.left() / tileWidth : 0;
+    const int lastColumn = withTiles ? std::min(columns - 1, part.right() / tileWidth) : -1;
+    const int lastRow = withTiles ? std::min(rows - 1, part.bottom() / tileHeight) : -1;
+    int top = part.top();
+    while (top <= part.bottom()) {
+        // The band of lines of one row of cells, or the lines below the last row.
+        const int row = withTiles ? top / tileHeight : 0;
+        const bool inRows = withTiles && row <= lastRow;
+        const int bottom =
+            inRows ? std::min(part.bottom(), (row + 1) * tileHeight - 1) : part.bottom();
+        spans.clear();
+        for (int c = firstColumn; inRows && c <= lastColumn; ++c) {
+            const int tile = state.mapCells[c][row];
             if (tile < 0 || tile >= kTableSize)
                 continue;
             const Rect& source = state.tileRects[tile];
             if (source.right <= source.left || source.bottom <= source.top)
                 continue;
-            const QRect target(QPoint(tileWidth * c, tileHeight * r), tileSize);
-            const QRect visible = target & canvas & part;
+            const QRect target(QPoint(tileWidth * c, tileHeight * row), tileSize);
+            const QRect visible = target & part;
             if (visible.isEmpty())
                 continue;
             const TilePixels& pixels = pixelsOf(tile);
             if (!pixels.image) {
-                painter.drawImage(target, sheet, sourceRect(source));
+                paintedCells.push_back(target);
+                paintedTiles.push_back(tile);
                 continue;
             }
             const int fromX = pixels.origin.x() + visible.left() - target.left();
             const int fromY = pixels.origin.y() + visible.top() - target.top();
-            const int toX = visible.left() - part.left();
-            const int toY = visible.top() - part.top();
-            const std::size_t lineBytes = std::size_t(visible.width()) * sizeof(QRgb);
-            for (int y = 0; y < visible.height(); ++y)
-                std::memcpy(pictureBits + (toY + y) * pictureLine + toX * sizeof(QRgb),
-                            pixels.image->constScanLine(fromY + y) + fromX * sizeof(QRgb),
-                            lineBytes);
+            spans.push_back({pixels.image->constScanLine(fromY) + fromX * sizeof(QRgb),
+                             pixels.image->bytesPerLine(), visible.left() - part.left(),
+                             visible.width()});
         }
+        for (int y = top; y <= bottom; ++y) {
+            auto* const line =
+                reinterpret_cast<QRgb*>(pictureBits + (y - part.top()) * pictureLine);
+            copyPixels(line, y == 0 ? edgeLine.data() : blankLine.data(), part.width());
+            const qsizetype tileLine = y - top;
+            for (const TileSpan& span : spans)
+                copyPixels(line + span.toX,
+                           reinterpret_cast<const QRgb*>(span.from + tileLine * span.fromLine),
+                           span.width);
+        }
+        top = bottom + 1;
     }
+    if (paintedCells.empty())
+        return;
+    QPainter painter(&picture);
+    painter.translate(-part.topLeft());
+    for (std::size_t i = 0; i < paintedCells.size(); ++i)
+        painter.drawImage(paintedCells[i], sheet, sourceRect(state.tileRects[paintedTiles[i]]));
 }
 
 void drawMarks(QImage& picture, const MarkupDrawing& drawing, int fontSize, QPoint origin)

@@ -40,8 +40,8 @@ public:
                  const MarkupMap& map);
 
 private:
-    void renderMap(QImage& picture, const QRect& part, QSize canvasSize,
-                   const MapEditorState& state, const MarkupMap& map);
+    void renderMap(QImage& picture, const QRect& part, const MapEditorState& state,
+                   const MarkupMap& map);
 
     // The last sheet of another pixel format and its 32-bit copy, made once for many repaints.
     QImage sheet_;
