@@ -10,6 +10,7 @@
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/paths.h"
 #include "map_editor/map_document_commands.h"
+#include "map_editor/paint_tool_icons.h"
 #include "ui/fit_to_text.h"
 #include "ui/guarded.h"
 #include "ui/open_dialog.h"
@@ -34,6 +35,10 @@ TForm1::TForm1() : ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
     ui->setupUi(this);
+    ui->toggleToolButton->setIcon(paintToolIcon(MapPaintTool::toggle));
+    ui->brushToolButton->setIcon(paintToolIcon(MapPaintTool::brush));
+    ui->rectangleFillToolButton->setIcon(paintToolIcon(MapPaintTool::rectangle));
+    ui->floodFillToolButton->setIcon(paintToolIcon(MapPaintTool::flood));
     caption_ = windowTitle();
     OpenDialog1 = createOpenDialog(this);
     mapOpenDialog = createMapOpenDialog(this);

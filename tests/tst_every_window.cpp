@@ -165,9 +165,15 @@ QStringList cutTexts(QWidget* window)
             cut.check(label, label->text(), label->fontMetrics().horizontalAdvance(label->text()),
                       label->contentsRect().width());
     // Captions of buttons and group boxes as the screen shows them.
-    for (QAbstractButton* button : controlsOf<QAbstractButton>(window))
-        if (!button->text().isEmpty() && !qobject_cast<QTabBar*>(button->parentWidget()))
+    for (QAbstractButton* button : controlsOf<QAbstractButton>(window)) {
+        // A tool button that shows its picture alone draws no caption to cut.
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        const bool pictureOnly =
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull();
+        if (!button->text().isEmpty() && !pictureOnly &&
+            !qobject_cast<QTabBar*>(button->parentWidget()))
             checkCaptionOnScreen(cut, button, button->text());
+    }
     for (QGroupBox* box : controlsOf<QGroupBox>(window))
         if (!box->title().isEmpty())
             checkCaptionOnScreen(cut, box, box->title());

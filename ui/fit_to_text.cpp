@@ -12,6 +12,7 @@
 #include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <limits>
@@ -80,9 +81,18 @@ int textRoom(QAbstractButton* button)
     return button->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
 }
 
+// A tool button that shows its picture alone draws no caption: its text names it for the
+// tooltip and for accessibility only.
+bool showsIconOnly(const QAbstractButton* button)
+{
+    const auto* tool = qobject_cast<const QToolButton*>(button);
+    return tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly &&
+           !tool->icon().isNull();
+}
+
 void fitButton(QAbstractButton* button)
 {
-    if (button->text().isEmpty())
+    if (button->text().isEmpty() || showsIconOnly(button))
         return;
     const int missing =
         button->fontMetrics().horizontalAdvance(button->text()) + 2 * kTextAir - textRoom(button);

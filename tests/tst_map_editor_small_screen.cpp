@@ -1,0 +1,107 @@
+#include "core/map_document/map_document_file.h"
+#include "core/map_editor/map_edit_history.h"
+#include "core/map_editor/map_editor_state.h"
+#include "map_editor/map_editor_window.h"
+#include "support/offscreen_screen.h"
+#include "support/temp_project.h"
+#include "support/window_controls.h"
+#include "support/window_hand.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+// The map editor on the smallest screen the kit is made for, 800 × 600: every control of every
+// tab shows whole inside its page and above the status bar, so the mouse reaches each.
+class MapEditorSmallScreenTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { useOffscreenScreen(QSize(800, 600)); }
+
+private:
+    std::unique_ptr<ProjectWorkFolder> work;
+    std::unique_ptr<TForm1> form;
+
+private slots:
+    void init()
+    {
+        mapEditorState() = MapEditorState();
+        mapEditHistory().clear();
+        work = std::make_unique<ProjectWorkFolder>();
+        QVERIFY(work->isValid());
+        form.reset(createWindow(Form1));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup()
+    {
+        form.reset();
+        work.reset();
+    }
+
+    void everyControlShowsWholeOnItsPage_data()
+    {
+        QTest::addColumn<QByteArray>("tab");
+        for (const char* tab : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"})
+            QTest::newRow(tab) << QByteArray(tab);
+    }
+    void everyControlShowsWholeOnItsPage()
+    {
+        QFETCH(QByteArray, tab);
+        WindowHand hand(form.get());
+        hand.showTab(tab.constData());
+        const QWidget* page = controlOf<QWidget>(form.get(), tab.constData());
+        const auto* bar = controlOf<QStatusBar>(form.get(), "StatusBar1");
+        const QRect pageOnWindow(page->mapTo(form.get(), QPoint()), page->size());
+        const QRect reach = pageOnWindow.intersected(QRect(0, 0, form->width(), bar->y()));
+        for (const QWidget* shown : page->findChildren<QWidget*>()) {
+            if (!shown->isVisible() || shown->window() != form.get())
+                continue;
+            // Inside a scroll area only its frame counts: the rest scrolls into view.
+            bool scrolled = false;
+            for (const QWidget* up = shown->parentWidget(); up != page; up = up->parentWidget())
+                scrolled = scrolled || qobject_cast<const QScrollArea*>(up);
+            if (scrolled || qobject_cast<const QScrollArea*>(shown))
+                continue;
+            const QRect onWindow(shown->mapTo(form.get(), QPoint()), shown->size());
+            QVERIFY2(reach.contains(onWindow),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 outside %6,%7 %8×%9")
+                                    .arg(shown->objectName())
+                                    .arg(onWindow.x())
+                                    .arg(onWindow.y())
+                                    .arg(onWindow.width())
+                                    .arg(onWindow.height())
+                                    .arg(reach.x())
+                                    .arg(reach.y())
+                                    .arg(reach.width())
+                                    .arg(reach.height())));
+        }
+    }
+
+    // The painting tools are chosen with the mouse on this screen too.
+    void everyPaintingToolIsChosenWithTheMouse()
+    {
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet2");
+        const char* const names[] = {"brushToolButton", "rectangleFillToolButton",
+                                     "floodFillToolButton", "toggleToolButton"};
+        for (const char* name : names) {
+            auto* tool = controlOf<QAbstractButton>(form.get(), name);
+            const QPoint centre = tool->mapTo(form.get(), tool->rect().center());
+            QCOMPARE(form->childAt(centre), tool);
+            hand.click(name);
+            QVERIFY2(tool->isChecked(), name);
+        }
+    }
+};
+
+QTEST_MAIN(MapEditorSmallScreenTest)
+#include "tst_map_editor_small_screen.moc"
