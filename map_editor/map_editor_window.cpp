@@ -16,6 +16,7 @@
 #include "ui/open_dialog.h"
 #include "ui_map_editor_window.h"
 #include "widgets/show_signal.h"
+#include "widgets/zoom_wheel.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -196,9 +197,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         const auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
             const bool onGrid = watched == ui->mapGridScroll->viewport();
-            const int steps = wheel->angleDelta().y();
-            if (steps != 0)
-                runGuarded([&] { zoomTab(onGrid, steps > 0 ? zoomedIn : zoomedOut); });
+            if (const int turn = zoomWheelTurn(*wheel))
+                runGuarded([&] { zoomTab(onGrid, turn > 0 ? zoomedIn : zoomedOut); });
             return true; // Ctrl+wheel zooms, it does not scroll
         }
     }

@@ -1592,27 +1592,12 @@ private slots:
         WindowHand hand(form.get());
         for (const char* tab : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"}) {
             hand.showTab(tab);
-            const QWidget* page = control(tab);
-            for (const QWidget* shown : page->findChildren<QWidget*>()) {
-                if (!shown->isVisible() || shown->window() != form.get())
-                    continue;
-                // Inside a scroll area only its frame counts: the rest scrolls into view.
-                bool scrolled = false;
-                for (const QWidget* up = shown->parentWidget(); up != page; up = up->parentWidget())
-                    scrolled = scrolled || qobject_cast<const QScrollArea*>(up);
-                if (scrolled)
-                    continue;
-                const QRect onWindow(shown->mapTo(form.get(), QPoint(0, 0)), shown->size());
-                QVERIFY2(reach.contains(onWindow),
-                         qPrintable(QStringLiteral("%1 on %2 at %3,%4 %5×%6 in %7×%8")
-                                        .arg(shown->objectName(), QLatin1String(tab))
-                                        .arg(onWindow.x())
-                                        .arg(onWindow.y())
-                                        .arg(onWindow.width())
-                                        .arg(onWindow.height())
-                                        .arg(reach.width())
-                                        .arg(reach.height())));
-            }
+            const QStringList outside = controlsOutOfReach(form.get(), control(tab), reach);
+            QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("on %1, outside %2 × %3: %4")
+                                                       .arg(QLatin1String(tab))
+                                                       .arg(reach.width())
+                                                       .arg(reach.height())
+                                                       .arg(outside.join(QStringLiteral("; ")))));
         }
         // The map scrolls where the window shows it.
         hand.showTab("TabSheet2");

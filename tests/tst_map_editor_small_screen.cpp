@@ -62,28 +62,9 @@ private slots:
         const auto* bar = controlOf<QStatusBar>(form.get(), "StatusBar1");
         const QRect pageOnWindow(page->mapTo(form.get(), QPoint()), page->size());
         const QRect reach = pageOnWindow.intersected(QRect(0, 0, form->width(), bar->y()));
-        for (const QWidget* shown : page->findChildren<QWidget*>()) {
-            if (!shown->isVisible() || shown->window() != form.get())
-                continue;
-            // Inside a scroll area only its frame counts: the rest scrolls into view.
-            bool scrolled = false;
-            for (const QWidget* up = shown->parentWidget(); up != page; up = up->parentWidget())
-                scrolled = scrolled || qobject_cast<const QScrollArea*>(up);
-            if (scrolled || qobject_cast<const QScrollArea*>(shown))
-                continue;
-            const QRect onWindow(shown->mapTo(form.get(), QPoint()), shown->size());
-            QVERIFY2(reach.contains(onWindow),
-                     qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 outside %6,%7 %8×%9")
-                                    .arg(shown->objectName())
-                                    .arg(onWindow.x())
-                                    .arg(onWindow.y())
-                                    .arg(onWindow.width())
-                                    .arg(onWindow.height())
-                                    .arg(reach.x())
-                                    .arg(reach.y())
-                                    .arg(reach.width())
-                                    .arg(reach.height())));
-        }
+        // The map grid's and the canvas's scroll areas reach past the page by design.
+        const QStringList outside = controlsOutOfReach(form.get(), page, reach, false);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
     }
 
     // The painting tools are chosen with the mouse on this screen too.

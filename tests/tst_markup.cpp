@@ -180,6 +180,30 @@ struct TwoTileMap
 
 enum class MapChange { cell, gridCounts, sheetReplaced, sheetPaintedOver, split, tileSize, canvas };
 
+// The map as the canvas shows it, drawn the plain way to compare with: the background, the
+// canvas's top and left lines, and each cell's tile (its rectangle of the sheet, stretched to
+// the state's tile size) one by one with a painter. Empty rectangles draw nothing.
+QImage mapDrawnCellByCell(const MapEditorState& state, const QImage& sheet, QSize canvas,
+                          int columns, int rows)
+{
+    QImage expected(canvas, QImage::Format_RGB32);
+    expected.fill(kCanvasBackground);
+    QPainter painter(&expected);
+    painter.setPen(Qt::black);
+    painter.drawLine(0, 0, canvas.width() - 1, 0);
+    painter.drawLine(0, 0, 0, canvas.height() - 1);
+    const int w = state.tileWidth, h = state.tileHeight;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const Rect& source = state.tileRects[state.mapCells[c][r]];
+            if (source.right > source.left && source.bottom > source.top)
+                painter.drawImage(QRect(w * c, h * r, w, h), sheet,
+                                  QRect(QPoint(source.left, source.top),
+                                        QPoint(source.right - 1, source.bottom - 1)));
+        }
+    return expected;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(MapChange)
@@ -403,22 +427,7 @@ private slots:
         QImage picture;
         MarkupPainter().repaint(picture, canvas, state, MarkupMap{sheet, columns, rows});
 
-        QImage expected(canvas, QImage::Format_RGB32);
-        expected.fill(kCanvasBackground);
-        {
-            QPainter painter(&expected);
-            painter.setPen(Qt::black);
-            painter.drawLine(0, 0, canvas.width() - 1, 0);
-            painter.drawLine(0, 0, 0, canvas.height() - 1);
-            for (int c = 0; c < columns; ++c)
-                for (int r = 0; r < rows; ++r) {
-                    const Rect& tile = state.tileRects[state.mapCells[c][r]];
-                    if (tile.right > tile.left && tile.bottom > tile.top)
-                        painter.drawImage(QRect(18 * c, 10 * r, 18, 10), sheet,
-                                          QRect(QPoint(tile.left, tile.top),
-                                                QPoint(tile.right - 1, tile.bottom - 1)));
-                }
-        }
+        const QImage expected = mapDrawnCellByCell(state, sheet, canvas, columns, rows);
         // Only the map: the marks drawn over it are the entry point's circle and the labels of
         // the entry point and the exit area at the corner, so the corner is left out.
         const QRect right(40, 0, canvas.width() - 40, canvas.height());
@@ -483,22 +492,7 @@ private slots:
         QImage shown;
         MarkupPainter().repaint(shown, canvas, part, state, MarkupMap{sheet, columns, rows});
 
-        QImage expected(canvas, QImage::Format_RGB32);
-        expected.fill(kCanvasBackground);
-        {
-            QPainter painter(&expected);
-            painter.setPen(Qt::black);
-            painter.drawLine(0, 0, canvas.width() - 1, 0);
-            painter.drawLine(0, 0, 0, canvas.height() - 1);
-            for (int c = 0; c < columns; ++c)
-                for (int r = 0; r < rows; ++r) {
-                    const Rect& source = state.tileRects[state.mapCells[c][r]];
-                    if (source.right > source.left && source.bottom > source.top)
-                        painter.drawImage(QRect(w * c, h * r, w, h), sheet,
-                                          QRect(QPoint(source.left, source.top),
-                                                QPoint(source.right - 1, source.bottom - 1)));
-                }
-        }
+        const QImage expected = mapDrawnCellByCell(state, sheet, canvas, columns, rows);
         const QRect within = part & QRect(QPoint(0, 0), canvas);
         QCOMPARE(shown.size(), within.size());
         QVERIFY(samePixels(shown, expected.copy(within)));

@@ -2,13 +2,13 @@
 
 #include "core/map_editor/map_zoom.h"
 #include "widgets/grid_navigation.h"
+#include "widgets/zoom_wheel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -853,11 +853,11 @@ const QImage& DrawGrid::opaqueSource(const QImage& source)
 void DrawGrid::wheelEvent(QWheelEvent* event)
 {
     // Ctrl+wheel zooms; the plain wheel is the scroll area's.
-    const int turned = event->angleDelta().y();
-    if (!event->modifiers().testFlag(Qt::ControlModifier) || turned == 0) {
+    const int turn = zoomWheelTurn(*event);
+    if (turn == 0) {
         event->ignore();
         return;
     }
-    emit zoomWheeled(turned > 0 ? 1 : -1);
+    emit zoomWheeled(turn);
     event->accept();
 }

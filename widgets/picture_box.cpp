@@ -1,12 +1,12 @@
 #include "widgets/picture_box.h"
 
 #include "core/map_editor/map_zoom.h"
+#include "widgets/zoom_wheel.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -139,11 +139,11 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 void PictureBox::wheelEvent(QWheelEvent* event)
 {
     // Ctrl+wheel zooms; the plain wheel is the scroll area's.
-    const int turned = event->angleDelta().y();
-    if (!event->modifiers().testFlag(Qt::ControlModifier) || turned == 0) {
+    const int turn = zoomWheelTurn(*event);
+    if (turn == 0) {
         event->ignore();
         return;
     }
-    emit zoomWheeled(turned > 0 ? 1 : -1);
+    emit zoomWheeled(turn);
     event->accept();
 }

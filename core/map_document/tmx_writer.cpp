@@ -77,6 +77,24 @@ QByteArray csvText(const MapDocument& document, std::int32_t gidOffset = 0)
     return text;
 }
 
+// A mark's rectangle as an object's attributes give it: the smaller corner and the size.
+std::vector<std::pair<QString, QString>> rectangleAttributes(const Rect& corners)
+{
+    const qint64 left = std::min(corners.left, corners.right);
+    const qint64 top = std::min(corners.top, corners.bottom);
+    return {
+        {QStringLiteral("x"), number(left)},
+        {QStringLiteral("y"), number(top)},
+        {QStringLiteral("width"), number(qint64(std::max(corners.left, corners.right)) - left)},
+        {QStringLiteral("height"), number(qint64(std::max(corners.top, corners.bottom)) - top)}};
+}
+
+// Whether a rectangle was dragged up or to the left, which its attributes cannot tell.
+bool draggedBackwards(const Rect& corners)
+{
+    return corners.left > corners.right || corners.top > corners.bottom;
+}
+
 class Writer
 {
 public:
@@ -101,27 +119,19 @@ public:
     void property(const char* name, qint64 value)
     {
         separate();
-        xml_.writeEmptyElement(QStringLiteral("property"));
-        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
-        xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("int"));
-        xml_.writeAttribute(QStringLiteral("value"), number(value));
+        writeProperty(name, QStringLiteral("int"), number(value));
     }
 
     void property(const char* name, double value)
     {
         separate();
-        xml_.writeEmptyElement(QStringLiteral("property"));
-        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
-        xml_.writeAttribute(QStringLiteral("type"), QStringLiteral("float"));
-        xml_.writeAttribute(QStringLiteral("value"), number(value));
+        writeProperty(name, QStringLiteral("float"), number(value));
     }
 
     void property(const char* name, const QString& value)
     {
         separate();
-        xml_.writeEmptyElement(QStringLiteral("property"));
-        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
-        xml_.writeAttribute(QStringLiteral("value"), value);
+        writeProperty(name, {}, value);
     }
 
     // A mark: the ordered rectangle in the object's own attributes, and the corners as
@@ -129,26 +139,25 @@ public:
     void rectangleObject(const QString& name, const char* type, const Rect& corners)
     {
         startObject(name, type);
-        const qint64 left = std::min(corners.left, corners.right);
-        const qint64 top = std::min(corners.top, corners.bottom);
-        xml_.writeAttribute(QStringLiteral("x"), number(left));
-        xml_.writeAttribute(QStringLiteral("y"), number(top));
-        xml_.writeAttribute(QStringLiteral("width"),
-                            number(qint64(std::max(corners.left, corners.right)) - left));
-        xml_.writeAttribute(QStringLiteral("height"),
-                            number(qint64(std::max(corners.top, corners.bottom)) - top));
-        if (corners.left > corners.right || corners.top > corners.bottom) {
+        for (const auto& [attribute, value] : rectangleAttributes(corners))
+            xml_.writeAttribute(attribute, value);
+        if (draggedBackwards(corners)) {
             xml_.writeStartElement(QStringLiteral("properties"));
-            xml_.writeEmptyElement(QStringLiteral("property"));
-            xml_.writeAttribute(QStringLiteral("name"), QLatin1String(tmx::kDragged));
-            xml_.writeAttribute(QStringLiteral("value"), QStringLiteral("%1,%2,%3,%4")
-                                                             .arg(corners.left)
-                                                             .arg(corners.top)
-                                                             .arg(corners.right)
-                                                             .arg(corners.bottom));
+            draggedProperty(corners);
             xml_.writeEndElement();
         }
         xml_.writeEndElement();
+    }
+
+    // The corners as dragged, where the object's rectangle does not tell them.
+    void draggedProperty(const Rect& corners)
+    {
+        writeProperty(tmx::kDragged, {},
+                      QStringLiteral("%1,%2,%3,%4")
+                          .arg(corners.left)
+                          .arg(corners.top)
+                          .arg(corners.right)
+                          .arg(corners.bottom));
     }
 
     void pointObject(const QString& name, const char* type, const Rect& point)
@@ -161,6 +170,16 @@ public:
     }
 
 private:
+    // A property element; a string property has no type.
+    void writeProperty(const char* name, const QString& type, const QString& value)
+    {
+        xml_.writeEmptyElement(QStringLiteral("property"));
+        xml_.writeAttribute(QStringLiteral("name"), QLatin1String(name));
+        if (!type.isEmpty())
+            xml_.writeAttribute(QStringLiteral("type"), type);
+        xml_.writeAttribute(QStringLiteral("value"), value);
+    }
+
     void startObject(const QString& name, const char* type)
     {
         separate();
@@ -722,12 +741,7 @@ private:
             place = {{QStringLiteral("x"), number(qint64(r.left))},
                      {QStringLiteral("y"), number(qint64(r.top))}};
         } else {
-            const qint64 left = std::min(r.left, r.right);
-            const qint64 top = std::min(r.top, r.bottom);
-            place = {{QStringLiteral("x"), number(left)},
-                     {QStringLiteral("y"), number(top)},
-                     {QStringLiteral("width"), number(qint64(std::max(r.left, r.right)) - left)},
-                     {QStringLiteral("height"), number(qint64(std::max(r.top, r.bottom)) - top)}};
+            place = rectangleAttributes(r);
         }
         copyStart({}, place,
                   {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
@@ -737,19 +751,7 @@ private:
         Open& object = open_.back();
         object.point = point;
         object.corners = r;
-        object.dragged = !point && (r.left > r.right || r.top > r.bottom);
-    }
-
-    void writeDragged(const Rect& corners)
-    {
-        QXmlStreamWriter& xml = out_->xml();
-        xml.writeEmptyElement(QStringLiteral("property"));
-        xml.writeAttribute(QStringLiteral("name"), QLatin1String(tmx::kDragged));
-        xml.writeAttribute(QStringLiteral("value"), QStringLiteral("%1,%2,%3,%4")
-                                                        .arg(corners.left)
-                                                        .arg(corners.top)
-                                                        .arg(corners.right)
-                                                        .arg(corners.bottom));
+        object.dragged = !point && draggedBackwards(r);
     }
 
     void writeNewMarks()
@@ -782,12 +784,12 @@ private:
             break;
         case Kind::markProperties:
             if (open_.back().dragged)
-                writeDragged(open_.back().corners);
+                out_->draggedProperty(open_.back().corners);
             break;
         case Kind::changedMark:
             if (closing.dragged && !closing.hadProperties) {
                 xml.writeStartElement(QStringLiteral("properties"));
-                writeDragged(closing.corners);
+                out_->draggedProperty(closing.corners);
                 xml.writeEndElement();
             }
             if (closing.point)

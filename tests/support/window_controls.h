@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QScrollArea>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // A window's control by its name, as the window's design gives it (objectName). A missing
@@ -52,4 +54,32 @@ inline QByteArray placeText(const QWidget* control)
         .arg(place.width())
         .arg(place.height())
         .toUtf8();
+}
+
+// The controls shown on a page of the window that do not lie whole within reach (a rectangle
+// in the window's coordinates), each as "name at x, y w × h". Inside a scroll area only the
+// area's frame counts, the rest scrolls into view; with withScrollAreas false the areas
+// themselves are left out too (they may reach past the page by design).
+inline QStringList controlsOutOfReach(const QWidget* window, const QWidget* page,
+                                      const QRect& reach, bool withScrollAreas = true)
+{
+    QStringList outside;
+    for (const QWidget* shown : page->findChildren<QWidget*>()) {
+        if (!shown->isVisible() || shown->window() != window)
+            continue;
+        bool scrolled = false;
+        for (const QWidget* up = shown->parentWidget(); up != page; up = up->parentWidget())
+            scrolled = scrolled || qobject_cast<const QScrollArea*>(up);
+        if (scrolled || (!withScrollAreas && qobject_cast<const QScrollArea*>(shown)))
+            continue;
+        const QRect onWindow(shown->mapTo(window, QPoint(0, 0)), shown->size());
+        if (!reach.contains(onWindow))
+            outside << QStringLiteral("%1 at %2, %3 %4 × %5")
+                           .arg(shown->objectName())
+                           .arg(onWindow.x())
+                           .arg(onWindow.y())
+                           .arg(onWindow.width())
+                           .arg(onWindow.height());
+    }
+    return outside;
 }
