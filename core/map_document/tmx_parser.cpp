@@ -40,12 +40,22 @@ public:
 
     void parseMapFile()
     {
-        if (!xml_.readNextStartElement())
-            failXml(QStringLiteral("в файле нет XML-элементов"));
-        if (xml_.name() != QLatin1String("map"))
-            refuse(QStringLiteral("это не карта TMX: её корневой элемент %1, а не «map»")
-                       .arg(quoted(xml_.name().toString())));
+        takeRoot();
         takeMap();
+        finish();
+    }
+
+    // The map's own properties, wherever among the map's children they stand, as takeLayers()
+    // takes them; every other child is skipped unread, and no tileset file is opened.
+    void parseMapProperties()
+    {
+        takeRoot();
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("properties"))
+                takeProperties(map_.properties);
+            else
+                xml_.skipCurrentElement();
+        }
         finish();
     }
 
@@ -62,6 +72,15 @@ public:
     }
 
 private:
+    void takeRoot()
+    {
+        if (!xml_.readNextStartElement())
+            failXml(QStringLiteral("в файле нет XML-элементов"));
+        if (xml_.name() != QLatin1String("map"))
+            refuse(QStringLiteral("это не карта TMX: её корневой элемент %1, а не «map»")
+                       .arg(quoted(xml_.name().toString())));
+    }
+
     [[noreturn]] void refuse(const QString& reason) const
     {
         refuseDocument(reason, xml_.lineNumber());
@@ -578,4 +597,13 @@ ParsedMap parseMapFile(const QString& path)
     Parser(bytes, path, map).parseMapFile();
     map.source = bytes;
     return map;
+}
+
+ParsedProperties parseMapProperties(const QString& path)
+{
+    const QByteArray bytes = documentFileBytes(path, QStringLiteral("файл"));
+    checkMarkupBounds(bytes);
+    ParsedMap map;
+    Parser(bytes, path, map).parseMapProperties();
+    return map.properties;
 }

@@ -96,3 +96,9 @@ void checkMarkupBounds(const QByteArray& bytes);
 // a layer of another size or with data the kit cannot decode, absurd numbers, and whatever
 // exceeds the bounds of map_document_limits.h.
 ParsedMap parseMapFile(const QString& path);
+
+// The map file's own properties only, for a reader that needs no more (the level name): the
+// file is read with parseMapFile()'s bounds and its XML checked to the end, its root must be a
+// map; the map's other children are skipped unread and no tileset file is opened. Raises a
+// DocumentRefusal as parseMapFile() does for what it checks.
+ParsedProperties parseMapProperties(const QString& path);

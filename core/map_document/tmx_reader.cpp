@@ -2,9 +2,11 @@
 
 #include "core/kit_error.h"
 #include "core/map_document/document_refusal.h"
+#include "core/map_document/tmx_names.h"
 #include "core/map_document/tmx_parser.h"
 #include "core/map_document/tmx_rules.h"
 #include "core/map_document/tmx_writer.h"
+#include "core/map_editor/level_name.h"
 
 #include <QDir>
 
@@ -31,6 +33,19 @@ MapDocument readMapDocument(const QString& path, QByteArray* bytesRead)
         if (bytesRead)
             *bytesRead = parsed.source;
         return document;
+    } catch (const DocumentRefusal& refusal) {
+        throw KitError(mapOpeningRefusal(path, refusal.reason, refusal.line));
+    }
+}
+
+QString readMapLevelName(const QString& path)
+{
+    try {
+        const ParsedProperties properties = parseMapProperties(path);
+        const auto found = properties.constFind(QLatin1String(tmx::kLevelName));
+        if (found == properties.constEnd())
+            return QLatin1String(kDefaultLevelName);
+        return found->value;
     } catch (const DocumentRefusal& refusal) {
         throw KitError(mapOpeningRefusal(path, refusal.reason, refusal.line));
     }

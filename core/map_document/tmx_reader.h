@@ -18,3 +18,12 @@
 // state is touched; the sheet is only measured, not read whole. bytesRead, when given, receives
 // the file's bytes as they were read.
 MapDocument readMapDocument(const QString& path, QByteArray* bytesRead = nullptr);
+
+// The level name of the map document at path, read only as far as the map's properties: the
+// property "levelName" as written, or "Etap0" when the map has none; what readMapDocument()
+// would take as the level name. The file is read with every bound of readMapDocument()
+// (regular files only, its size, the markup's bounds, no DOCTYPE) and its XML checked to the
+// end; a file that cannot be read so, or whose root is not a map, is refused with
+// mapOpeningRefusal()'s sentence. The name itself is not checked: readMapDocument() refuses a
+// name no level can have.
+QString readMapLevelName(const QString& path);
