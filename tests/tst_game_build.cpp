@@ -6,6 +6,7 @@
 #include "core/kit_error.h"
 #include "core/level_code/level_code_generator.h"
 #include "core/map_document/map_document_file.h"
+#include "core/map_document/tmx_reader.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
@@ -83,6 +84,15 @@ Ways waysPast(int x, int y, const QRect& r)
     if (obx1 < 0 && obx2 + 9 > 0 && oby1 - 3 + 33 > 0 && oby2 + 33 < 0)
         ways.up = false;
     return ways;
+}
+
+// Attributes of distinct names, " a0=\"\" a1=\"\" …", for a start tag.
+QString manyAttributes(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("a%1=\"\" ").arg(i, 0, 36);
+    return text;
 }
 
 using Spoil = std::function<void(GameFixture&)>;
@@ -555,26 +565,44 @@ private slots:
         QVERIFY(filesIn(fixture.bin()).isEmpty());
     }
 
+    // The level name as the build reads it, only as far as the map's properties, is the one
+    // the whole reading gives whenever that reading takes the map.
     void levelNamesOfMapDocuments_data()
     {
         QTest::addColumn<QByteArray>("document");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("none") << tmxText(QString(), "res/tiles.png").toUtf8() << "Etap0";
-        QTest::newRow("given") << tmxText("Les2", "res/tiles.png").toUtf8() << "Les2";
+        QTest::addColumn<QString>("name"); // empty: refused
+        const QString map = tmxText(QString(), "res/tiles.png");
+        const QString named = tmxText("Les2", "res/tiles.png");
+        QTest::newRow("none") << map.toUtf8() << "Etap0";
+        QTest::newRow("given") << named.toUtf8() << "Les2";
         QTest::newRow("among other properties")
-            << tmxText("Les2", "res/tiles.png")
+            << QString(named)
                    .replace("<properties>\n", "<properties>\n  <property name=\"splitColumns\" "
                                               "type=\"int\" value=\"2\"/>\n")
                    .toUtf8()
             << "Les2";
+        QTest::newRow("after the editor's settings and the tileset")
+            << QString(map)
+                   .replace(" <tileset", " <editorsettings><export format=\"tmx\"/>"
+                                         "</editorsettings>\n <tileset")
+                   .replace("</tileset>\n", "</tileset>\n <properties><property "
+                                            "name=\"levelName\" value=\"Les4\"/></properties>\n")
+                   .toUtf8()
+            << "Les4";
         QTest::newRow("a layer's property is not the map's")
-            << tmxText(QString(), "res/tiles.png")
+            << QString(map)
                    .replace("<data", "<properties><property name=\"levelName\" "
                                      "value=\"Les3\"/></properties>\n  <data")
                    .toUtf8()
             << "Etap0";
         QTest::newRow("damaged") << QByteArray("<map><properties><property name=") << "";
-        QTest::newRow("not a map") << QByteArray("<tileset/>") << "Etap0";
+        QTest::newRow("damaged after the properties")
+            << named.left(named.indexOf("<layer")).toUtf8() << "";
+        QTest::newRow("not a map") << QByteArray("<tileset/>") << "";
+        QTest::newRow("a document type")
+            << ("<!DOCTYPE map [<!ENTITY a \"Les2\">]>\n" + map).toUtf8() << "";
+        QTest::newRow("too many attributes")
+            << QString(map).replace("<map ", "<map " + manyAttributes(300)).toUtf8() << "";
     }
 
     void levelNamesOfMapDocuments()
@@ -582,13 +610,65 @@ private slots:
         QFETCH(QByteArray, document);
         QFETCH(QString, name);
         TempProject project;
+        project.writePng("tiles.png", QSize(32, 16));
         const QString path = project.folder("map.tmx");
         writeAll(path, document);
-        const QString refusal = refusalOf([&] { QCOMPARE(mapDocumentLevelName(path), name); });
-        if (name.isEmpty())
+        const QString refusal = refusalOf([&] { QCOMPARE(readMapLevelName(path), name); });
+        if (name.isEmpty()) {
             QVERIFY2(refusal.contains("map.tmx"), qPrintable(refusal));
-        else
+            QVERIFY2(!refusalOf([&] { readMapDocument(path); }).isEmpty(), "read whole");
+            return;
+        }
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QCOMPARE(readMapDocument(path).levelName, name);
+    }
+
+    // A map document no stage needs, such as a backup in bmp/old: passed over when its level
+    // name names no stage, whatever else it holds; when no level name can be read from it, the
+    // build is refused at once, naming the file and the ways on.
+    void strayMapDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("saying"); // empty: the game is built
+
+        const QString old = tmxText("Old1", "../../res/tiles.png");
+        QTest::newRow("another level, its sheet gone")
+            << QString(old).replace("tiles.png", "gone.png").toUtf8() << QStringList();
+        QTest::newRow("another level, cells the kit cannot hold")
+            << QString(old).replace("csv\">\n1,", "csv\">\n9,").toUtf8() << QStringList();
+        QTest::newRow("a name no level can have")
+            << tmxText("old copy", "../../res/tiles.png").toUtf8() << QStringList();
+        const QStringList waysOn{"copy.tmx", "исправьте этот файл", "уберите его из папки проекта"};
+        QTest::newRow("cut off") << old.left(old.size() / 2).toUtf8() << waysOn;
+        QTest::newRow("not a map") << QByteArray("<tileset/>") << (QStringList(waysOn) << "«map»");
+        QTest::newRow("empty") << QByteArray() << waysOn;
+        // 1.4 MB of attributes on the map element: the XML reader alone takes close to a minute
+        // over them, the markup check refuses them before it starts.
+        QTest::newRow("200,000 attributes")
+            << QString(old).replace("<map ", "<map " + manyAttributes(200000)).toUtf8()
+            << (QStringList(waysOn) << "больше 256 атрибутов");
+    }
+
+    void strayMapDocuments()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QStringList, saying);
+        GameFixture fixture;
+        QVERIFY(QDir(fixture.project.bmp()).mkpath("old"));
+        const QString stray = fixture.project.bmp() + "/old/copy.tmx";
+        QVERIFY(writeAll(stray, document));
+        const QString refusal = refusalOf([&] { buildGame(fixture.game); });
+        if (saying.isEmpty()) {
             QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            // It is no map the kit could take, and yet no stage's business.
+            QVERIFY(!refusalOf([&] { readMapDocument(stray); }).isEmpty());
+            QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+            return;
+        }
+        for (const QString& part : saying)
+            QVERIFY2(refusal.contains(part), qPrintable(refusal));
+        QVERIFY2(filesIn(fixture.bin()).isEmpty(), qPrintable(filesIn(fixture.bin()).join(' ')));
+        QVERIFY(!QFileInfo::exists(fixture.project.src() + "/GameScreen.java"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/game_build/compiler.h"
 
+#include "core/game_build/build_control.h"
 #include "core/kit_error.h"
 #include "core/system_text.h"
 
@@ -83,10 +84,10 @@ void compileForPhone(const QString& ecj, const QStringList& sources, const QStri
     QByteArray report;
     while (!process.waitForFinished(100)) {
         report += process.readAll();
-        if (cancel && cancel->load()) {
+        if (buildCancelled(cancel)) {
             process.kill();
             process.waitForFinished(-1);
-            throw KitError(QStringLiteral("Сборка отменена"));
+            refuseCancelledBuild();
         }
         if (process.state() == QProcess::NotRunning)
             break;

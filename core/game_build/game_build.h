@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engine_editor/engine_editor_state.h"
+#include "core/game_build/build_control.h"
 #include "core/game_code/game_text.h"
 #include "core/game_code/hero_text.h"
 #include "core/linker/linker_state.h"
@@ -8,17 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
-#include <atomic>
-#include <functional>
 
 // Building the game: the kit's three classes written into src (Hero.java, GameMidlet.java,
 // GameScreen.java), every .java of src compiled for the phone, and bin/<name>.jar with its
-// bin/<name>.jad.
-//
-// The levels the kit made are found through their map documents: every .tmx file in the
-// project folder and its subfolders is read for its level name (the map property "levelName";
-// a document without it is "Etap0"), and a stage of that name takes its sheet, map size and
-// exit area from the document. Two documents of one stage's name are refused, naming both.
+// bin/<name>.jad. The build is a list of steps (build_steps.h); the levels are found through
+// their map documents (level_search.h).
 
 struct GameProject
 {
@@ -33,13 +28,6 @@ struct GameProject
 GameProject gameProjectOf(const QString& folder, const EngineEditorState& engine,
                           const LinkerState& linker);
 
-struct BuildControl
-{
-    QString ecj;                                  // the compiler; empty: "ecj" on PATH
-    const std::atomic_bool* cancel = nullptr;     // true: stop as soon as possible
-    std::function<void(const QString&)> progress; // each step, in Russian
-};
-
 struct BuiltGame
 {
     QString jarPath;
@@ -47,18 +35,11 @@ struct BuiltGame
     QStringList sourcesWritten;
 };
 
-// The level name a map document gives; "Etap0" when it has none. Raises KitError naming the
-// file when it cannot be read as XML.
-QString mapDocumentLevelName(const QString& tmxPath);
-
-// The manifest and JAD attributes, in their order.
-QString midletManifest(const QString& name);
-
 // Builds the game. Refuses, in Russian and before anything is written, a bad «Название файла»,
-// what heroJavaText and gameScreenJavaText refuse, a stage without its source in src, a
-// missing sheet and a missing compiler. Compile errors, a cancel and failed writes raise
-// KitError too; the JAR and the JAD are replaced as a pair or not at all, so nothing
-// half-built is left in bin.
+// what heroJavaText and gameScreenJavaText refuse, a map document that gives no level name, a
+// stage without its source in src, a missing sheet and a missing compiler. Compile errors, a
+// cancel and failed writes raise KitError too; the JAR and the JAD are replaced as a pair or
+// not at all, so nothing half-built is left in bin.
 BuiltGame buildGame(const GameProject& project, const BuildControl& control = {});
 
 // The command line's build of the project folder from the work in the two states, which the
@@ -66,6 +47,3 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control = {}
 // reason on err; returns the exit status (0 built, 1 refused or failed).
 int runBuildCommand(const QString& projectFolder, const EngineEditorState& engine,
                     const LinkerState& linker, QTextStream& out, QTextStream& err);
-
-// The name's refusal as a sentence, empty when it is a plain file name.
-QString codeFileNameProblem(const QString& name);

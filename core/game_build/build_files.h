@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/project/project_files.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// The build's reads and writes of files, each in one place: every input read whole, every
+// group of outputs replaced as one.
+
+// The bytes of the file at path; `what` names it in the refusal ("Лист героя"): "<what> <path>
+// не прочитан: <cause>".
+QByteArray readBuildInput(const QString& path, const QString& what);
+
+// Replaces the files as one (FileGroupWriter): each old file stays as it was unless all are
+// written. Raises KitError "Не записаны <first file>: <cause>".
+void writeBuildOutputs(const std::vector<FileContents>& files);

@@ -1,0 +1,68 @@
+#include "core/game_build/level_search.h"
+
+#include "core/kit_error.h"
+#include "core/map_document/tmx_reader.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+namespace {
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Every map document of the project, in the order of their paths.
+QStringList mapDocumentsIn(const QString& folder)
+{
+    QStringList paths;
+    QDirIterator it(folder, {QStringLiteral("*.tmx")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    return paths;
+}
+
+// The level name of the map at path; a file that gives none is refused with the ways on.
+QString levelNameOfMap(const QString& path)
+{
+    try {
+        return readMapLevelName(path);
+    } catch (const KitError& refusal) {
+        throw KitError(refusal.text() +
+                       QStringLiteral(" Сборка ищет карты уровней во всех файлах .tmx папки "
+                                      "проекта и её подпапок: исправьте этот файл, уберите его "
+                                      "из папки проекта или переименуйте так, чтобы имя не "
+                                      "кончалось на .tmx"));
+    }
+}
+
+} // namespace
+
+std::map<QString, StageMap> findStageMaps(const QString& projectFolder, const QStringList& stages)
+{
+    std::map<QString, QString> pathByName;
+    for (const QString& path : mapDocumentsIn(projectFolder)) {
+        const QString name = levelNameOfMap(path);
+        if (!stages.contains(name))
+            continue;
+        const auto [found, fresh] = pathByName.emplace(name, path);
+        if (!fresh)
+            throw KitError(QStringLiteral("Уровень «%1» описан двумя картами, %2 и %3: оставьте "
+                                          "одну или дайте другой своё название уровня")
+                               .arg(name, native(found->second), native(path)));
+    }
+    std::map<QString, StageMap> maps;
+    for (const auto& [name, path] : pathByName)
+        maps[name] = StageMap{path, readMapDocument(path)};
+    return maps;
+}
+
+KitLevel kitLevelOf(const QString& name, const MapDocument& map)
+{
+    KitLevel level{name, map.mapColumns() * map.tileWidth, map.mapRows() * map.tileHeight, {}};
+    if (map.exitRect != Rect{}) // an exit area never marked
+        level.exitArea = map.exitRect;
+    return level;
+}
