@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <charconv>
 #include <cstdint>
 
@@ -21,4 +22,10 @@ inline void appendNumberText(QByteArray& out, std::int32_t value)
 {
     char digits[kLongestNumberText];
     out.append(digits, writeNumberText(digits, value) - digits);
+}
+
+inline QString numberText(std::int32_t value)
+{
+    char digits[kLongestNumberText];
+    return QString::fromLatin1(digits, writeNumberText(digits, value) - digits);
 }

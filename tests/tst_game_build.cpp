@@ -4,6 +4,7 @@
 #include "core/game_build/game_build.h"
 #include "core/game_build/jar_writer.h"
 #include "core/kit_error.h"
+#include "core/level_code/level_class_text.h"
 #include "core/level_code/level_code_generator.h"
 #include "core/map_document/map_document_file.h"
 #include "core/map_document/tmx_reader.h"
@@ -74,14 +75,15 @@ Ways waysPast(int x, int y, const QRect& r)
 {
     const int left = r.x(), top = r.y(), right = r.x() + r.width(), bottom = r.y() + r.height();
     const int obx1 = x - right, obx2 = x - left, oby1 = y - top, oby2 = y - bottom;
+    const int ahead = kObstacleLookAhead, width = kObstacleHeroWidth, depth = kObstacleHeroDepth;
     Ways ways;
-    if (obx1 - 3 < 0 && obx2 + 9 > 0 && oby1 + 33 > 0 && oby2 + 33 < 0)
+    if (obx1 - ahead < 0 && obx2 + width > 0 && oby1 + depth > 0 && oby2 + depth < 0)
         ways.left = false;
-    if (obx1 < 0 && obx2 + 3 + 9 > 0 && oby1 + 33 > 0 && oby2 + 33 < 0)
+    if (obx1 < 0 && obx2 + ahead + width > 0 && oby1 + depth > 0 && oby2 + depth < 0)
         ways.right = false;
-    if (obx1 < 0 && obx2 + 9 > 0 && oby1 + 33 > 0 && oby2 + 3 + 33 < 0)
+    if (obx1 < 0 && obx2 + width > 0 && oby1 + depth > 0 && oby2 + ahead + depth < 0)
         ways.down = false;
-    if (obx1 < 0 && obx2 + 9 > 0 && oby1 - 3 + 33 > 0 && oby2 + 33 < 0)
+    if (obx1 < 0 && obx2 + width > 0 && oby1 - ahead + depth > 0 && oby2 + depth < 0)
         ways.up = false;
     return ways;
 }

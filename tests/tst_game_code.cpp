@@ -3,13 +3,17 @@
 
 #include "core/engine_editor/control_keys.h"
 #include "core/game_code/game_keys.h"
+#include "core/game_code/game_template.h"
 #include "core/game_code/game_text.h"
 #include "core/game_code/hero_text.h"
 #include "core/kit_error.h"
 #include "core/linker/transition_table.h"
 #include "support/golden.h"
 
+#include <QDir>
 #include <QTest>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -75,6 +79,57 @@ private slots:
         QCOMPARE(screen, goldenFile("game_code/GameScreen.java", screen));
         const QByteArray midlet = gameMidletJavaText().toLatin1();
         QCOMPARE(midlet, goldenFile("game_code/GameMidlet.java", midlet));
+    }
+
+    // Each template file the kit carries, filled from what the C++ gives it for games and heroes
+    // that write its sections no times, once and many times; the golden files hold the bytes.
+    void everyTemplateTheKitCarriesFills()
+    {
+        std::vector<GameCode> games{sampleGame(), GameCode{{"Menu"}, "Menu", {}, {}}};
+        GameCode allLevels;
+        for (int i = 0; i < 30; ++i) {
+            allLevels.stages << QString("Etap%1").arg(i);
+            allLevels.levels.push_back({allLevels.stages.last(), 16, 16, Rect{0, 0, 8, 8}});
+            allLevels.transitions.push_back(
+                {allLevels.stages.last(), "любая", allLevels.stages.first()});
+        }
+        allLevels.firstStage = "Etap29";
+        games.push_back(allLevels);
+        HeroCode bareHero = sampleHero();
+        bareHero.staticFrames = {};
+        bareHero.movementFrames = {};
+        bareHero.frameCount = 1;
+        bareHero.keyCells = {{{"влево", ""}, {"", "вправо"}, {"вверх", ""}, {"вниз", ""}, {}}};
+
+        using Texts = std::function<QStringList()>;
+        const auto each = [&](auto&& text, const auto& values) {
+            QStringList texts;
+            for (const auto& value : values)
+                texts << text(value);
+            return texts;
+        };
+        const std::map<QString, Texts> fillings = {
+            {"GameMidlet.java.in", [] { return QStringList{gameMidletJavaText()}; }},
+            {"GameScreen.java.in", [&] { return each(gameScreenJavaText, games); }},
+            {"Hero.java.in", [&] {
+                 return each(heroJavaText, std::vector<HeroCode>{sampleHero(), bareHero});
+             }}};
+
+        QStringList filled;
+        for (const auto& [name, texts] : fillings)
+            filled << name;
+        QCOMPARE(QDir(kGameTemplateFolder).entryList(QDir::Files), filled);
+        for (const auto& [name, texts] : fillings) {
+            QStringList made;
+            const QString refusal = refusalOf([&] { made = texts(); });
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            for (const QString& text : made) {
+                QVERIFY2(!text.contains("${"), qPrintable(name));
+                QVERIFY2(std::all_of(text.begin(), text.end(),
+                                     [](QChar c) { return c.unicode() < 128; }),
+                         qPrintable(name + ": the kit's classes are plain ASCII"));
+            }
+        }
     }
 
     void heroFramesFollowTheStoryboard()

@@ -1,6 +1,7 @@
 #include "core/game_code/game_text.h"
 
 #include "core/game_code/game_keys.h"
+#include "core/game_code/game_template.h"
 #include "core/kit_error.h"
 
 #include <QRegularExpression>
@@ -100,169 +101,12 @@ const KitLevel* levelOf(const GameCode& game, const QString& stage)
     return found == game.levels.end() ? nullptr : &*found;
 }
 
-QString javaList(const QStringList& items)
+// The area's left, top, right and bottom, however its corners were dragged.
+QString exitAreaArray(const Rect& area)
 {
-    return QLatin1Char('{') + items.join(QStringLiteral(", ")) + QLatin1Char('}');
+    return javaIntArray({std::min(area.left, area.right), std::min(area.top, area.bottom),
+                         std::max(area.left, area.right), std::max(area.top, area.bottom)});
 }
-
-// %1 stages, %2 first, %3 map widths, %4 map heights, %5 exits, %6 moves, %7 fields,
-// %8 free cases, %9 reset lines, %10 start cases, %11 run cases, %12 paint cases,
-// %13 press cases, %14 release cases.
-const char kScreenTemplate[] = R"(import javax.microedition.lcdui.*;
-import javax.microedition.lcdui.game.*;
-
-// The game's screen, written by the Brelvant level kit from the linker's stage list and
-// transition table at every build. It starts at the first stage and ticks TICKS_PER_SECOND
-// times a second: run1 of the stage, the transitions, then paint1.
-public class GameScreen extends GameCanvas implements Runnable {
-    static final int TICKS_PER_SECOND = %15;
-    static final String[] STAGES = %1;
-    static final int FIRST = %2;
-    // The map's pixel size of each stage the kit made; 0 for other stages.
-    static final int[] MAP_WIDTH = %3;
-    static final int[] MAP_HEIGHT = %4;
-    // The exit area of each stage that has one: left, top, right, bottom.
-    static final int[][] EXIT = %5;
-    // The transitions: from stage, condition, to stage. A condition is a key as Hero.is
-    // numbers them, -1 any key, -2 the hero's map point entering the stage's exit area.
-    static final int[][] MOVES = %6;
-
-    static int stage = -1;
-    static int entryX, entryY;
-%7
-    Object level;
-    int[] keys = new int[16];
-    int keyCount;
-    boolean inExit;
-    Thread thread;
-
-    GameScreen() {
-        super(false);
-        setFullScreenMode(true);
-        Hero.screen = this;
-    }
-
-    // Which ways the obstacles of the stage leave free: 1 left, 2 right, 4 up, 8 down.
-    static int free(int bx, int by, int kx, int ky) {
-        switch (stage) {
-%8        }
-        return 15;
-    }
-
-    static int mapWidth() {
-        return stage < 0 ? 0 : MAP_WIDTH[stage];
-    }
-
-    static int mapHeight() {
-        return stage < 0 ? 0 : MAP_HEIGHT[stage];
-    }
-
-    static boolean inExitArea() {
-        if (stage < 0 || EXIT[stage] == null) return false;
-        int[] area = EXIT[stage];
-        return Hero.mapX >= area[0] && Hero.mapX <= area[2] && Hero.mapY >= area[1]
-            && Hero.mapY <= area[3];
-    }
-
-    void startStage(int index) {
-%9        stage = index;
-        entryX = 0;
-        entryY = 0;
-        Graphics g = getGraphics();
-        int width = getWidth(), height = getHeight();
-        switch (index) {
-%10        }
-        keyCount = 0;
-        inExit = inExitArea();
-    }
-
-    synchronized void tick() {
-        if (stage < 0) startStage(FIRST);
-        switch (stage) {
-%11        }
-        boolean wasInExit = inExit;
-        inExit = inExitArea();
-        int next = -1;
-        for (int i = 0; i < MOVES.length && next < 0; i++) {
-            int[] move = MOVES[i];
-            if (move[0] != stage) continue;
-            if (move[1] == -2) {
-                if (inExit && !wasInExit) next = move[2];
-            } else {
-                for (int k = 0; k < keyCount && next < 0; k++)
-                    if (move[1] == -1 || Hero.is(keys[k], move[1])) next = move[2];
-            }
-        }
-        keyCount = 0;
-        if (next >= 0) startStage(next);
-        Graphics g = getGraphics();
-        g.setColor(0);
-        g.fillRect(0, 0, getWidth(), getHeight());
-        switch (stage) {
-%12        }
-        flushGraphics();
-    }
-
-    protected synchronized void keyPressed(int keyCode) {
-        switch (stage) {
-%13        }
-        if (keyCount < keys.length) keys[keyCount++] = keyCode;
-    }
-
-    protected synchronized void keyReleased(int keyCode) {
-        switch (stage) {
-%14        }
-    }
-
-    void begin() {
-        if (thread == null) {
-            thread = new Thread(this);
-            thread.start();
-        }
-    }
-
-    void end() {
-        thread = null;
-    }
-
-    public void run() {
-        Thread self = Thread.currentThread();
-        while (thread == self) {
-            long started = System.currentTimeMillis();
-            tick();
-            long rest = 1000 / TICKS_PER_SECOND - (System.currentTimeMillis() - started);
-            try {
-                Thread.sleep(rest > 1 ? rest : 1);
-            } catch (InterruptedException e) {
-            }
-        }
-    }
-}
-)";
-
-const char kMidletTemplate[] = R"(import javax.microedition.lcdui.*;
-import javax.microedition.midlet.*;
-
-// The game's MIDlet, written by the Brelvant level kit: it shows the game's screen and runs
-// it while the game is active.
-public class GameMidlet extends MIDlet {
-    private GameScreen screen;
-
-    protected void startApp() {
-        if (screen == null) screen = new GameScreen();
-        Display.getDisplay(this).setCurrent(screen);
-        screen.begin();
-    }
-
-    protected void pauseApp() {
-        if (screen != null) screen.end();
-    }
-
-    protected void destroyApp(boolean unconditional) {
-        if (screen != null) screen.end();
-    }
-}
-)";
 
 } // namespace
 
@@ -281,74 +125,43 @@ QString gameScreenJavaText(const GameCode& game)
     const QStringList stages = gameStages(game.stages);
     const std::vector<Move> moves = gameMoves(game, stages);
 
-    QStringList names, widths, heights, exits, moveRows;
-    QString fields, freeCases, resets, startCases, runCases, paintCases, pressCases, releaseCases;
+    QStringList names, exits, moveRows;
+    std::vector<int> widths, heights;
+    std::vector<TemplateValues> stageValues;
     for (int i = 0; i < stages.size(); ++i) {
         const QString& stage = stages[i];
-        const QString s = QStringLiteral("s%1").arg(i);
         const KitLevel* level = levelOf(game, stage);
         names << QLatin1Char('"') + stage + QLatin1Char('"');
-        widths << QString::number(level ? level->mapWidth : 0);
-        heights << QString::number(level ? level->mapHeight : 0);
-        if (level && level->exitArea) {
-            const Rect& r = *level->exitArea;
-            exits << QStringLiteral("{%1, %2, %3, %4}")
-                         .arg(std::min(r.left, r.right))
-                         .arg(std::min(r.top, r.bottom))
-                         .arg(std::max(r.left, r.right))
-                         .arg(std::max(r.top, r.bottom));
-        } else {
-            exits << QStringLiteral("null");
-        }
-        fields += QStringLiteral("    %1 %2;\n").arg(stage, s);
-        resets += QStringLiteral("        %1 = null;\n").arg(s);
-        QString start;
-        if (level) {
-            const QString og = QStringLiteral("og%1").arg(i);
-            const QString ogClass = obstacleClassName(stage);
-            fields += QStringLiteral("    static %1 %2;\n").arg(ogClass, og);
-            resets += QStringLiteral("        %1 = null;\n").arg(og);
-            freeCases +=
-                QStringLiteral(
-                    "        case %1:\n"
-                    "            %2.prov(bx, by, kx, ky);\n"
-                    "            return (%2.left ? 1 : 0) | (%2.right ? 2 : 0) | (%2.up ? 4 : "
-                    "0) | (%2.down ? 8 : 0);\n")
-                    .arg(QString::number(i), og);
-            start += QStringLiteral("            %1 = new %2();\n"
-                                    "            %1.init();\n"
-                                    "            entryX = %1.bx;\n"
-                                    "            entryY = %1.by;\n")
-                         .arg(og, ogClass);
-        }
-        startCases += QStringLiteral("        case %1:\n").arg(i) + start +
-                      QStringLiteral("            %1 = new %2();\n"
-                                     "            level = %1;\n"
-                                     "            %1.paint0(g, width, height);\n"
-                                     "            %1.init();\n"
-                                     "            break;\n")
-                          .arg(s, stage);
-        const auto call = [&](const QString& what) {
-            return QStringLiteral("        case %1:\n            %2.%3;\n            break;\n")
-                .arg(QString::number(i), s, what);
-        };
-        runCases += call(QStringLiteral("run1()"));
-        paintCases += call(QStringLiteral("paint1(g)"));
-        pressCases += call(QStringLiteral("keyPressed(keyCode)"));
-        releaseCases += call(QStringLiteral("keyReleased(keyCode)"));
+        widths.push_back(level ? level->mapWidth : 0);
+        heights.push_back(level ? level->mapHeight : 0);
+        exits << (level && level->exitArea ? exitAreaArray(*level->exitArea)
+                                           : QStringLiteral("null"));
+        stageValues.push_back(
+            TemplateValues()
+                .set("index", i)
+                .set("stageClass", stage)
+                .set("stageField", QStringLiteral("s%1").arg(i))
+                .setSectionIf("level", level != nullptr,
+                              TemplateValues()
+                                  .set("obstacleClass", obstacleClassName(stage))
+                                  .set("obstacleField", QStringLiteral("og%1").arg(i))));
     }
     for (const Move& move : moves)
-        moveRows << QStringLiteral("{%1, %2, %3}").arg(move.from).arg(move.condition).arg(move.to);
+        moveRows << javaIntArray({move.from, move.condition, move.to});
 
-    // QString::arg takes at most nine texts at once.
-    return QString::fromUtf8(kScreenTemplate)
-        .arg(javaList(names), QString::number(stages.indexOf(game.firstStage)), javaList(widths),
-             javaList(heights), javaList(exits), javaList(moveRows), fields, freeCases, resets)
-        .arg(startCases, runCases, paintCases, pressCases, releaseCases,
-             QString::number(kTicksPerSecond));
+    return fillGameTemplate(u"GameScreen.java.in",
+                            TemplateValues()
+                                .set("ticksPerSecond", kTicksPerSecond)
+                                .set("stageNames", javaArray(names))
+                                .set("firstStage", int(stages.indexOf(game.firstStage)))
+                                .set("mapWidths", javaIntArray(widths))
+                                .set("mapHeights", javaIntArray(heights))
+                                .set("exitAreas", javaArray(exits))
+                                .set("moves", javaArray(moveRows))
+                                .setSection("stages", std::move(stageValues)));
 }
 
 QString gameMidletJavaText()
 {
-    return QString::fromUtf8(kMidletTemplate);
+    return fillGameTemplate(u"GameMidlet.java.in", {});
 }

@@ -63,6 +63,37 @@ void appendMapLine(QByteArray& line, const MapEditorState& state, int columns, i
     line.append("};");
 }
 
+// The four distances of prov's collision test, from the hero's map point to an obstacle's sides.
+enum class WaySide { obx1, obx2, oby1, oby2 };
+
+// "if ((obx1-3<0)&(obx2+9>0)&(oby1+33>0)&(oby2+33<0)) {left=false;dvbond=false;}" for the way
+// left, which looks ahead at obx1; the other ways alike, each at its own distance.
+void appendWayTest(QByteArray& out, const char* way, WaySide ahead)
+{
+    const auto distance = [&](const char* name, WaySide side, int margin) {
+        out.append(name);
+        if (side == ahead) {
+            out.append(side == WaySide::obx1 || side == WaySide::oby1 ? '-' : '+');
+            appendNumberText(out, kObstacleLookAhead);
+        }
+        if (margin != 0) {
+            out.append('+');
+            appendNumberText(out, margin);
+        }
+    };
+    out.append("if ((");
+    distance("obx1", WaySide::obx1, 0);
+    out.append("<0)&(");
+    distance("obx2", WaySide::obx2, kObstacleHeroWidth);
+    out.append(">0)&(");
+    distance("oby1", WaySide::oby1, kObstacleHeroDepth);
+    out.append(">0)&(");
+    distance("oby2", WaySide::oby2, kObstacleHeroDepth);
+    out.append("<0)) {");
+    out.append(way);
+    out.append("=false;dvbond=false;}");
+}
+
 } // namespace
 
 void requireEncoder(const char* encoding)
@@ -202,12 +233,13 @@ QByteArray obstacleClassText(const QString& levelName, const MapEditorState& sta
                "int obx2=bx-kx-ogr[i][1];int oby1=by-ky-ogr[i][2];int oby2=by-ky-ogr[i][4];");
     out.append(kLineEnd);
 
-    out.append("if ((obx1-3<0)&(obx2+9>0)&(oby1+33>0)&(oby2+33<0)) {left=false;dvbond=false;}"
-               "if ((obx1<0)&(obx2+3+9>0)&(oby1+33>0)&(oby2+33<0)) {right=false;dvbond=false;}");
+    appendWayTest(out, "left", WaySide::obx1);
+    appendWayTest(out, "right", WaySide::obx2);
     out.append(kLineEnd);
 
-    out.append("if ((obx1<0)&(obx2+9>0)&(oby1+33>0)&(oby2+3+33<0)) {down=false;dvbond=false;}"
-               "if ((obx1<0)&(obx2+9>0)&(oby1-3+33>0)&(oby2+33<0)) {up=false;dvbond=false;}}}}");
+    appendWayTest(out, "down", WaySide::oby2);
+    appendWayTest(out, "up", WaySide::oby1);
+    out.append("}}}");
     out.append(kLineEnd);
 
     out.append(kLineEnd);

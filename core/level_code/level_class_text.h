@@ -13,6 +13,13 @@
 // every line and an empty last line. Maps outside 1 to 501 columns or rows and obstacle counts
 // outside 0 to 500 are refused with a KitError: the state's tables hold no more.
 
+// The margins of the obstacle class's collision test (prov), as the level's text has them: it
+// takes the hero kObstacleHeroWidth pixels wide to the right of its map point, at the row
+// kObstacleHeroDepth pixels below it, and tests each way kObstacleLookAhead pixels ahead.
+inline constexpr int kObstacleLookAhead = 3;
+inline constexpr int kObstacleHeroWidth = 9;
+inline constexpr int kObstacleHeroDepth = 33;
+
 // The encoding of the generated sources.
 inline constexpr char kSourceEncoding[] = "windows-1251";
 
