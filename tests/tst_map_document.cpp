@@ -597,6 +597,13 @@ private slots:
             << dragged("60,20,20,60") << plain << entry;
         QTest::newRow("kit corners that are no four numbers")
             << dragged("50,60,10") << plain << entry;
+        // As an exit area drawn as a point: a rectangle of no size, however the point is turned.
+        QTest::newRow("obstacle typed obstacle, a turned point")
+            << QStringList{QStringLiteral("<object id=\"1\" name=\"1\" x=\"10\" y=\"20\" "
+                                          "width=\"40\" height=\"40\"/>"),
+                           QStringLiteral("<object id=\"1\" type=\"obstacle\" x=\"30\" "
+                                          "y=\"40\" rotation=\"45\"><point/></object>")}
+            << QRect(QPoint(30, 40), QPoint(30, 40)) << entry;
         QTest::newRow("fractions of a pixel")
             << QStringList{QStringLiteral("x=\"10\" y=\"20\" width=\"40\""),
                            QStringLiteral("x=\"9.6\" y=\"20.2\" width=\"40.1\""),
