@@ -55,10 +55,10 @@ struct Fixture
             for (int row = 0; row < kSide; ++row)
                 state->mapCells[column][row] = (column * 37 + row * 11) % 401;
         for (int i = 0; i < kLastMarkEntry; ++i) {
-            pressOnCanvas(*state, MarkupMode::obstacle, {i * 16, 8000 - i * 8});
-            releaseOnCanvas(*state, MarkupMode::obstacle, {i * 16 + (i % 2 ? 48 : -48), i * 8});
+            pressOnCanvas(*state, MarkKind::obstacle, {i * 16, 8000 - i * 8});
+            releaseOnCanvas(*state, MarkKind::obstacle, {i * 16 + (i % 2 ? 48 : -48), i * 8});
         }
-        pressOnCanvas(*state, MarkupMode::entry, {120, 64});
+        pressOnCanvas(*state, MarkKind::entry, {120, 64});
         documentPath = dir.filePath(QStringLiteral("level.tmx"));
         saveMapDocument(*state, documentPath);
         QFile file(documentPath);

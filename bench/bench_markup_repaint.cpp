@@ -74,10 +74,10 @@ std::unique_ptr<MapEditorState> markedMap(const LargestMap& map, int obstacles)
         const int top = (i * 23) % (map.rows - 4) * map.tile;
         const int width = (2 + i % 3) * map.tile;
         const int height = (2 + (i / 3) % 3) * map.tile;
-        pressOnCanvas(*state, MarkupMode::obstacle, {left, top});
-        releaseOnCanvas(*state, MarkupMode::obstacle, {left + width, top + height});
+        pressOnCanvas(*state, MarkKind::obstacle, {left, top});
+        releaseOnCanvas(*state, MarkKind::obstacle, {left + width, top + height});
     }
-    pressOnCanvas(*state, MarkupMode::entry, {map.canvas().width() / 2, map.canvas().height() / 2});
+    pressOnCanvas(*state, MarkKind::entry, {map.canvas().width() / 2, map.canvas().height() / 2});
     return state;
 }
 

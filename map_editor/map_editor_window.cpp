@@ -18,6 +18,8 @@
 #include "widgets/show_signal.h"
 #include "widgets/zoom_wheel.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -509,15 +511,13 @@ void TForm1::pereris()
 
 MarkupMode TForm1::markupMode() const
 {
-    if (ui->SpeedButton1->isChecked())
-        return MarkupMode::obstacle;
-    if (ui->SpeedButton11->isChecked())
-        return MarkupMode::guard;
-    if (ui->SpeedButton4->isChecked())
-        return MarkupMode::entry;
-    if (ui->SpeedButton7->isChecked())
-        return MarkupMode::exit;
-    return MarkupMode::none; // "насторойка" selects nothing
+    const QAbstractButton* down = ui->markupModeGroup->checkedButton();
+    if (!down)
+        return std::nullopt;
+    for (const MarkKind kind : kMarkKinds)
+        if (down->objectName() == QLatin1String(markKindInfo(kind).button))
+            return kind;
+    return std::nullopt; // "насторойка" marks nothing
 }
 
 void TForm1::showOnCanvas(const MarkupDrawing& drawing)
@@ -540,7 +540,7 @@ void TForm1::Image3MouseDown(int x, int y)
         QStringLiteral("Чтобы отметить преграду, нажмите «разметить»; чтобы отметить точку "
                        "входа, нажмите «входа».");
     const MarkupMode mode = markupMode();
-    if (mode == MarkupMode::none)
+    if (!mode)
         ui->StatusBar1->showMessage(chooseAMode);
     else if (ui->StatusBar1->currentMessage() == chooseAMode)
         ui->StatusBar1->clearMessage();
@@ -570,16 +570,18 @@ void TForm1::Image3MouseUp(int x, int y)
 
 void TForm1::BitBtn5Click()
 {
-    mapEditHistory().record(QStringLiteral("удаление преграды"),
-                            [] { removeLastObstacle(mapEditorState()); });
-    pereris();
-    showDocumentTitle();
+    removeLastMarkClick(MarkKind::obstacle);
 }
 
 void TForm1::BitBtn7Click()
 {
-    mapEditHistory().record(QStringLiteral("удаление точки охраны"),
-                            [] { removeLastGuardPoint(mapEditorState()); });
+    removeLastMarkClick(MarkKind::guard);
+}
+
+void TForm1::removeLastMarkClick(MarkKind kind)
+{
+    mapEditHistory().record(QString::fromUtf16(markKindInfo(kind).removalStep),
+                            [kind] { removeLastMark(mapEditorState(), kind); });
     pereris();
     showDocumentTitle();
 }
@@ -728,19 +730,7 @@ void TForm1::redoClick()
 
 QString TForm1::markupStepText(MarkupMode mode)
 {
-    switch (mode) {
-    case MarkupMode::obstacle:
-        return QStringLiteral("преграда");
-    case MarkupMode::entry:
-        return QStringLiteral("точка входа");
-    case MarkupMode::exit:
-        return QStringLiteral("область выхода");
-    case MarkupMode::guard:
-        return QStringLiteral("точка охраны");
-    case MarkupMode::none:
-        break;
-    }
-    return QStringLiteral("разметка");
+    return mode ? QString::fromUtf16(markKindInfo(*mode).markingStep) : QStringLiteral("разметка");
 }
 
 // The src folder that the generator writes into, on the generator tab, at its whole length.

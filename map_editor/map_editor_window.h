@@ -102,6 +102,7 @@ private:
     void showFieldSize(const FieldSize& size);
     void showLevelFolder();
     MarkupMode markupMode() const;
+    void removeLastMarkClick(MarkKind kind); // either "удалить": the kind's last mark
     void showOnCanvas(const MarkupDrawing& drawing);
     void showCanvasPartInView();
     void createHistoryButtons();

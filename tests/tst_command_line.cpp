@@ -165,11 +165,11 @@ private slots:
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 4; ++column)
                 state->mapCells[column][row] = std::int32_t(kGids[std::size_t(row * 4 + column)]);
-        pressOnCanvas(*state, MarkupMode::obstacle, {16, 16});
-        releaseOnCanvas(*state, MarkupMode::obstacle, {48, 32});
-        pressOnCanvas(*state, MarkupMode::obstacle, {60, 40});
-        releaseOnCanvas(*state, MarkupMode::obstacle, {70, 42});
-        pressOnCanvas(*state, MarkupMode::entry, {40, 20});
+        pressOnCanvas(*state, MarkKind::obstacle, {16, 16});
+        releaseOnCanvas(*state, MarkKind::obstacle, {48, 32});
+        pressOnCanvas(*state, MarkKind::obstacle, {60, 40});
+        releaseOnCanvas(*state, MarkKind::obstacle, {70, 42});
+        pressOnCanvas(*state, MarkKind::entry, {40, 20});
         generateLevelCode(QStringLiteral("Etap0"), state->mapColumns, state->mapRows, *state);
         QCOMPARE(readAll(level), readAll(window.src() + QStringLiteral("/Etap0.java")));
         QCOMPARE(readAll(obstacles), readAll(window.src() + QStringLiteral("/Ogetap0.java")));

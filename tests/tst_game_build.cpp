@@ -176,11 +176,11 @@ private slots:
         loadTileSheet(*state, fixture.project.res() + "/tiles.png");
         splitTileSheet(*state, 2, 1);
         defineFieldSize(*state, 16, 16, QSize(1170, 944), QSize(160, 96));
-        pressOnCanvas(*state, MarkupMode::obstacle, {100, 20});
-        releaseOnCanvas(*state, MarkupMode::obstacle, {140, 60});
-        pressOnCanvas(*state, MarkupMode::entry, {20, 30});
-        pressOnCanvas(*state, MarkupMode::exit, {150, 90});
-        releaseOnCanvas(*state, MarkupMode::exit, {120, 70});
+        pressOnCanvas(*state, MarkKind::obstacle, {100, 20});
+        releaseOnCanvas(*state, MarkKind::obstacle, {140, 60});
+        pressOnCanvas(*state, MarkKind::entry, {20, 30});
+        pressOnCanvas(*state, MarkKind::exit, {150, 90});
+        releaseOnCanvas(*state, MarkKind::exit, {120, 70});
         const QString saved = fixture.project.folder("maps");
         QVERIFY(QDir(fixture.project.path()).mkdir("maps"));
         saveMapDocument(*state, saved + "/first.tmx");

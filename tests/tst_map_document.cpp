@@ -51,16 +51,16 @@ void makeWork(MapEditorState& state, const TempProject& project)
     for (int column = 0; column < state.mapColumns; ++column)
         for (int row = 0; row < state.mapRows; ++row)
             state.mapCells[column][row] = (column * 37 + row * 11) % 401;
-    drag(state, MarkupMode::obstacle, {10, 20}, {50, 60});     // down and right
-    drag(state, MarkupMode::obstacle, {200, 150}, {40, 30});   // up and left
-    drag(state, MarkupMode::obstacle, {300, 10}, {260, 90});   // down and left
-    drag(state, MarkupMode::obstacle, {100, 400}, {180, 350}); // up and right
-    drag(state, MarkupMode::obstacle, {30, 5}, {-15, -7});     // released outside the canvas
-    drag(state, MarkupMode::obstacle, {77, 77}, {77, 77});     // a click
-    pressOnCanvas(state, MarkupMode::entry, {37, 240});
-    drag(state, MarkupMode::exit, {600, 470}, {560, 400});
-    pressOnCanvas(state, MarkupMode::guard, {120, 130});
-    pressOnCanvas(state, MarkupMode::guard, {5, 6});
+    drag(state, MarkKind::obstacle, {10, 20}, {50, 60});     // down and right
+    drag(state, MarkKind::obstacle, {200, 150}, {40, 30});   // up and left
+    drag(state, MarkKind::obstacle, {300, 10}, {260, 90});   // down and left
+    drag(state, MarkKind::obstacle, {100, 400}, {180, 350}); // up and right
+    drag(state, MarkKind::obstacle, {30, 5}, {-15, -7});     // released outside the canvas
+    drag(state, MarkKind::obstacle, {77, 77}, {77, 77});     // a click
+    pressOnCanvas(state, MarkKind::entry, {37, 240});
+    drag(state, MarkKind::exit, {600, 470}, {560, 400});
+    pressOnCanvas(state, MarkKind::guard, {120, 130});
+    pressOnCanvas(state, MarkKind::guard, {5, 6});
 }
 
 struct GeneratedFiles
@@ -247,10 +247,10 @@ private slots:
             state->mapCells[column][0] = top[column];
             state->mapCells[column][1] = bottom[column];
         }
-        drag(*state, MarkupMode::obstacle, {50, 60}, {10, 20});
-        pressOnCanvas(*state, MarkupMode::entry, {100, 80});
-        drag(*state, MarkupMode::exit, {5, 5}, {30, 40});
-        pressOnCanvas(*state, MarkupMode::guard, {7, 8});
+        drag(*state, MarkKind::obstacle, {50, 60}, {10, 20});
+        pressOnCanvas(*state, MarkKind::entry, {100, 80});
+        drag(*state, MarkKind::exit, {5, 5}, {30, 40});
+        pressOnCanvas(*state, MarkKind::guard, {7, 8});
         saveMapDocument(*state, small.documentPath);
         const QByteArray written = readAll(small.documentPath);
         QCOMPARE(written, goldenFile(QStringLiteral("map_document/small.tmx"), written));
@@ -308,7 +308,7 @@ private slots:
         state->mapCells[state->mapColumns][0] += 1;
         QVERIFY(!hasUnsavedMapChanges(*state));
 
-        removeLastObstacle(*state);
+        removeLastMark(*state, MarkKind::obstacle);
         QVERIFY(hasUnsavedMapChanges(*state));
         openMapDocument(*state, path);
         QVERIFY(!hasUnsavedMapChanges(*state));
@@ -356,7 +356,7 @@ private slots:
         const QString path = project.path() + QStringLiteral("/level1.tmx");
         saveMapDocument(*state, path);
         QCOMPARE(mapEditorTitle(caption, *state), caption + QStringLiteral(" - level1.tmx"));
-        removeLastObstacle(*state);
+        removeLastMark(*state, MarkKind::obstacle);
         QCOMPARE(mapEditorTitle(caption, *state), caption + QStringLiteral(" - level1.tmx*"));
 
         auto opened = freshState();
@@ -435,7 +435,7 @@ private slots:
             state->mapCells[0][0] = 350;
         if (work == QLatin1String("sheet gone"))
             QVERIFY(QFile::remove(sheet));
-        drag(*state, MarkupMode::obstacle, {1, 2}, {3, 4});
+        drag(*state, MarkKind::obstacle, {1, 2}, {3, 4});
 
         TempProject elsewhere;
         const QString folder =
@@ -597,6 +597,13 @@ private slots:
             << dragged("60,20,20,60") << plain << entry;
         QTest::newRow("kit corners that are no four numbers")
             << dragged("50,60,10") << plain << entry;
+        // As an exit area drawn as a point: a rectangle of no size, however the point is turned.
+        QTest::newRow("obstacle typed obstacle, a turned point")
+            << QStringList{QStringLiteral("<object id=\"1\" name=\"1\" x=\"10\" y=\"20\" "
+                                          "width=\"40\" height=\"40\"/>"),
+                           QStringLiteral("<object id=\"1\" type=\"obstacle\" x=\"30\" "
+                                          "y=\"40\" rotation=\"45\"><point/></object>")}
+            << QRect(QPoint(30, 40), QPoint(30, 40)) << entry;
         QTest::newRow("fractions of a pixel")
             << QStringList{QStringLiteral("x=\"10\" y=\"20\" width=\"40\""),
                            QStringLiteral("x=\"9.6\" y=\"20.2\" width=\"40.1\""),
@@ -1096,7 +1103,7 @@ private slots:
             for (int row = 0; row < kMaxMapCells; ++row)
                 made->mapCells[column][row] = (column + row * 3) % 401;
         for (int i = 0; i < kLastMarkEntry; ++i)
-            drag(*made, MarkupMode::obstacle, {i, i * 2}, {i * 3 - 700, 5});
+            drag(*made, MarkKind::obstacle, {i, i * 2}, {i * 3 - 700, 5});
         const QString path = project.path() + QStringLiteral("/big.tmx");
         saveMapDocument(*made, path);
         auto opened = freshState();

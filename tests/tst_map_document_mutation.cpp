@@ -33,13 +33,13 @@ QList<QByteArray> seedDocuments(const TempProject& project, const QString& path)
             gids.push_back(std::uint32_t(state->mapCells[column][row]));
         }
     for (int i = 0; i < 6; ++i) {
-        pressOnCanvas(*state, MarkupMode::obstacle, {i * 20, 100 - i});
-        releaseOnCanvas(*state, MarkupMode::obstacle, {50 - i * 9, i * 7});
+        pressOnCanvas(*state, MarkKind::obstacle, {i * 20, 100 - i});
+        releaseOnCanvas(*state, MarkKind::obstacle, {50 - i * 9, i * 7});
     }
-    pressOnCanvas(*state, MarkupMode::entry, {33, 44});
-    pressOnCanvas(*state, MarkupMode::exit, {150, 100});
-    releaseOnCanvas(*state, MarkupMode::exit, {170, 110});
-    pressOnCanvas(*state, MarkupMode::guard, {9, 9});
+    pressOnCanvas(*state, MarkKind::entry, {33, 44});
+    pressOnCanvas(*state, MarkKind::exit, {150, 100});
+    releaseOnCanvas(*state, MarkKind::exit, {170, 110});
+    pressOnCanvas(*state, MarkKind::guard, {9, 9});
     saveMapDocument(*state, path);
 
     const QString saved = QString::fromUtf8(readAll(path));

@@ -39,13 +39,13 @@ std::unique_ptr<MapEditorState> madeWork(const TempProject& project)
     for (int column = 0; column < state->mapColumns; ++column)
         for (int row = 0; row < state->mapRows; ++row)
             state->mapCells[column][row] = (column * 37 + row * 11) % 401;
-    drag(*state, MarkupMode::obstacle, {10, 20}, {50, 60});
-    drag(*state, MarkupMode::obstacle, {200, 150}, {40, 30});
-    drag(*state, MarkupMode::obstacle, {90, 10}, {60, 70});
-    drag(*state, MarkupMode::obstacle, {5, 100}, {25, -3});
-    pressOnCanvas(*state, MarkupMode::entry, {37, 100});
-    drag(*state, MarkupMode::exit, {150, 110}, {130, 90});
-    pressOnCanvas(*state, MarkupMode::guard, {12, 13});
+    drag(*state, MarkKind::obstacle, {10, 20}, {50, 60});
+    drag(*state, MarkKind::obstacle, {200, 150}, {40, 30});
+    drag(*state, MarkKind::obstacle, {90, 10}, {60, 70});
+    drag(*state, MarkKind::obstacle, {5, 100}, {25, -3});
+    pressOnCanvas(*state, MarkKind::entry, {37, 100});
+    drag(*state, MarkKind::exit, {150, 110}, {130, 90});
+    pressOnCanvas(*state, MarkKind::guard, {12, 13});
     return state;
 }
 
@@ -528,8 +528,8 @@ private slots:
         openMapDocument(*state, tmx);
         QCOMPARE(state->obstacleCount, 2);
         QCOMPARE(state->guardCount, 1);
-        drag(*state, MarkupMode::obstacle, {40, 30}, {20, 10}); // a third obstacle, dragged up
-        state->obstacleRects[1] = Rect{20, 10, 4, 2};           // the wall, moved
+        drag(*state, MarkKind::obstacle, {40, 30}, {20, 10}); // a third obstacle, dragged up
+        state->obstacleRects[1] = Rect{20, 10, 4, 2};         // the wall, moved
         state->entryPoint = Rect{44, 24, 0, 0};
         state->guardCount = 0; // the guard removed
         saveMapDocument(*state, tmx);
@@ -738,7 +738,7 @@ private slots:
                  QStringLiteral("1,0,25,7,0,13,2,24,5,0,0,19"));
 
         // A new obstacle takes the next id after the largest, and the map now names the next.
-        drag(*state, MarkupMode::obstacle, {2, 2}, {10, 10});
+        drag(*state, MarkKind::obstacle, {2, 2}, {10, 10});
         saveMapDocument(*state, tmx);
         QVERIFY(readAll(tmx).contains("nextobjectid=\"9\""));
         QVERIFY(readAll(tmx).contains("<object id=\"8\" name=\"2\" type=\"obstacle\""));

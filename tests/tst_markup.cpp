@@ -98,13 +98,13 @@ std::unique_ptr<MapEditorState> markedState(int made, int removed, int guards)
     auto state = std::make_unique<MapEditorState>();
     state->markFontSize = 10;
     for (int i = 1; i <= made; ++i) {
-        pressOnCanvas(*state, MarkupMode::obstacle, {i, i});
-        releaseOnCanvas(*state, MarkupMode::obstacle, {i + 10, i + 20});
+        pressOnCanvas(*state, MarkKind::obstacle, {i, i});
+        releaseOnCanvas(*state, MarkKind::obstacle, {i + 10, i + 20});
     }
     for (int i = 0; i < removed; ++i)
-        removeLastObstacle(*state);
+        removeLastMark(*state, MarkKind::obstacle);
     for (int i = 1; i <= guards; ++i)
-        pressOnCanvas(*state, MarkupMode::guard, {i, 2 * i});
+        pressOnCanvas(*state, MarkKind::guard, {i, 2 * i});
     state->pressPoint = {};
     return state;
 }
@@ -226,7 +226,7 @@ private slots:
         QTest::addColumn<MarkupDrawing>("releaseDrawing");
         QTest::addColumn<QString>("refusal");
 
-        const auto obstacle = MarkupMode::obstacle;
+        const auto obstacle = MarkupMode(MarkKind::obstacle);
         QTest::newRow("obstacle dragged down and right")
             << obstacle << 0 << 0 << 0 << QPoint(10, 20) << QPoint(50, 60)
             << Marks{1, {10, 20, 50, 60}, 0, {}, {}, {}, {10, 20}} << repaintDrawing(Point{10, 20})
@@ -261,23 +261,23 @@ private slots:
             << Marks{500, {500, 500, 510, 520}, 0, {}, {}, {}, {1, 2}}
             << repaintDrawing(Point{1, 2}) << MarkupDrawing() << kObstacleRefusal;
         QTest::newRow("guard point")
-            << MarkupMode::guard << 0 << 0 << 2 << QPoint(40, 50) << QPoint(45, 55)
+            << MarkupMode(MarkKind::guard) << 0 << 0 << 2 << QPoint(40, 50) << QPoint(45, 55)
             << Marks{0, {}, 3, {40, 50, 0, 0}, {}, {}, {}} << repaintDrawing() << MarkupDrawing()
             << "";
         QTest::newRow("the 501st guard point is refused")
-            << MarkupMode::guard << 0 << 0 << 500 << QPoint(40, 50) << QPoint(45, 55)
+            << MarkupMode(MarkKind::guard) << 0 << 0 << 500 << QPoint(40, 50) << QPoint(45, 55)
             << Marks{0, {}, 500, {500, 1000, 0, 0}, {}, {}, {}} << MarkupDrawing()
             << MarkupDrawing() << kGuardRefusal;
         QTest::newRow("entry point moves at the press")
-            << MarkupMode::entry << 1 << 0 << 0 << QPoint(70, 80) << QPoint(75, 85)
+            << MarkupMode(MarkKind::entry) << 1 << 0 << 0 << QPoint(70, 80) << QPoint(75, 85)
             << Marks{1, {1, 1, 11, 21}, 0, {}, {70, 80, 0, 0}, {}, {}} << repaintDrawing()
             << MarkupDrawing() << "";
         QTest::newRow("exit area")
-            << MarkupMode::exit << 0 << 0 << 0 << QPoint(90, 40) << QPoint(10, 10)
+            << MarkupMode(MarkKind::exit) << 0 << 0 << 0 << QPoint(90, 40) << QPoint(10, 10)
             << Marks{0, {}, 0, {}, {}, {90, 40, 10, 10}, {90, 40}} << repaintDrawing(Point{90, 40})
             << repaintDrawing() << "";
         QTest::newRow("no mode: nothing drawn or stored")
-            << MarkupMode::none << 1 << 0 << 1 << QPoint(70, 80) << QPoint(75, 85)
+            << MarkupMode() << 1 << 0 << 1 << QPoint(70, 80) << QPoint(75, 85)
             << Marks{1, {1, 1, 11, 21}, 1, {1, 2, 0, 0}, {}, {}, {}} << MarkupDrawing()
             << MarkupDrawing() << "";
     }
@@ -323,8 +323,8 @@ private slots:
         const RectTable obstacles = state->obstacleRects;
         const RectTable guards = state->guardPoints;
         for (int i = 0; i < removals; ++i) {
-            removeLastObstacle(*state);
-            removeLastGuardPoint(*state);
+            removeLastMark(*state, MarkKind::obstacle);
+            removeLastMark(*state, MarkKind::guard);
         }
         QCOMPARE(state->obstacleCount, left);
         QCOMPARE(state->guardCount, left);
@@ -567,10 +567,10 @@ private slots:
         map.canvas = QSize(200, 120);
         MarkupPainter painter;
         QImage picture;
-        const MarkupDrawing pressed = pressOnCanvas(*map.state, MarkupMode::obstacle, {150, 100});
+        const MarkupDrawing pressed = pressOnCanvas(*map.state, MarkKind::obstacle, {150, 100});
         painter.repaint(picture, map.canvas, *map.state, MarkupMap{map.sheet, 2, 2});
         drawMarks(picture, pressed, map.state->markFontSize);
-        drawMarks(picture, releaseOnCanvas(*map.state, MarkupMode::obstacle, {90, 40}),
+        drawMarks(picture, releaseOnCanvas(*map.state, MarkKind::obstacle, {90, 40}),
                   map.state->markFontSize);
 
         QImage repainted = map.repaint();
@@ -604,7 +604,7 @@ private slots:
         map.state->entryPoint = {42, 22, 0, 0};
         map.state->exitRect = {160, 5, 199, 60};
         const QImage whole = map.repaint();
-        const MarkupDrawing pressed = pressOnCanvas(*map.state, MarkupMode::obstacle, {120, 30});
+        const MarkupDrawing pressed = pressOnCanvas(*map.state, MarkKind::obstacle, {120, 30});
         QImage wholeMarked = whole;
         drawMarks(wholeMarked, pressed, map.state->markFontSize);
 

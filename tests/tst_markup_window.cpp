@@ -1,5 +1,6 @@
 #include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/mark_kinds.h"
 #include "map_editor/map_editor_window.h"
 #include "support/golden.h"
 #include "support/java_check.h"
@@ -13,6 +14,7 @@
 #include "widgets/picture_box.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,8 @@ void markUpTheRoadMap(QWidget* w, const QString& sheetPath, ModalAnswers& answer
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(MarkKind)
 
 class MarkupWindowTest : public QObject
 {
@@ -157,6 +162,48 @@ private slots:
             text = box->title();
         }
         QCOMPARE(text, caption);
+    }
+
+    void everyKindIsMarkedWithItsButton_data()
+    {
+        QTest::addColumn<MarkKind>("kind");
+        for (const MarkKind kind : kMarkKinds)
+            QTest::addRow("%s", markKindInfo(kind).button) << kind;
+    }
+    // Each kind of mark (mark_kinds.h) is marked on the canvas in the mode of its button of the
+    // markup group, one undo step named after it; a kind whose button is disabled cannot be
+    // chosen.
+    void everyKindIsMarkedWithItsButton()
+    {
+        QFETCH(MarkKind, kind);
+        const MarkKindInfo& info = markKindInfo(kind);
+        const auto window = openMapEditor();
+        WindowHand hand(window.get());
+        hand.showTab("TabSheet3");
+        auto* button = controlOf<QAbstractButton>(window.get(), info.button);
+        QCOMPARE(button->group(), window->findChild<QButtonGroup*>("markupModeGroup"));
+        const auto marksNow = [kind] {
+            const std::span<const Rect> marks = marksOf(mapEditorState(), kind);
+            return std::vector<Rect>(marks.begin(), marks.end());
+        };
+        const std::vector<Rect> before = marksNow();
+
+        hand.click(info.button);
+        drag(window.get(), {40, 30}, {90, 70});
+        if (!button->isEnabled()) {
+            QVERIFY(!button->isChecked());
+            QCOMPARE(marksNow(), before);
+            return;
+        }
+        QVERIFY(button->isChecked());
+        const Rect expected =
+            info.shape == MarkShape::point ? Rect{40, 30, 0, 0} : Rect{40, 30, 90, 70};
+        QCOMPARE(marksNow().back(), expected);
+        QCOMPARE(marksNow().size(), info.numbered() ? before.size() + 1 : 1);
+        QCOMPARE(controlOf<QAbstractButton>(window.get(), "undoButton")->text(),
+                 QStringLiteral("Отменить: ") + QString::fromUtf16(info.markingStep));
+        hand.click("undoButton");
+        QCOMPARE(marksNow(), before);
     }
 
     void modeButtonsActAsOneSet()

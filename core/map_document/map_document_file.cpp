@@ -6,7 +6,7 @@
 #include "core/map_document/tmx_rules.h"
 #include "core/map_document/tmx_writer.h"
 #include "core/map_editor/field_size.h"
-#include "core/map_editor/markup.h"
+#include "core/map_editor/mark_kinds.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/file_errors.h"
 #include "core/project/project_files.h"
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -133,24 +134,24 @@ const MapDocument& emptyWork()
     return empty;
 }
 
-// Whether two documents hold the same work: all they keep but the largest field, which follows
-// the map grid's size on the screen the field was defined on, and the field asked for, which
-// is only what the number boxes showed. A map made elsewhere knows neither, so "определить"
-// with its numbers unchanged changes no work; nor do the level's files depend on them.
-bool sameWork(const MapDocument& a, const MapDocument& b)
+// The document as the work: all it keeps but the largest field, which follows the map grid's
+// size on the screen the field was defined on, the field asked for, which is only what the
+// number boxes showed, and what a peer's file holds beyond the work. A map made elsewhere knows
+// neither field, so "определить" with its numbers unchanged changes no work; nor do the level's
+// files depend on them.
+MapDocument workOf(MapDocument document)
 {
-    const auto fieldOf = [](const MapDocument& document) {
-        FieldSize field = document.field;
-        field.maxWidth = 0;
-        field.maxHeight = 0;
-        return field;
-    };
-    return a.sheetPath == b.sheetPath && a.sheetSize == b.sheetSize &&
-           a.splitColumns == b.splitColumns && a.splitRows == b.splitRows &&
-           a.tileCount == b.tileCount && a.tileWidth == b.tileWidth &&
-           a.tileHeight == b.tileHeight && fieldOf(a) == fieldOf(b) && a.cells == b.cells &&
-           a.obstacles == b.obstacles && a.entryPoint == b.entryPoint && a.exitRect == b.exitRect &&
-           a.guardPoints == b.guardPoints && a.levelName == b.levelName;
+    document.field.maxWidth = 0;
+    document.field.maxHeight = 0;
+    document.requestedField = QSize();
+    document.extras.reset();
+    return document;
+}
+
+// Whether two documents hold the same work.
+bool sameWork(MapDocument a, MapDocument b)
+{
+    return workOf(std::move(a)) == workOf(std::move(b));
 }
 
 } // namespace
@@ -179,15 +180,9 @@ MapDocument mapDocumentOf(const MapEditorState& state)
             state.mapCells[column][row];
     });
 
-    const int obstacles = std::clamp(state.obstacleCount, 0, kLastMarkEntry);
-    document.obstacles.assign(state.obstacleRects.begin() + 1,
-                              state.obstacleRects.begin() + 1 + obstacles);
-    document.entryPoint = state.entryPoint;
-    document.exitRect = state.exitRect;
+    for (const MarkKind kind : kMarkKinds)
+        setMarks(document, kind, marksOf(state, kind));
     document.levelName = state.levelName;
-    const int guards = std::clamp(state.guardCount, 0, kLastMarkEntry);
-    document.guardPoints.assign(state.guardPoints.begin() + 1,
-                                state.guardPoints.begin() + 1 + guards);
     document.extras = state.documentExtras;
     return document;
 }
@@ -260,15 +255,9 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
         state.mapCells[column][row] = document.cell(column, row);
     });
 
-    state.obstacleCount = std::int32_t(document.obstacles.size());
-    std::copy(document.obstacles.begin(), document.obstacles.end(),
-              state.obstacleRects.begin() + 1);
-    state.entryPoint = document.entryPoint;
-    state.exitRect = document.exitRect;
+    for (const MarkKind kind : kMarkKinds)
+        setMarks(state, kind, marksOf(document, kind));
     state.levelName = document.levelName;
-    state.guardCount = std::int32_t(document.guardPoints.size());
-    std::copy(document.guardPoints.begin(), document.guardPoints.end(),
-              state.guardPoints.begin() + 1);
     state.documentExtras = document.extras;
     return state;
 }
@@ -320,12 +309,7 @@ void startNewMap(MapEditorState& state)
     const MapEditorState fresh;
     MapEditorState next = state;
     next.mapCells = fresh.mapCells;
-    next.obstacleCount = fresh.obstacleCount;
-    next.obstacleRects = fresh.obstacleRects;
-    next.guardCount = fresh.guardCount;
-    next.guardPoints = fresh.guardPoints;
-    next.entryPoint = fresh.entryPoint;
-    next.exitRect = fresh.exitRect;
+    copyMarks(fresh, next);
     next.pressPoint = fresh.pressPoint;
     next.levelName = fresh.levelName;
     next.documentPath.clear();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/map_editor/field_size.h"
-#include "core/map_editor/markup.h"
+#include "core/map_editor/mark_kinds.h"
 #include "core/map_editor/tile_sheet.h"
 
 #include <QtGlobal>
@@ -21,8 +21,8 @@ inline constexpr int kLargestMapSide = kMaxMapCells;
 // The sheet's split along one side: the palette's size.
 inline constexpr int kLargestSheetSplit = kMaxSplitCount;
 
-// Obstacles and guard points: the mark tables' size.
-inline constexpr int kMostMarksOfAKind = kLastMarkEntry;
+// The marks of each kind: as many as a level holds (markKindInfo(kind).most: 500 obstacles and
+// guard points, the size of their tables; one entry point, one exit area).
 
 // Group layers are read by one call per group: their depth is bounded, not the stack.
 inline constexpr int kDeepestLayerGroups = 64;

@@ -1,15 +1,8 @@
 #pragma once
 
-// The names that the kit's map documents give their marks and properties: what the writer writes
-// and the reader looks for.
+// The names that the kit's map documents give their properties: what the writer writes and the
+// reader looks for. The marks' names and types are their kinds' (core/map_editor/mark_kinds.h).
 namespace tmx {
-inline constexpr char16_t kEntryName[] = u"вх";
-inline constexpr char16_t kExitName[] = u"вых";
-inline constexpr char16_t kGuardPrefix[] = u"ох";
-inline constexpr char kObstacleType[] = "obstacle";
-inline constexpr char kEntryType[] = "entry";
-inline constexpr char kExitType[] = "exit";
-inline constexpr char kGuardType[] = "guard";
 // A rectangle's corners as dragged, "pressX,pressY,releaseX,releaseY", where the object's own
 // rectangle cannot tell them (it was not dragged down and to the right).
 inline constexpr char kDragged[] = "dragged";

@@ -5,6 +5,7 @@
 #include "core/map_document/tmx_names.h"
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/level_name.h"
+#include "core/map_editor/mark_kinds.h"
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
 #include "core/project/regular_file.h"
@@ -14,10 +15,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -127,12 +130,15 @@ QString shapeName(ParsedShape shape)
     }
 }
 
-enum class Role { obstacle, entry, plainPoint, exit, guard };
+// An object that no name or type makes a mark: a rectangle is an obstacle, and a point may be
+// the entry point, when no object of the map is named so.
+constexpr MarkKind kUnnamedRectangle = MarkKind::obstacle;
+constexpr MarkKind kUnnamedPoint = MarkKind::entry;
 
-bool isGuardName(const QString& name)
+// A numbered kind's name followed by a number: "ох12".
+bool isNumberedName(const QString& name, const QString& prefix)
 {
-    const QString prefix = QString::fromUtf16(tmx::kGuardPrefix);
-    if (!name.startsWith(prefix) || name.size() == prefix.size())
+    if (prefix.isEmpty() || !name.startsWith(prefix) || name.size() == prefix.size())
         return false;
     for (qsizetype i = prefix.size(); i < name.size(); ++i)
         if (!name[i].isDigit())
@@ -140,123 +146,139 @@ bool isGuardName(const QString& name)
     return true;
 }
 
-Role roleOf(const ParsedObject& object)
+// Whether the object's type or name says it is a mark of the kind: the kind's type, its name as
+// the type, a numbered kind's name with a number, or a kind of one's name (or its type as the
+// name).
+bool namesKind(const ParsedObject& object, MarkKind kind)
+{
+    const MarkKindInfo& info = markKindInfo(kind);
+    const QString type = object.type.trimmed().toLower();
+    const QString name = object.name.trimmed();
+    const QString kindName = QString::fromUtf16(info.name);
+    if (type == QLatin1String(info.type))
+        return true;
+    if (kindName.isEmpty())
+        return false;
+    if (type == kindName)
+        return true;
+    if (info.numbered())
+        return isNumberedName(name, kindName);
+    return name == kindName || name.toLower() == QLatin1String(info.type);
+}
+
+// The kind the object's type or name gives it; the kinds that have a name of their own are
+// asked first, so that a name ("вх") decides before a type alone. None: no name or type gives
+// one.
+std::optional<MarkKind> namedKindOf(const ParsedObject& object)
+{
+    for (const bool named : {true, false})
+        for (const MarkKind kind : kMarkKinds)
+            if ((*markKindInfo(kind).name != u'\0') == named && namesKind(object, kind))
+                return kind;
+    return std::nullopt;
+}
+
+void requireMarkShape(const ParsedObject& object)
 {
     if (object.shape != ParsedShape::rectangle && object.shape != ParsedShape::point)
         refuse(QStringLiteral("%1 — %2; набор хранит преграды прямоугольниками, а точки входа и "
                               "охраны точками")
                    .arg(objectTitle(object), shapeName(object.shape)),
                object.line);
-    const QString type = object.type.trimmed().toLower();
-    const QString name = object.name.trimmed();
-    const QString lowerName = name.toLower();
-    auto is = [&](const char* typeName, const char16_t* kitName) {
-        const QString kit = QString::fromUtf16(kitName);
-        return type == QLatin1String(typeName) || type == kit || name == kit ||
-               lowerName == QLatin1String(typeName);
-    };
-    if (is(tmx::kEntryType, tmx::kEntryName))
-        return Role::entry;
-    if (is(tmx::kExitType, tmx::kExitName))
-        return Role::exit;
-    if (type == QLatin1String(tmx::kGuardType) || type == QString::fromUtf16(tmx::kGuardPrefix) ||
-        isGuardName(name))
-        return Role::guard;
-    if (type == QLatin1String(tmx::kObstacleType))
-        return Role::obstacle;
-    return object.shape == ParsedShape::point ? Role::plainPoint : Role::obstacle;
 }
 
-using MarkKind = MapDocumentExtras::MarkKind;
+// The object as a mark of the kind: a point kind takes its place, a rectangle kind its corners
+// (a point's as a rectangle of no size).
+Rect markOf(const ParsedObject& object, MarkKind kind)
+{
+    if (markKindInfo(kind).shape == MarkShape::point)
+        return pointOf(object);
+    if (object.shape == ParsedShape::point) {
+        const Rect at = pointOf(object);
+        return {at.left, at.top, at.left, at.top};
+    }
+    return rectangleCorners(object);
+}
 
-// takeMarks() records in extras, object by object, the mark each object became.
+// A kind of one found more than once in the map. The kind that unnamed points may be says
+// which objects it found and how to name one.
+[[noreturn]] void refuseSecondMark(MarkKind kind, const std::vector<const ParsedObject*>& found,
+                                   bool named)
+{
+    const MarkKindInfo& info = markKindInfo(kind);
+    const QString counted = QString::fromUtf16(info.counted);
+    const QString name = quoted(QString::fromUtf16(info.name));
+    if (kind != kUnnamedPoint)
+        refuse(QStringLiteral("%1 в карте %2, а у уровня она одна")
+                   .arg(counted)
+                   .arg(qulonglong(found.size())),
+               found[1]->line);
+    refuse((named ? QStringLiteral("%1 %5 в карте %2 (%3 и %4); оставьте имя %5 только одной из "
+                                   "них, а остальные переименуйте или удалите")
+                  : QStringLiteral("%1 в карте %2 (%3 и %4); назовите одну из них %5"))
+               .arg(counted)
+               .arg(qulonglong(found.size()))
+               .arg(objectTitle(*found[0]), objectTitle(*found[1]), name),
+           found[1]->line);
+}
+
+// takeMarks() records in extras, object by object, the mark each object became. A numbered
+// kind's marks are taken as they come, up to as many as a level holds; a kind of one takes the
+// one object it names, and the kind that unnamed points may be takes the one unnamed point when
+// none is named.
 void takeMarks(const ParsedMap& map, MapDocument& document, MapDocumentExtras& extras)
 {
     extras.objects.assign(map.objects.size(), {});
-    std::vector<const ParsedObject*> entries;
-    std::vector<const ParsedObject*> plainPoints;
-    std::vector<const ParsedObject*> exits;
-    qint64 firstObstacleBeyond = 0; // the lines of the first mark beyond its table
-    qint64 firstGuardBeyond = 0;
-    for (std::size_t i = 0; i < map.objects.size(); ++i) {
-        const ParsedObject& object = map.objects[i];
-        MapDocumentExtras::ObjectMark& mark = extras.objects[i];
-        mark.point = object.shape == ParsedShape::point;
-        switch (roleOf(object)) {
-        case Role::obstacle:
-            document.obstacles.push_back(rectangleCorners(object));
-            mark = {MarkKind::obstacle, int(document.obstacles.size()) - 1,
-                    document.obstacles.back(), mark.point};
-            if (document.obstacles.size() == std::size_t(kMostMarksOfAKind) + 1)
-                firstObstacleBeyond = object.line;
-            break;
-        case Role::entry:
-            entries.push_back(&object);
-            break;
-        case Role::plainPoint:
-            plainPoints.push_back(&object);
-            break;
-        case Role::exit:
-            exits.push_back(&object);
-            break;
-        case Role::guard:
-            document.guardPoints.push_back(pointOf(object));
-            mark = {MarkKind::guard, int(document.guardPoints.size()) - 1,
-                    document.guardPoints.back(), mark.point};
-            if (document.guardPoints.size() == std::size_t(kMostMarksOfAKind) + 1)
-                firstGuardBeyond = object.line;
-            break;
+    std::array<std::vector<const ParsedObject*>, kMarkKinds.size()> named;
+    std::vector<const ParsedObject*> unnamedPoints;
+    std::array<qint64, kMarkKinds.size()> firstBeyond{}; // the line of a kind's first mark too many
+    const auto take = [&](const ParsedObject& object, MarkKind kind, int index) {
+        MapDocumentExtras::ObjectMark& mark =
+            extras.objects[std::size_t(&object - map.objects.data())];
+        mark = {kind, index, markOf(object, kind), object.shape == ParsedShape::point};
+        addMark(document, kind, mark.read);
+        extras.marksRead[std::size_t(kind)] += 1;
+    };
+    for (const ParsedObject& object : map.objects) {
+        requireMarkShape(object);
+        const std::optional<MarkKind> namedKind = namedKindOf(object);
+        if (!namedKind && object.shape == ParsedShape::point) {
+            unnamedPoints.push_back(&object);
+            continue;
         }
+        const MarkKind kind = namedKind.value_or(kUnnamedRectangle);
+        if (!markKindInfo(kind).numbered()) {
+            named[std::size_t(kind)].push_back(&object);
+            continue;
+        }
+        const int index = extras.marksReadOf(kind);
+        if (index == markKindInfo(kind).most)
+            firstBeyond[std::size_t(kind)] = object.line;
+        take(object, kind, index);
     }
-    if (document.obstacles.size() > std::size_t(kMostMarksOfAKind))
-        refuse(QStringLiteral("преград в карте %1, а набор хранит не больше %2")
-                   .arg(qulonglong(document.obstacles.size()))
-                   .arg(kMostMarksOfAKind),
-               firstObstacleBeyond);
-    if (document.guardPoints.size() > std::size_t(kMostMarksOfAKind))
-        refuse(QStringLiteral("точек охраны в карте %1, а набор хранит не больше %2")
-                   .arg(qulonglong(document.guardPoints.size()))
-                   .arg(kMostMarksOfAKind),
-               firstGuardBeyond);
-    if (exits.size() > 1)
-        refuse(QStringLiteral("областей выхода в карте %1, а у уровня она одна")
-                   .arg(qulonglong(exits.size())),
-               exits[1]->line);
-    if (exits.size() == 1) {
-        const ParsedObject& exit = *exits.front();
-        const Rect at = pointOf(exit);
-        document.exitRect = exit.shape == ParsedShape::point
-                                ? Rect{at.left, at.top, at.left, at.top}
-                                : rectangleCorners(exit);
-        MapDocumentExtras::ObjectMark& mark =
-            extras.objects[std::size_t(exits.front() - map.objects.data())];
-        mark.kind = MarkKind::exit;
-        mark.read = document.exitRect;
-        extras.exitRead = true;
+    for (const MarkKind kind : kMarkKinds) {
+        const MarkKindInfo& info = markKindInfo(kind);
+        if (info.numbered() && extras.marksReadOf(kind) > info.most)
+            refuse(QStringLiteral("%1 в карте %2, а набор хранит не больше %3")
+                       .arg(QString::fromUtf16(info.counted))
+                       .arg(extras.marksReadOf(kind))
+                       .arg(info.most),
+                   firstBeyond[std::size_t(kind)]);
     }
-
-    const std::vector<const ParsedObject*>& entryCandidates =
-        entries.empty() ? plainPoints : entries;
-    // The advice depends on whether the points are named «вх» already.
-    if (entryCandidates.size() > 1)
-        refuse((entries.empty()
-                    ? QStringLiteral("точек входа в карте %1 (%2 и %3); назовите одну из них «вх»")
-                    : QStringLiteral("точек входа «вх» в карте %1 (%2 и %3); оставьте имя «вх» "
-                                     "только одной из них, а остальные переименуйте или "
-                                     "удалите"))
-                   .arg(qulonglong(entryCandidates.size()))
-                   .arg(objectTitle(*entryCandidates[0]), objectTitle(*entryCandidates[1])),
-               entryCandidates[1]->line);
-    if (entryCandidates.size() == 1) {
-        document.entryPoint = pointOf(*entryCandidates.front());
-        MapDocumentExtras::ObjectMark& mark =
-            extras.objects[std::size_t(entryCandidates.front() - map.objects.data())];
-        mark.kind = MarkKind::entry;
-        mark.read = document.entryPoint;
-        extras.entryRead = true;
-    }
-    extras.obstaclesRead = int(document.obstacles.size());
-    extras.guardsRead = int(document.guardPoints.size());
+    // The kinds of one, the one that unnamed points may be last: its candidates are the points
+    // that nothing else took.
+    for (const bool unnamedPointKind : {false, true})
+        for (const MarkKind kind : kMarkKinds) {
+            if (markKindInfo(kind).numbered() || (kind == kUnnamedPoint) != unnamedPointKind)
+                continue;
+            const std::vector<const ParsedObject*>& own = named[std::size_t(kind)];
+            const std::vector<const ParsedObject*>& found =
+                own.empty() && kind == kUnnamedPoint ? unnamedPoints : own;
+            if (found.size() > 1)
+                refuseSecondMark(kind, found, !own.empty());
+            if (found.size() == 1)
+                take(*found.front(), kind, 0);
+        }
 }
 
 const ParsedTileset& theOneSheetTileset(const ParsedMap& map)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,16 @@ public:
                           .arg(corners.bottom));
     }
 
+    // A mark as its kind's object: a rectangle or a point, named and typed by its kind.
+    void markObject(MarkKind kind, int number, const Rect& mark)
+    {
+        const MarkKindInfo& info = markKindInfo(kind);
+        if (info.shape == MarkShape::rectangle)
+            rectangleObject(markName(kind, number), info.type, mark);
+        else
+            pointObject(markName(kind, number), info.type, mark);
+    }
+
     void pointObject(const QString& name, const char* type, const Rect& point)
     {
         startObject(name, type);
@@ -238,38 +249,73 @@ void writeTileset(QXmlStreamWriter& xml, const MapDocument& document, const QStr
     xml.writeEndElement();
 }
 
-// The layer up to its data's opening tag; its CSV text goes right after that (the caller's).
-void startTileLayer(QXmlStreamWriter& xml, const MapDocument& document)
+// The layer of the map's cells with its data left empty. Returns where the data's text, the
+// cells in CSV, goes in the text written so far (the caller puts it there).
+qsizetype writeCellLayer(QXmlStreamWriter& xml, const QString& text, qint64 id,
+                         const MapDocument& document)
 {
     xml.writeStartElement(QStringLiteral("layer"));
-    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("id"), number(id));
     xml.writeAttribute(QStringLiteral("name"), QStringLiteral("карта"));
     xml.writeAttribute(QStringLiteral("width"), number(qint64(document.mapColumns())));
     xml.writeAttribute(QStringLiteral("height"), number(qint64(document.mapRows())));
     xml.writeStartElement(QStringLiteral("data"));
     xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
     xml.writeCharacters(QString()); // closes the opening tag
+    const qsizetype cellsAt = text.size();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    return cellsAt;
 }
 
-void endTileLayer(QXmlStreamWriter& xml)
+// A mark to be written as an object: its kind and its number among the kind's marks.
+struct MarkObject
 {
-    xml.writeEndElement();
-    xml.writeEndElement();
+    MarkKind kind;
+    int number;
+    Rect mark;
+};
+
+// The marks that the kit's own document lists, kind after kind.
+std::vector<MarkObject> listedMarks(const MapDocument& document)
+{
+    std::vector<MarkObject> marks;
+    for (const MarkKind kind : kMarkKinds) {
+        const std::span<const Rect> all = marksOf(document, kind);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (isListed(kind, all[i]))
+                marks.push_back({kind, int(i) + 1, all[i]});
+    }
+    return marks;
 }
 
-void writeMarks(Writer& out, const MapDocument& document)
+// The marks that a peer's file lacks: those of each kind beyond as many as it held, once
+// marked (an entry point that was never marked joins no file).
+std::vector<MarkObject> marksBeyondTheFile(const MapDocument& document,
+                                           const MapDocumentExtras& extras)
+{
+    std::vector<MarkObject> marks;
+    for (const MarkKind kind : kMarkKinds) {
+        const std::span<const Rect> all = marksOf(document, kind);
+        for (std::size_t i = std::size_t(extras.marksReadOf(kind)); i < all.size(); ++i)
+            if (isMarked(kind, all[i]))
+                marks.push_back({kind, int(i) + 1, all[i]});
+    }
+    return marks;
+}
+
+void writeMarkObjects(Writer& out, const std::vector<MarkObject>& marks)
+{
+    for (const MarkObject& mark : marks)
+        out.markObject(mark.kind, mark.number, mark.mark);
+}
+
+void writeMarkGroup(Writer& out, qint64 id, const std::vector<MarkObject>& marks)
 {
     out.xml().writeStartElement(QStringLiteral("objectgroup"));
-    out.xml().writeAttribute(QStringLiteral("id"), QStringLiteral("2"));
+    out.xml().writeAttribute(QStringLiteral("id"), number(id));
     out.xml().writeAttribute(QStringLiteral("name"), QStringLiteral("разметка"));
-    for (std::size_t i = 0; i < document.obstacles.size(); ++i)
-        out.rectangleObject(number(qint64(i + 1)), tmx::kObstacleType, document.obstacles[i]);
-    out.pointObject(QString::fromUtf16(tmx::kEntryName), tmx::kEntryType, document.entryPoint);
-    if (document.exitRect != Rect{})
-        out.rectangleObject(QString::fromUtf16(tmx::kExitName), tmx::kExitType, document.exitRect);
-    for (std::size_t i = 0; i < document.guardPoints.size(); ++i)
-        out.pointObject(QString::fromUtf16(tmx::kGuardPrefix) + number(qint64(i + 1)),
-                        tmx::kGuardType, document.guardPoints[i]);
+    writeMarkObjects(out, marks);
     out.xml().writeEndElement();
 }
 
@@ -350,7 +396,7 @@ PeerOutline outlineOf(const MapDocumentExtras& extras)
             largestObjectId = std::max(largestObjectId, id);
             ++objects;
             if (firstMarkGroup < 0 && std::size_t(objects) < extras.objects.size() &&
-                extras.objects[std::size_t(objects)].kind != MapDocumentExtras::MarkKind::none)
+                extras.objects[std::size_t(objects)].kind)
                 firstMarkGroup = groups;
         }
         ++depth;
@@ -383,13 +429,8 @@ public:
             extras.firstGid - 1 + qint64(document.tileCount) <= kLargestPlainGid;
         resized_ =
             document.mapColumns() != extras.mapColumns || document.mapRows() != extras.mapRows;
-        newObstacles_ =
-            std::max<qint64>(0, qint64(document.obstacles.size()) - extras.obstaclesRead);
-        newGuards_ = std::max<qint64>(0, qint64(document.guardPoints.size()) - extras.guardsRead);
-        newEntry_ = !extras.entryRead && document.entryPoint != Rect{};
-        newExit_ = !extras.exitRead && document.exitRect != Rect{};
-        const qint64 newMarks =
-            newObstacles_ + newGuards_ + (newEntry_ ? 1 : 0) + (newExit_ ? 1 : 0);
+        newMarks_ = marksBeyondTheFile(document, extras);
+        const qint64 newMarks = qint64(newMarks_.size());
         newLayer_ = extras.cellLayer < 0;
         newGroup_ = newMarks > 0 && outline_.markGroup < 0;
         firstNewLayerId_ = outline_.nextLayerId;
@@ -613,11 +654,8 @@ private:
         copyStart(replaced, added);
         push(Kind::layers);
         out_->setSeparator(indentText() + QLatin1Char(' '));
-        if (!outline_.hasMapProperties) {
-            out_->xml().writeStartElement(QStringLiteral("properties"));
-            writeKitProperties(*out_, document_);
-            out_->xml().writeEndElement();
-        }
+        if (!outline_.hasMapProperties)
+            writeMapProperties(*out_, document_);
     }
 
     void startInLayers(QStringView name)
@@ -684,29 +722,14 @@ private:
         xml.writeEndElement();
     }
 
+    // The work's mark that an object of the file became, where the work still has it.
     std::optional<Rect> currentMark(const MapDocumentExtras::ObjectMark& mark) const
     {
-        using MarkKind = MapDocumentExtras::MarkKind;
-        const auto at = [&](const std::vector<Rect>& marks) -> std::optional<Rect> {
-            if (mark.index >= 0 && std::size_t(mark.index) < marks.size())
-                return marks[std::size_t(mark.index)];
+        const std::span<const Rect> marks = marksOf(document_, *mark.kind);
+        if (mark.index < 0 || std::size_t(mark.index) >= marks.size() ||
+            !isListed(*mark.kind, marks[std::size_t(mark.index)]))
             return std::nullopt;
-        };
-        switch (mark.kind) {
-        case MarkKind::obstacle:
-            return at(document_.obstacles);
-        case MarkKind::guard:
-            return at(document_.guardPoints);
-        case MarkKind::entry:
-            return document_.entryPoint;
-        case MarkKind::exit:
-            if (document_.exitRect == Rect{})
-                return std::nullopt;
-            return document_.exitRect;
-        case MarkKind::none:
-            break;
-        }
-        return std::nullopt;
+        return marks[std::size_t(mark.index)];
     }
 
     void startObject()
@@ -715,7 +738,7 @@ private:
         const MapDocumentExtras::ObjectMark mark = index < extras_.objects.size()
                                                        ? extras_.objects[index]
                                                        : MapDocumentExtras::ObjectMark{};
-        if (mark.kind == MapDocumentExtras::MarkKind::none) {
+        if (!mark.kind) {
             copyStart();
             push(Kind::copy);
             return;
@@ -733,8 +756,7 @@ private:
         // Moved or resized: the object keeps its name, type, id and properties; the kit writes
         // its place and shape.
         const Rect r = *now;
-        using MarkKind = MapDocumentExtras::MarkKind;
-        const bool point = mark.kind == MarkKind::entry || mark.kind == MarkKind::guard ||
+        const bool point = markKindInfo(*mark.kind).shape == MarkShape::point ||
                            (mark.point && r.left == r.right && r.top == r.bottom);
         std::vector<std::pair<QString, QString>> place;
         if (point) {
@@ -752,24 +774,6 @@ private:
         object.point = point;
         object.corners = r;
         object.dragged = !point && draggedBackwards(r);
-    }
-
-    void writeNewMarks()
-    {
-        for (qint64 i = document_.obstacles.size() - newObstacles_;
-             i < qint64(document_.obstacles.size()); ++i)
-            out_->rectangleObject(number(i + 1), tmx::kObstacleType,
-                                  document_.obstacles[std::size_t(i)]);
-        if (newEntry_)
-            out_->pointObject(QString::fromUtf16(tmx::kEntryName), tmx::kEntryType,
-                              document_.entryPoint);
-        if (newExit_)
-            out_->rectangleObject(QString::fromUtf16(tmx::kExitName), tmx::kExitType,
-                                  document_.exitRect);
-        for (qint64 i = document_.guardPoints.size() - newGuards_;
-             i < qint64(document_.guardPoints.size()); ++i)
-            out_->pointObject(QString::fromUtf16(tmx::kGuardPrefix) + number(i + 1),
-                              tmx::kGuardType, document_.guardPoints[std::size_t(i)]);
     }
 
     void end()
@@ -797,7 +801,7 @@ private:
             break;
         case Kind::marks:
             if (closing.group == outline_.markGroup)
-                writeNewMarks();
+                writeMarkObjects(*out_, newMarks_);
             break;
         case Kind::layers:
             if (open_.empty())
@@ -812,28 +816,11 @@ private:
     // What the file lacked: a layer for the cells, an object group for the marks.
     void endMap()
     {
-        QXmlStreamWriter& xml = out_->xml();
         qint64 id = firstNewLayerId_;
-        if (newLayer_) {
-            xml.writeStartElement(QStringLiteral("layer"));
-            xml.writeAttribute(QStringLiteral("id"), number(id++));
-            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("карта"));
-            for (const auto& [name, value] : mapSize())
-                xml.writeAttribute(name, value);
-            xml.writeStartElement(QStringLiteral("data"));
-            xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("csv"));
-            xml.writeCharacters(QString());
-            cellsAt_ = text_->size();
-            xml.writeEndElement();
-            xml.writeEndElement();
-        }
-        if (newGroup_) {
-            xml.writeStartElement(QStringLiteral("objectgroup"));
-            xml.writeAttribute(QStringLiteral("id"), number(id++));
-            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("разметка"));
-            writeNewMarks();
-            xml.writeEndElement();
-        }
+        if (newLayer_)
+            cellsAt_ = writeCellLayer(out_->xml(), *text_, id++, document_);
+        if (newGroup_)
+            writeMarkGroup(*out_, id++, newMarks_);
     }
 
     const MapDocument& document_;
@@ -844,10 +831,7 @@ private:
     QString to_;
     bool sheetKept_ = false;
     bool resized_ = false;
-    qint64 newObstacles_ = 0;
-    qint64 newGuards_ = 0;
-    bool newEntry_ = false;
-    bool newExit_ = false;
+    std::vector<MarkObject> newMarks_;
     bool newLayer_ = false;
     bool newGroup_ = false;
     qint64 firstNewLayerId_ = 1;
@@ -888,8 +872,9 @@ QByteArray plainDocumentBytes(const MapDocument& document, const QString& docume
 {
     // The writer gathers text and the text becomes UTF-8 once at the end: handing each of a
     // large map's many small pieces to a device would encode and write them one by one.
+    const std::vector<MarkObject> marks = listedMarks(document);
     QString text;
-    text.reserve(qsizetype(document.obstacles.size() + document.guardPoints.size()) * 200 + 4096);
+    text.reserve(qsizetype(marks.size()) * 200 + 4096);
     Writer out(&text);
     QXmlStreamWriter& xml = out.xml();
     xml.writeStartDocument();
@@ -903,19 +888,15 @@ QByteArray plainDocumentBytes(const MapDocument& document, const QString& docume
     xml.writeAttribute(QStringLiteral("tileheight"), number(qint64(document.tileHeight)));
     xml.writeAttribute(QStringLiteral("infinite"), QStringLiteral("0"));
     xml.writeAttribute(QStringLiteral("nextlayerid"), QStringLiteral("3"));
-    const std::size_t objects = document.obstacles.size() + 1 +
-                                (document.exitRect != Rect{} ? 1 : 0) + document.guardPoints.size();
-    xml.writeAttribute(QStringLiteral("nextobjectid"), number(qint64(objects + 1)));
+    xml.writeAttribute(QStringLiteral("nextobjectid"), number(qint64(marks.size() + 1)));
 
     writeMapProperties(out, document);
     writeTileset(xml, document, documentPath);
-    startTileLayer(xml, document);
     // The layer's text, most of a large map's file, is character data that needs no escaping
     // (digits, commas, line breaks): it goes between the writer's texts as the bytes it is,
     // instead of through the writer's escaping and a second encoding of a million characters.
-    const qsizetype layerTextAt = text.size();
-    endTileLayer(xml);
-    writeMarks(out, document);
+    const qsizetype layerTextAt = writeCellLayer(xml, text, 1, document);
+    writeMarkGroup(out, 2, marks);
 
     xml.writeEndElement();
     xml.writeEndDocument();

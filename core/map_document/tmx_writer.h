@@ -8,12 +8,12 @@
 // The document as a TMX map (format 1.x, orthogonal, finite, rendered
 // right-down) that will be stored at documentPath: one embedded tileset whose image is the
 // sheet, its path relative to the document; one tile layer of the map grid's size in CSV, a row
-// per line, gid k = tile k; one object group with the marks: each obstacle a rectangle named by
-// its number, the entry point a point "вх", the exit area "вых" and the guard points "ох1",
-// "ох2", ... when set. A mark's object holds the ordered rectangle; corners dragged in another
-// direction than down and to the right are kept in its property "dragged". The split counts and the
-// field size are map properties. The document must be one that unsavableReason() accepts. UTF-8
-// text.
+// per line, gid k = tile k; one object group with the marks, kind after kind (mark_kinds.h), each
+// a rectangle or a point as its kind is, named and typed by its kind: the obstacles "1", "2", ...,
+// the entry point "вх", the exit area "вых" once marked, the guard points "ох1", "ох2", ....
+// A rectangle's object holds the ordered rectangle; corners dragged in another direction than
+// down and to the right are kept in its property "dragged". The split counts and the field size
+// are map properties. The document must be one that unsavableReason() accepts. UTF-8 text.
 //
 // A document read from another editor's file (document.extras) is written as that file with the
 // work merged into it: its layout, attributes, properties, layers, groups and objects as read;

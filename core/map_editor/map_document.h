@@ -2,12 +2,15 @@
 
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/mark_kinds.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What a map document made by another editor holds beyond the kit's work (its attributes and
@@ -42,19 +45,18 @@ struct MapDocumentExtras
     // Every object of the file's object groups, in document order: the mark it became and the
     // mark as read. An object that became no mark (a point beside the entry named "вх") is kept
     // as it was.
-    enum class MarkKind { none, obstacle, entry, exit, guard };
     struct ObjectMark
     {
-        MarkKind kind = MarkKind::none;
-        int index = 0; // among the obstacles or the guard points
+        std::optional<MarkKind> kind; // none: the object became no mark
+        int index = 0;                // among the kind's marks
         Rect read;
         bool point = false; // the object was a point
     };
     std::vector<ObjectMark> objects;
-    int obstaclesRead = 0;
-    int guardsRead = 0;
-    bool entryRead = false;
-    bool exitRead = false;
+    // How many marks of each kind (by its place in kMarkKinds) the file held.
+    std::array<int, kMarkKinds.size()> marksRead{};
+
+    int marksReadOf(MarkKind kind) const { return marksRead[std::size_t(kind)]; }
 };
 
 // The author's map as a document: everything of the map editor's work that reopening needs
@@ -82,7 +84,8 @@ struct MapDocument
     int mapColumns() const { return field.gridColumns; }
     int mapRows() const { return field.gridRows; }
 
-    // The marks, corners as dragged; guard points and the entry point in Left and Top.
+    // The marks (mark_kinds.h: marksOf), corners as dragged; guard points and the entry point in
+    // Left and Top.
     std::vector<Rect> obstacles;
     Rect entryPoint;
     Rect exitRect;

@@ -1,7 +1,5 @@
 #include "core/map_editor/markup.h"
 
-#include "core/kit_error.h"
-
 namespace {
 
 Rect pointRect(Point at)
@@ -28,97 +26,36 @@ MarkupDrawing repaintWithPressMark(Point at)
     return drawing;
 }
 
-void requireFreeEntry(int count, const QString& refusal)
-{
-    if (count >= kLastMarkEntry)
-        throw KitError(refusal);
-}
-
 } // namespace
 
 MarkupDrawing pressOnCanvas(MapEditorState& state, MarkupMode mode, Point at)
 {
-    switch (mode) {
-    case MarkupMode::obstacle:
-    case MarkupMode::exit:
+    if (!mode)
+        return {};
+    if (markKindInfo(*mode).shape == MarkShape::rectangle) {
         state.pressPoint = at;
         return repaintWithPressMark(at);
-    case MarkupMode::guard:
-        requireFreeEntry(state.guardCount,
-                         QStringLiteral("Больше %1 точек охраны отметить нельзя: новая точка "
-                                        "не сохранена")
-                             .arg(kLastMarkEntry));
-        state.guardCount += 1;
-        state.guardPoints[state.guardCount] = pointRect(at);
-        // The repaint draws the new point with its circle and label.
-        return repaintOnly();
-    case MarkupMode::entry:
-        state.entryPoint = pointRect(at);
-        return repaintOnly();
-    case MarkupMode::none:
-        break;
     }
-    return {};
+    addMark(state, *mode, pointRect(at));
+    // The repaint draws the new point with its circle and label.
+    return repaintOnly();
 }
 
 MarkupDrawing releaseOnCanvas(MapEditorState& state, MarkupMode mode, Point at)
 {
-    switch (mode) {
-    case MarkupMode::obstacle: {
-        requireFreeEntry(state.obstacleCount,
-                         QStringLiteral("Больше %1 преград отметить нельзя: новая преграда "
-                                        "не сохранена")
-                             .arg(kLastMarkEntry));
-        const Rect obstacle = dragged(state.pressPoint, at);
-        state.obstacleCount += 1;
-        state.obstacleRects[state.obstacleCount] = obstacle;
-        MarkupDrawing drawing;
-        drawing.rectangle = obstacle;
-        drawing.label =
-            CanvasLabel{labelPosition(state.pressPoint), obstacleLabel(state.obstacleCount)};
-        return drawing;
-    }
-    case MarkupMode::exit:
-        state.exitRect = dragged(state.pressPoint, at);
+    if (!mode || markKindInfo(*mode).shape != MarkShape::rectangle)
+        return {};
+    const Rect mark = dragged(state.pressPoint, at);
+    addMark(state, *mode, mark);
+    // A kind of one replaces its mark, which only a repaint takes away; a numbered kind's new
+    // rectangle is drawn over the picture, the press mark staying until the next repaint.
+    if (!markKindInfo(*mode).numbered())
         return repaintOnly();
-    case MarkupMode::guard:
-    case MarkupMode::entry:
-    case MarkupMode::none:
-        break;
-    }
-    return {};
-}
-
-void removeLastObstacle(MapEditorState& state)
-{
-    if (state.obstacleCount > 0)
-        state.obstacleCount -= 1;
-}
-
-void removeLastGuardPoint(MapEditorState& state)
-{
-    if (state.guardCount > 0)
-        state.guardCount -= 1;
-}
-
-QString obstacleLabel(int number)
-{
-    return QString::number(number);
-}
-
-QString guardLabel(int number)
-{
-    return QStringLiteral("ох") + QString::number(number);
-}
-
-QString entryLabel()
-{
-    return QStringLiteral("вх");
-}
-
-QString exitLabel()
-{
-    return QStringLiteral("вых");
+    MarkupDrawing drawing;
+    drawing.rectangle = mark;
+    drawing.label = CanvasLabel{labelPosition(state.pressPoint),
+                                markName(*mode, int(marksOf(state, *mode).size()))};
+    return drawing;
 }
 
 Point labelPosition(Point mark)

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/mark_kinds.h"
 
 #include <QString>
 #include <optional>
 
-// The mode of the markup canvas: the toggle button of the markup group that is down.
-enum class MarkupMode { none, obstacle, guard, entry, exit };
-
-// The obstacle and guard tables use entries 1 to this; entry 0 is never used.
-inline constexpr int kLastMarkEntry = kTableSize - 1;
+// The mode of the markup canvas: the kind of mark that the markup group's button which is down
+// marks; none while no button is down (or «насторойка», which marks nothing).
+using MarkupMode = std::optional<MarkKind>;
 
 struct CanvasLabel
 {
@@ -32,24 +31,15 @@ struct MarkupDrawing
     friend bool operator==(const MarkupDrawing&, const MarkupDrawing&) = default;
 };
 
-// A mouse button pressed on the canvas at the given canvas point, in the given mode. Raises
-// KitError, changing nothing, when the guard table is full.
+// A mouse button pressed on the canvas at the given canvas point, in the given mode: a point
+// kind's mark is set there, a rectangle kind's press corner is kept. Raises KitError, changing
+// nothing, when a point kind's table is full.
 MarkupDrawing pressOnCanvas(MapEditorState& state, MarkupMode mode, Point at);
 
-// The button released at the given canvas point, which may lie outside the canvas: it is
-// stored as it comes. Raises KitError, changing nothing, when the obstacle table is full.
+// The button released at the given canvas point, which may lie outside the canvas: a rectangle
+// kind's mark is stored from the press corner to there, as it comes. Raises KitError, changing
+// nothing, when its table is full.
 MarkupDrawing releaseOnCanvas(MapEditorState& state, MarkupMode mode, Point at);
-
-// "удалить": the last entry stops being in use; its slot keeps the rectangle until a new
-// mark of that kind takes the number again. Nothing happens when none is left.
-void removeLastObstacle(MapEditorState& state);
-void removeLastGuardPoint(MapEditorState& state);
-
-// The label texts of the marks.
-QString obstacleLabel(int number);
-QString guardLabel(int number);
-QString entryLabel();
-QString exitLabel();
 
 // Where a mark's label stands: 4 pixels right of and below the point or the first corner.
 Point labelPosition(Point mark);

@@ -175,25 +175,22 @@ Point cornerOf(const Rect& rect)
     return {rect.left, rect.top};
 }
 
+// Every kind's marks, the kinds of one marked or not: each a rectangle or a point's circle, and
+// its label at its point or first corner. Marks are drawn in plain black, without smoothing, so
+// the order of the kinds changes no pixel.
 void drawStateMarks(MarkPainter& marks, const MapEditorState& state)
 {
-    const int obstacles = std::clamp(state.obstacleCount, 0, kLastMarkEntry);
-    for (int i = 1; i <= obstacles; ++i) {
-        const Rect& obstacle = state.obstacleRects[i];
-        marks.rectangle(obstacle);
-        marks.label(labelPosition(cornerOf(obstacle)), obstacleLabel(i));
+    for (const MarkKind kind : kMarkKinds) {
+        const bool rectangle = markKindInfo(kind).shape == MarkShape::rectangle;
+        int number = 0;
+        for (const Rect& mark : marksOf(state, kind)) {
+            if (rectangle)
+                marks.rectangle(mark);
+            else
+                marks.pointMark(cornerOf(mark));
+            marks.label(labelPosition(cornerOf(mark)), markName(kind, ++number));
+        }
     }
-    const int guards = std::clamp(state.guardCount, 0, kLastMarkEntry);
-    for (int i = 1; i <= guards; ++i) {
-        const Point guard = cornerOf(state.guardPoints[i]);
-        marks.pointMark(guard);
-        marks.label(labelPosition(guard), guardLabel(i));
-    }
-    const Point entry = cornerOf(state.entryPoint);
-    marks.pointMark(entry);
-    marks.label(labelPosition(entry), entryLabel());
-    marks.rectangle(state.exitRect);
-    marks.label(labelPosition(cornerOf(state.exitRect)), exitLabel());
 }
 
 } // namespace

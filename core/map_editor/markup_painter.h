@@ -28,8 +28,8 @@ struct MarkupMap
 class MarkupPainter
 {
 public:
-    // Draws the whole picture from the state: background, map, obstacles, guard points, the
-    // entry point and the exit area. The picture is first made anew at canvasSize when it has
+    // Draws the whole picture from the state: background, map and the marks of every kind
+    // (mark_kinds.h). The picture is first made anew at canvasSize when it has
     // another size, so it always covers the whole canvas.
     void repaint(QImage& picture, QSize canvasSize, const MapEditorState& state,
                  const MarkupMap& map);

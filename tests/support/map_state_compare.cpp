@@ -1,5 +1,6 @@
 #include "support/map_state_compare.h"
 
+#include "core/map_editor/mark_kinds.h"
 #include "core/map_editor/tile_sheet.h"
 #include "support/temp_project.h"
 
@@ -100,15 +101,16 @@ QStringList mapStateDifferences(const MapEditorState& expected, const MapEditorS
     if (cellDifferences > 10)
         out.note(QStringLiteral("mapCells: %1 cells differ in all").arg(cellDifferences));
 
-    out.check("obstacleCount", expected.obstacleCount, actual.obstacleCount);
-    for (int i = 1; i <= std::clamp(expected.obstacleCount, 0, kTableSize - 1); ++i)
-        out.check(qPrintable(QStringLiteral("obstacleRects[%1]").arg(i)), expected.obstacleRects[i],
-                  actual.obstacleRects[i]);
-    out.check("entryPoint", expected.entryPoint, actual.entryPoint);
-    out.check("exitRect", expected.exitRect, actual.exitRect);
-    out.check("guardCount", expected.guardCount, actual.guardCount);
-    for (int i = 1; i <= std::clamp(expected.guardCount, 0, kTableSize - 1); ++i)
-        out.check(qPrintable(QStringLiteral("guardPoints[%1]").arg(i)), expected.guardPoints[i],
-                  actual.guardPoints[i]);
+    // Every kind's marks, as many as are in use ("guard 2": the second guard point).
+    for (const MarkKind kind : kMarkKinds) {
+        const QString name = QLatin1String(markKindInfo(kind).type);
+        const std::span<const Rect> expectedMarks = marksOf(expected, kind);
+        const std::span<const Rect> actualMarks = marksOf(actual, kind);
+        out.check(qPrintable(name + QStringLiteral(" marks")), std::int32_t(expectedMarks.size()),
+                  std::int32_t(actualMarks.size()));
+        for (std::size_t i = 0; i < std::min(expectedMarks.size(), actualMarks.size()); ++i)
+            out.check(qPrintable(QStringLiteral("%1 %2").arg(name).arg(i + 1)), expectedMarks[i],
+                      actualMarks[i]);
+    }
     return out.lines();
 }
