@@ -365,7 +365,7 @@ int runBuildCommand(const QString& projectFolder, const EngineEditorState& engin
         return 0;
     } catch (const KitError& error) {
         const QString text = error.text();
-        err << text << (text.endsWith(QLatin1Char('.')) ? "" : ".") << '\n';
+        err << withClosingPeriod(text) << '\n';
         return 1;
     }
 }
