@@ -79,8 +79,8 @@ public:
             return QIdentityProxyModel::data(index, role);
         const QFileInfo file = files->fileInfo(mapToSource(index));
         const QLocale language;
-        if (index.column() == size) // in whole kilobytes, rounded up, as the platform's file
-                                    // windows show them
+        // The size in whole kilobytes, rounded up, as the platform's file windows show it.
+        if (index.column() == size)
             return file.isDir() ? QString()
                                 : QStringLiteral("%1 КБ").arg(
                                       language.toString((file.size() + 1023) / 1024));
