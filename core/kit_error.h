@@ -12,8 +12,17 @@ public:
     QString text() const { return QString::fromStdString(what()); }
 };
 
-// A text that ends as a sentence: with a period, added when it has none.
+// The one rule of a message's closing period, for the error box, the command line and every
+// sentence built around another: a period follows a text whose last character has a higher code
+// than the period (a letter, a digit, a closing guillemet), none one that ends in ".", ")", a
+// quotation mark or "!", and none an empty text.
 inline QString withClosingPeriod(const QString& text)
 {
-    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+    return !text.isEmpty() && text.back() > QLatin1Char('.') ? text + QLatin1Char('.') : text;
+}
+
+// A sentence given as the reason inside another, which ends it: without its closing period.
+inline QString withoutClosingPeriod(const QString& text)
+{
+    return text.endsWith(QLatin1Char('.')) ? text.chopped(1) : text;
 }

@@ -57,6 +57,8 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
     ui->BitBtn7->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     ui->BitBtn8->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     OpenDialog1 = createOpenDialog(this);
+    // PNG sheets first, any file as the design's one filter offered.
+    offerFileKinds(OpenDialog1, {KitFileKind::pngImage, KitFileKind::anyFile});
     designSize_ = size();
     move(kDesignPosition); // a design gives a window its size only
     setWindowState(Qt::WindowMaximized);

@@ -1,7 +1,5 @@
 #include "engine_editor/game_build_progress.h"
 
-#include "core/kit_error.h"
-
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
@@ -9,7 +7,6 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 
 BuiltGame buildGameWithProgress(QWidget* parent, const GameProject& project,
@@ -47,18 +44,15 @@ BuiltGame buildGameWithProgress(QWidget* parent, const GameProject& project,
             Qt::QueuedConnection);
     };
 
+    // Nothing may leave the worker thread: what ended the build is raised again here, on the
+    // window's thread, for the handler's guard to show as it shows any command's error.
     std::optional<BuiltGame> built;
-    QString failure;
+    std::exception_ptr failure;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         try {
             built = buildGame(project, worker);
-        } catch (const KitError& error) {
-            failure = error.text();
-        } catch (const std::bad_alloc&) {
-            failure = QStringLiteral("Out of memory");
-        } catch (const std::exception& error) {
-            // Nothing may leave the worker thread: the window shows what ended the build.
-            failure = QString::fromLocal8Bit(error.what());
+        } catch (...) {
+            failure = std::current_exception();
         }
     }));
     QEventLoop loop;
@@ -68,7 +62,7 @@ BuiltGame buildGameWithProgress(QWidget* parent, const GameProject& project,
     loop.exec();
     thread->wait();
     box.close();
-    if (!built)
-        throw KitError(failure);
+    if (failure)
+        std::rethrow_exception(failure);
     return *built;
 }

@@ -18,17 +18,6 @@
 
 namespace {
 
-const QString& mapDocumentFilter()
-{
-    static const QString filter = QStringLiteral("Карты TMX (*.tmx)");
-    return filter;
-}
-
-void showMapDocuments(QFileDialog* dialog)
-{
-    dialog->setNameFilter(mapDocumentFilter());
-}
-
 // Saving over a document that another program changed since the kit read or wrote it asks
 // first; false when the author keeps that file.
 bool mayWriteMapDocument(QWidget* parent, const QString& path)
@@ -44,13 +33,25 @@ bool mayWriteMapDocument(QWidget* parent, const QString& path)
             .arg(QDir::toNativeSeparators(path)));
 }
 
+// The name a save dialog opens with; an empty one empties the dialog's name box. Qt has no
+// public way to empty it (selectFile ignores an empty name), so that is done in Qt's own name
+// box, found by the name Qt gives it; were it renamed, the name left from the last opening
+// would be proposed, and saving over that file would still be asked about.
+void proposeName(QFileDialog* dialog, const QString& name)
+{
+    if (!name.isEmpty())
+        dialog->selectFile(name);
+    else if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nameBox->clear();
+}
+
 } // namespace
 
 QFileDialog* createMapOpenDialog(QWidget* owner)
 {
     QFileDialog* dialog = createOpenDialog(owner);
     dialog->setObjectName(QStringLiteral("mapOpenDialog"));
-    showMapDocuments(dialog);
+    offerFileKinds(dialog, {KitFileKind::mapDocument});
     return dialog;
 }
 
@@ -58,7 +59,7 @@ QFileDialog* createMapSaveDialog(QWidget* owner)
 {
     QFileDialog* dialog = createSaveDialog(owner);
     dialog->setObjectName(QStringLiteral("mapSaveDialog"));
-    showMapDocuments(dialog);
+    offerFileKinds(dialog, {KitFileKind::mapDocument});
     dialog->setDefaultSuffix(QStringLiteral("tmx"));
     return dialog;
 }
@@ -71,9 +72,9 @@ QString chooseMapDocument(QFileDialog* dialog)
                                           : QDir::current().absoluteFilePath(folder));
     // Saving proposes the document's name; any name left from an earlier opening goes.
     if (dialog->acceptMode() == QFileDialog::AcceptSave)
-        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            name->setText(state.documentPath.isEmpty() ? QString()
-                                                       : QFileInfo(state.documentPath).fileName());
+        proposeName(dialog, state.documentPath.isEmpty()
+                                ? QString()
+                                : QFileInfo(state.documentPath).fileName());
     if (dialog->exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog->selectedFiles();

@@ -270,7 +270,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 void TForm1::BitBtn4Click()
 {
     OpenDialog1->setDirectory(QDir::current().absoluteFilePath(tileSheetStartFolder()));
-    OpenDialog1->setNameFilter(QStringLiteral("Portable Network Graphics (*.png)"));
+    offerFileKinds(OpenDialog1, {KitFileKind::pngImage});
     if (OpenDialog1->exec() != QDialog::Accepted)
         return;
     const QStringList chosen = OpenDialog1->selectedFiles();

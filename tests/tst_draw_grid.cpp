@@ -1,5 +1,6 @@
 // The painted grid: selecting cells, cell places, painting into cells, and the surface that empties
 // when the grid is shown again.
+#include "core/map_editor/map_zoom.h"
 #include "support/grid_hand.h"
 #include "support/temp_project.h"
 #include "widgets/draw_grid.h"
@@ -134,7 +135,9 @@ private slots:
         QCOMPARE(selected.last(), QPoint(0, 19));
         QVERIFY(inView({0, 19}));
         QTest::keyClick(grid, Qt::Key_PageUp);
-        const int pageRows = shown.height() / 9;
+        int pageRows = 0; // the rows that show whole in the area
+        while (grid->cellRect(0, pageRows).bottom() < shown.height())
+            ++pageRows;
         QCOMPARE(selected.last(), QPoint(0, 19 - pageRows));
         QVERIFY(inView(selected.last()));
 
@@ -151,6 +154,50 @@ private slots:
         QCOMPARE(selected.last(), QPoint(0, 0));
         QCOMPARE(area.horizontalScrollBar()->value(), 0);
         QCOMPARE(area.verticalScrollBar()->value(), 0);
+    }
+
+    // Page Up and Page Down move by the rows that the scroll area shows whole, at the grid's
+    // zoom: the rows on screen, not those the grid would show unzoomed.
+    void pageKeysMoveByTheRowsInView_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("pageRows");
+        // An area 72 pixels high; rows of 8 pixels and a line, 9 pixels unzoomed.
+        QTest::newRow("100%: 8 rows of 9 pixels") << 100 << 8;
+        QTest::newRow("200%: 4 rows of 18 pixels") << 200 << 4;
+        QTest::newRow("50%: 16 rows of 4.5 pixels") << 50 << 16;
+    }
+
+    void pageKeysMoveByTheRowsInView()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, pageRows);
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.resize(200, 72);
+        auto* grid = new DrawGrid;
+        grid->setColumnCount(10);
+        grid->setRowCount(60);
+        grid->setCellWidth(10);
+        grid->setCellHeight(8);
+        QImage sheet(8, 8, QImage::Format_RGB32);
+        sheet.fill(Qt::red);
+        grid->setCellSource({sheet, {QRect(), sheet.rect()}, [](int, int) { return 1; }});
+        grid->setZoom(percent);
+        grid->resize(shownSize(grid->cellsSize(), percent));
+        area.setWidget(grid);
+        QList<QPoint> selected;
+        grid->setSelectCellHandler([&](int column, int row) { selected << QPoint(column, row); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCOMPARE(area.viewport()->height(), 72);
+        grid->setFocus();
+
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        QCOMPARE(selected, (QList<QPoint>{{0, pageRows}, {0, 2 * pageRows}, {0, pageRows}}));
     }
 
     void drawGridCellRect_data()
@@ -400,104 +447,49 @@ private slots:
         QVERIFY(samePixels(grid.surface().copy(0, 0, 10, 8), sheet));
     }
 
-    // Painting a map of cells at once gives the pixels that painting them one by one gives:
-    // stretched alike, cut off alike at the widget's edges, and parts whose source lies
-    // outside the source image left as they were.
-    void paintCellsAsPaintCellOneByOne_data()
-    {
-        QTest::addColumn<QSize>("cell");
-        QTest::addColumn<QSize>("widget");
-        QTest::addColumn<int>("format");
-        QTest::newRow("1 × 3 cells") << QSize(1, 3) << QSize(40, 50) << int(QImage::Format_RGB32);
-        QTest::newRow("2 × 2 cells") << QSize(2, 2) << QSize(40, 30) << int(QImage::Format_RGB32);
-        QTest::newRow("3 × 1 cells") << QSize(3, 1) << QSize(50, 20) << int(QImage::Format_RGB32);
-        QTest::newRow("4 × 4 cells") << QSize(4, 4) << QSize(60, 50) << int(QImage::Format_RGB32);
-        QTest::newRow("7 × 5 cells, cut off at both edges")
-            << QSize(7, 5) << QSize(61, 40) << int(QImage::Format_RGB32);
-        QTest::newRow("cells larger than their tiles")
-            << QSize(15, 13) << QSize(200, 150) << int(QImage::Format_RGB32);
-        QTest::newRow("a source of another pixel format")
-            << QSize(6, 6) << QSize(80, 70) << int(QImage::Format_RGB888);
-    }
-
-    void paintCellsAsPaintCellOneByOne()
-    {
-        QFETCH(QSize, cell);
-        QFETCH(QSize, widget);
-        QFETCH(int, format);
-        const QImage sheet = makeTestSheet(QSize(37, 29)).convertToFormat(QImage::Format(format));
-        // A 5 × 4 split of a sheet that does not divide evenly, so the last column and row of
-        // tiles reach past its edges, and rectangles beside it, across its corner and empty.
-        std::vector<QRect> rects = {QRect()};
-        for (int tile = 0; tile < 20; ++tile)
-            rects.push_back(QRect(tile % 5 * 8, tile / 5 * 8, 8, 8));
-        rects.insert(rects.end(), {QRect(-3, 2, 6, 5), QRect(30, 25, 12, 9), QRect(40, 0, 5, 5),
-                                   QRect(2, 2, 0, 4)});
-        // More cells than the grid has, in a table whose columns are longer than the rows asked
-        // for; numbers below 0 and past the rectangles too.
-        const int columns = 12, rows = 9, stride = 11;
-        std::vector<std::int32_t> numbers(std::size_t(columns) * stride);
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r)
-                numbers[std::size_t(c) * stride + r] = (c * 7 + r * 3) % int(rects.size() + 2) - 1;
-
-        const QImage background = makeTestSheet(QSize(3, 3)).mirrored(true, false);
-        const auto paintedGrid = [&] {
-            auto grid = std::make_unique<DrawGrid>();
-            grid->resize(widget);
-            grid->setCellWidth(cell.width());
-            grid->setCellHeight(cell.height());
-            grid->setColumnCount(10);
-            grid->setRowCount(8);
-            for (int c = 0; c < 10; ++c)
-                for (int r = 0; r < 8; ++r)
-                    grid->paintCell(c, r, background, background.rect());
-            return grid;
-        };
-
-        const auto oneByOne = paintedGrid();
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r) {
-                const int n = numbers[std::size_t(c) * stride + r];
-                if (n >= 0 && n < int(rects.size()))
-                    oneByOne->paintCell(c, r, sheet, rects[n]);
-            }
-        const auto atOnce = paintedGrid();
-        atOnce->paintCells(sheet, rects, numbers, stride, columns, rows);
-
-        QVERIFY(samePixels(atOnce->surface(), oneByOne->surface()));
-        QVERIFY(!samePixels(atOnce->surface(), paintedGrid()->surface()));
-    }
-
     // A grid that shows its cells from a table draws, in any part exposed, what a grid painted
-    // cell by cell from the same table shows there.
+    // cell by cell from the same table shows there: tiles stretched alike (the narrowest and the
+    // common widths, which are copied a line at a time, too), cut off alike at the widget's
+    // edges, and parts whose source lies outside the source image left white.
     void cellSourceShowsAsPaintCellOneByOne_data()
     {
         QTest::addColumn<QSize>("cell");
+        QTest::addColumn<QSize>("widget");
         QTest::addColumn<QRect>("part"); // exposed, in the grid's pixels
         QTest::addColumn<int>("format");
+        const QSize large(120, 100);
         QTest::newRow("the whole grid")
-            << QSize(6, 5) << QRect(0, 0, 80, 60) << int(QImage::Format_RGB32);
+            << QSize(6, 5) << large << QRect(0, 0, 80, 60) << int(QImage::Format_RGB32);
         QTest::newRow("a part cutting cells")
-            << QSize(7, 5) << QRect(10, 9, 33, 20) << int(QImage::Format_RGB32);
+            << QSize(7, 5) << large << QRect(10, 9, 33, 20) << int(QImage::Format_RGB32);
         QTest::newRow("beyond the cells")
-            << QSize(2, 2) << QRect(9, 6, 40, 40) << int(QImage::Format_RGB32);
+            << QSize(2, 2) << large << QRect(9, 6, 40, 40) << int(QImage::Format_RGB32);
         QTest::newRow("cells larger than their tiles")
-            << QSize(15, 13) << QRect(5, 5, 100, 90) << int(QImage::Format_RGB32);
+            << QSize(15, 13) << large << QRect(5, 5, 100, 90) << int(QImage::Format_RGB32);
         QTest::newRow("a source of another pixel format")
-            << QSize(6, 6) << QRect(3, 4, 50, 40) << int(QImage::Format_RGB888);
+            << QSize(6, 6) << large << QRect(3, 4, 50, 40) << int(QImage::Format_RGB888);
         QTest::newRow("cells as large as their tiles")
-            << QSize(8, 8) << QRect(0, 0, 120, 100) << int(QImage::Format_RGB32);
+            << QSize(8, 8) << large << QRect(0, 0, 120, 100) << int(QImage::Format_RGB32);
         QTest::newRow("8-pixel cells, part cutting cells")
-            << QSize(8, 8) << QRect(4, 13, 71, 50) << int(QImage::Format_RGB32);
+            << QSize(8, 8) << large << QRect(4, 13, 71, 50) << int(QImage::Format_RGB32);
         QTest::newRow("16-pixel cells")
-            << QSize(16, 16) << QRect(0, 0, 120, 100) << int(QImage::Format_RGB32);
+            << QSize(16, 16) << large << QRect(0, 0, 120, 100) << int(QImage::Format_RGB32);
         QTest::newRow("a part narrower than a cell at the left edge")
-            << QSize(16, 16) << QRect(0, 0, 5, 100) << int(QImage::Format_RGB32);
+            << QSize(16, 16) << large << QRect(0, 0, 5, 100) << int(QImage::Format_RGB32);
         QTest::newRow("a part lower than a cell at the top edge")
-            << QSize(16, 16) << QRect(0, 0, 120, 3) << int(QImage::Format_RGB32);
+            << QSize(16, 16) << large << QRect(0, 0, 120, 3) << int(QImage::Format_RGB32);
         QTest::newRow("32-pixel cells, part cutting cells")
-            << QSize(32, 7) << QRect(20, 3, 90, 80) << int(QImage::Format_RGB32);
+            << QSize(32, 7) << large << QRect(20, 3, 90, 80) << int(QImage::Format_RGB32);
+        QTest::newRow("1 × 3 cells")
+            << QSize(1, 3) << QSize(40, 50) << QRect(0, 0, 40, 50) << int(QImage::Format_RGB32);
+        QTest::newRow("2 × 2 cells")
+            << QSize(2, 2) << QSize(40, 30) << QRect(0, 0, 40, 30) << int(QImage::Format_RGB32);
+        QTest::newRow("3 × 1 cells")
+            << QSize(3, 1) << QSize(50, 20) << QRect(0, 0, 50, 20) << int(QImage::Format_RGB32);
+        QTest::newRow("4 × 4 cells")
+            << QSize(4, 4) << QSize(60, 50) << QRect(0, 0, 60, 50) << int(QImage::Format_RGB32);
+        QTest::newRow("7 × 5 cells, cut off at both edges of the widget")
+            << QSize(7, 5) << QSize(61, 40) << QRect(0, 0, 61, 40) << int(QImage::Format_RGB32);
     }
 
     // Zoomed out, a large exposed part is drawn in bands of lines; the whole shows as its
@@ -540,19 +532,22 @@ private slots:
     void cellSourceShowsAsPaintCellOneByOne()
     {
         QFETCH(QSize, cell);
+        QFETCH(QSize, widget);
         QFETCH(QRect, part);
         QFETCH(int, format);
         const QImage sheet = makeTestSheet(QSize(37, 29)).convertToFormat(QImage::Format(format));
         std::vector<QRect> rects = {QRect()};
         for (int tile = 0; tile < 20; ++tile)
             rects.push_back(QRect(tile % 5 * 8, tile / 5 * 8, 8, 8));
-        rects.insert(rects.end(), {QRect(-3, 2, 6, 5), QRect(30, 25, 12, 9), QRect(40, 0, 5, 5)});
+        // Rectangles beside the sheet, across its corner, outside it and empty.
+        rects.insert(rects.end(), {QRect(-3, 2, 6, 5), QRect(30, 25, 12, 9), QRect(40, 0, 5, 5),
+                                   QRect(2, 2, 0, 4)});
         const auto numberAt = [&](int c, int r) -> std::int32_t {
             return (c * 7 + r * 3) % int(rects.size() + 2) - 1; // below 0 and past the end too
         };
         const auto grid = [&] {
             auto made = std::make_unique<DrawGrid>();
-            made->resize(120, 100);
+            made->resize(widget);
             made->setCellWidth(cell.width());
             made->setCellHeight(cell.height());
             made->setColumnCount(9);
@@ -603,21 +598,6 @@ private slots:
         QCOMPARE(colourOf(2, 3), qRgb(255, 255, 255));
         grid.setCellSource({sheet, {QRect(), sheet.rect()}, [](int, int) { return 1; }});
         QCOMPARE(colourOf(2, 3), qRgb(255, 0, 0));
-    }
-
-    void paintCellsWithTooFewNumbersPaintsNothing()
-    {
-        const QImage sheet = makeTestSheet(QSize(10, 8));
-        const std::vector<QRect> rects = {QRect(), sheet.rect()};
-        const std::vector<std::int32_t> numbers(5, 1); // 2 columns of 3 rows need 6
-        DrawGrid grid;
-        grid.resize(60, 40);
-        grid.setCellWidth(10);
-        grid.setCellHeight(8);
-        grid.paintCells(sheet, rects, numbers, 3, 2, 3);
-        QImage white(grid.size(), QImage::Format_RGB32);
-        white.fill(Qt::white);
-        QVERIFY(samePixels(grid.surface(), white));
     }
 
     // Beyond the last column and row the grid shows nothing: what a larger grid showed there

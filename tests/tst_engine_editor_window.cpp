@@ -231,7 +231,8 @@ private slots:
         auto* dialog = controlOf<QFileDialog>(form.get(), "OpenDialog1");
         QCOMPARE(dialog->parent(), form.get());
         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
-        QCOMPARE(dialog->nameFilters(), QStringList(QFileDialog::tr("All Files (*)")));
+        QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Рисунок PNG (*.png)"),
+                                                     QStringLiteral("Все файлы (*)")}));
     }
 
     // On the tests' screen of 800 × 600 every tab is reached with the mouse where a user sees
@@ -493,6 +494,39 @@ private slots:
         for (const SpriteTab& other : {kHeroTab, kEnemiesTab, kCursorTab})
             if (other.imageArea != spriteTab(tab).imageArea)
                 QVERIFY(!controlOf<PictureBox>(form.get(), other.imageArea)->hasPicture());
+    }
+
+    // The sprite dialog offers PNG pictures first and then any file, named in Russian, names a
+    // PNG picture so in its detail view, and loads the sheet typed into it; a sheet that the
+    // PNG filter does not list is still found under «Все файлы (*)».
+    void spriteDialogOffersPngPicturesFirst()
+    {
+        const QString png = project->writePng("hero.png", QSize(8, 6));
+        project->writePng("other.PNG", QSize(4, 4));
+        showTab(kHeroTab.index);
+        QStringList filters;
+        QString chosenFilter;
+        QString kind;
+        QString otherKind;
+        ModalAnswers answers;
+        answers.onFileDialog([&](QFileDialog* dialog) {
+            filters = fileFiltersShown(dialog);
+            chosenFilter = dialog->selectedNameFilter();
+            kind = fileKindShown(dialog, "hero.png");
+            dialog->selectNameFilter(QStringLiteral("Все файлы (*)"));
+            otherKind = fileKindShown(dialog, "other.PNG");
+            answerByTyping(dialog, png);
+        });
+        click(kHeroTab.button);
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(filters, (QStringList{QStringLiteral("Рисунок PNG (*.png)"),
+                                       QStringLiteral("Все файлы (*)")}));
+        QCOMPARE(chosenFilter, QStringLiteral("Рисунок PNG (*.png)"));
+        QCOMPARE(kind, QStringLiteral("Рисунок PNG"));
+        QCOMPARE(otherKind, QStringLiteral("Рисунок PNG"));
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(engineEditorState().spriteName, QStringLiteral("hero"));
+        QCOMPARE(filesIn(project->bmp()), QStringList("hero.bmp"));
     }
 
     void sameNameOnTwoTabsWritesOneFile()

@@ -19,6 +19,8 @@ private slots:
     // The file dialog below belongs to no window of the kit.
     void initTestCase() { keepQtSettingsWithinTheRun(); }
 
+    // The one closing-period rule, as the error box shows a handler's error and as the command
+    // line and every sentence built around a reason take it.
     void periodRule_data()
     {
         QTest::addColumn<QString>("text");
@@ -29,6 +31,10 @@ private slots:
                                << "I/O error 27.";
         QTest::newRow("parenthesis") << "List index out of bounds (-1)"
                                      << "List index out of bounds (-1)";
+        QTest::newRow("quotation mark") << "Файл \"a.tmx\""
+                                        << "Файл \"a.tmx\"";
+        QTest::newRow("guillemet") << "Нет «Все файлы»"
+                                   << "Нет «Все файлы».";
         QTest::newRow("period") << "Done."
                                 << "Done.";
         QTest::newRow("cyrillic") << "Выберите файл"
@@ -40,7 +46,11 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(errorDisplayText(text), shown);
+        QCOMPARE(withClosingPeriod(text), shown);
+        QCOMPARE(withClosingPeriod(withoutClosingPeriod(shown)), shown);
+        ModalAnswers answers;
+        runGuarded([&] { throw KitError(text); });
+        QCOMPARE(answers.messages(), QStringList(shown));
     }
 
     void handlerErrorIsShownAndTheLoopGoesOn()

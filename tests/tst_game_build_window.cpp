@@ -7,15 +7,19 @@
 #include "core/game_build/jar_writer.h"
 #include "core/linker/linker_state.h"
 #include "engine_editor/engine_editor_window.h"
+#include "support/allocation_failure.h"
 #include "support/game_fixture.h"
 #include "support/modal_answers.h"
 #include "support/window_controls.h"
 #include "support/window_hand.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -170,6 +174,49 @@ private slots:
                  qPrintable(answers.messages().first()));
         QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
         QCOMPARE(filesIn(fixture->bin()), QStringList());
+    }
+
+    // A build whose worker runs out of memory ends as any command that runs out of memory does:
+    // the error box says so in Russian, bin stays empty, and the window goes on.
+    void outOfMemoryInTheBuildIsToldInRussian()
+    {
+        {
+            // A compiler on PATH that holds the worker inside the build until the test lets it
+            // go, out of memory from then on.
+            QTemporaryDir programs;
+            const QString started = programs.filePath("started");
+            const QString ecj = programs.filePath("ecj");
+            QVERIFY(writeAll(ecj, QStringLiteral("#!/bin/sh\n: > '%1'\nwhile [ -e '%1' ]; do "
+                                                 "sleep 0.02; done\necho 'ecj: no classes'\n"
+                                                 "exit 1\n")
+                                      .arg(started)
+                                      .toUtf8()));
+            QVERIFY(QFile::setPermissions(ecj, QFile::ReadOwner | QFile::ExeOwner));
+            const QByteArray path = qgetenv("PATH");
+            qputenv("PATH", programs.path().toUtf8() + ':' + path);
+            const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+            ModalAnswers answers;
+            bool ranOut = false;
+            answers.onWindow([&](QWidget* window) {
+                if (!qobject_cast<QProgressDialog*>(window) ||
+                    !QTest::qWaitFor([&] { return QFile::exists(started); }, 60000))
+                    return;
+                failNextAllocationOffThisThread();
+                ranOut = QFile::remove(started);
+            });
+            generate("Game1");
+            QVERIFY(ranOut);
+            QCOMPARE(answers.messages(),
+                     QStringList{QStringLiteral("Не хватает памяти: команда не выполнена.")});
+            QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
+            QCOMPARE(filesIn(fixture->bin()), QStringList());
+        }
+        ModalAnswers again;
+        generate("Game1");
+        QCOMPARE(again.messages().size(), 1);
+        QVERIFY2(again.messages().first().startsWith(QStringLiteral("Игра собрана")),
+                 qPrintable(again.messages().first()));
     }
 
     void noProjectFolderChosen()

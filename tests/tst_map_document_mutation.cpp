@@ -185,10 +185,10 @@ private slots:
             bool opened = false;
         };
         std::vector<Built> built;
-        // One sentence: the file, the line where it is known, the reason.
+        // One sentence: the file, the line where it is known, the reason, and the closing period
+        // as the one rule sets it.
         const QRegularExpression refusal(
-            QStringLiteral(
-                "^Не удалось открыть карту \"%1\"( \\(строка [1-9][0-9]*\\))?: .{3,}\\.$")
+            QStringLiteral("^Не удалось открыть карту \"%1\"( \\(строка [1-9][0-9]*\\))?: .{3,}$")
                 .arg(QRegularExpression::escape(path)),
             QRegularExpression::DotMatchesEverythingOption);
         for (int copy = 0; copy < kCopies; ++copy) {
@@ -199,6 +199,7 @@ private slots:
                 document = readMapDocument(path);
             } catch (const KitError& error) {
                 QVERIFY2(refusal.match(error.text()).hasMatch(), qPrintable(error.text()));
+                QVERIFY2(withClosingPeriod(error.text()) == error.text(), qPrintable(error.text()));
                 ++refused;
                 continue;
             }

@@ -354,7 +354,7 @@ private slots:
             QCOMPARE(answers.messages(), QStringList());
             QCOMPARE(answers.fileDialogFolders(), QStringList(project()));
             QCOMPARE(control<QFileDialog>("mapSaveDialog")->nameFilters(),
-                     QStringList(QStringLiteral("Карты TMX (*.tmx)")));
+                     QStringList(QStringLiteral("Карта (*.tmx)")));
         }
         const QString path = maps() + QStringLiteral("/level1.tmx");
         QVERIFY(QFileInfo::exists(path));
@@ -380,7 +380,7 @@ private slots:
             QCOMPARE(answers.messages(), QStringList());
             QCOMPARE(answers.fileDialogFolders(), QStringList(work->path()));
             QCOMPARE(control<QFileDialog>("mapOpenDialog")->nameFilters(),
-                     QStringList(QStringLiteral("Карты TMX (*.tmx)")));
+                     QStringList(QStringLiteral("Карта (*.tmx)")));
         }
         const QStringList differences = mapStateDifferences(*before, mapEditorState());
         QVERIFY2(differences.isEmpty(), qPrintable(joined(differences)));
@@ -540,6 +540,73 @@ private slots:
 
     // The save dialog asks before it lets a document that exists be replaced: "no" saves
     // nothing, "yes" replaces it.
+    // The map dialogs offer maps, named in Russian; the open dialog names a map so in its
+    // detail view, enters a folder typed into it and opens the map typed there.
+    void mapDialogsNameTheirFilesInRussian()
+    {
+        const QString path = saveMadeElsewhere(QStringLiteral("level.tmx"), 4, 3);
+        QStringList filters;
+        QString kind;
+        {
+            ModalAnswers answers;
+            answers.onFileDialog([&](QFileDialog* dialog) {
+                filters = fileFiltersShown(dialog);
+                answerByTyping(dialog, maps());
+                kind = fileKindShown(dialog, QStringLiteral("level.tmx"));
+                answerByTyping(dialog, QStringLiteral("level.tmx"));
+            });
+            press(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QCOMPARE(filters, QStringList(QStringLiteral("Карта (*.tmx)")));
+        QCOMPARE(kind, QStringLiteral("Карта"));
+        QCOMPARE(mapEditorState().documentPath, path);
+
+        filters.clear();
+        ModalAnswers saving;
+        saving.onFileDialog([&](QFileDialog* dialog) {
+            filters = fileFiltersShown(dialog);
+            dialog->reject();
+        });
+        press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(saving.waitUntilAnswered());
+        QCOMPARE(filters, QStringList(QStringLiteral("Карта (*.tmx)")));
+    }
+
+    // "сохранить карту как…" proposes the document's name, and nothing for a map that has no
+    // document yet, whatever an earlier opening of the dialog held.
+    void saveDialogProposesTheDocumentsName()
+    {
+        WindowHand hand(form.get());
+        loadAndSplit(hand, writeSheet(QStringLiteral("mine.png"), QSize(80, 80)), 5, 5);
+        const auto nameProposed = [&] {
+            QString proposed = QStringLiteral("(no dialog)");
+            ModalAnswers answers;
+            answers.onFileDialog([&](QFileDialog* dialog) {
+                if (auto* nameBox = qobject_cast<QLineEdit*>(dialog->focusWidget()))
+                    proposed = nameBox->text();
+                dialog->reject();
+            });
+            press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            answers.waitUntilAnswered();
+            return proposed;
+        };
+        QCOMPARE(nameProposed(), QString());
+        {
+            ModalAnswers answers;
+            answers.chooseFile(QStringLiteral("maps/level1"));
+            press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QCOMPARE(nameProposed(), QStringLiteral("level1.tmx"));
+        hand.showTab("TabSheet4");
+        userClick("newMapButton");
+        QCOMPARE(mapEditorState().documentPath, QString());
+        QCOMPARE(nameProposed(), QString());
+    }
+
     void saveAsAsksBeforeReplacing_data()
     {
         QTest::addColumn<bool>("replace");
@@ -557,7 +624,7 @@ private slots:
         ModalAnswers answers;
         bool stillOpen = false;
         answers.onFileDialog([&](QFileDialog* fileDialog) {
-            auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* name = qobject_cast<QLineEdit*>(fileDialog->focusWidget()); // its name box
             QTest::keyClicks(name, QStringLiteral("maps/other"));
             QTest::keyClick(name, Qt::Key_Return); // the question comes and is answered
             stillOpen = fileDialog->isVisible();

@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(answers.fileDialogFolders(), QStringList(project() + QStringLiteral("/res")));
         QCOMPARE(controlOf<QFileDialog>(form.get(), "OpenDialog1")->nameFilters(),
-                 QStringList(QStringLiteral("Portable Network Graphics (*.png)")));
+                 QStringList(QStringLiteral("Рисунок PNG (*.png)")));
         MapEditorState& state = mapEditorState();
         QCOMPARE(state.projectRoot, project() + QStringLiteral("/"));
         QVERIFY(samePixels(QImage(project() + QStringLiteral("/bmp/qwer.bmp"), "BMP"), sheet));
@@ -746,7 +746,8 @@ private slots:
         answers.onFileDialog([&](QFileDialog* dialog) {
             if (!QTest::qWaitForWindowActive(dialog))
                 return;
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            // The user types where the dialog puts the focus: its name box.
+            auto* name = qobject_cast<QLineEdit*>(dialog->focusWidget());
             if (!name || !name->hasFocus())
                 return;
             // The dialog lists the folder on a thread of its own; a user types once the files
@@ -780,6 +781,27 @@ private slots:
         userClick(controlOf<QPushButton>(form.get(), "BitBtn1"));
         QCOMPARE(mapEditorState().tileCount, 25);
         QCOMPARE(leftOnScreen, QStringList());
+    }
+
+    // The sheet dialog offers PNG pictures only, named in Russian, names a PNG picture so in its
+    // detail view, and loads the sheet typed into it.
+    void sheetDialogNamesItsFilesInRussian()
+    {
+        const QString path = writeSheet(QStringLiteral("tiles.png"), tiledSheet({160, 160}, 5, 5));
+        QStringList filters;
+        QString kind;
+        ModalAnswers answers;
+        answers.onFileDialog([&](QFileDialog* dialog) {
+            filters = fileFiltersShown(dialog);
+            kind = fileKindShown(dialog, QStringLiteral("tiles.png"));
+            answerByTyping(dialog, path);
+        });
+        click("BitBtn4");
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(filters, QStringList(QStringLiteral("Рисунок PNG (*.png)")));
+        QCOMPARE(kind, QStringLiteral("Рисунок PNG"));
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(mapEditorState().projectRoot, project() + QStringLiteral("/"));
     }
 
     void entryAndExitTogglesReleaseEachOther()

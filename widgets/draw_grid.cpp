@@ -56,23 +56,12 @@ SideSamples sideSamples(int cellLength, int sourceStart, int sourceLength, int s
     return side;
 }
 
-// The cells of a side that reach onto an extent of the surface, and those that lie wholly on it.
-int cellsReaching(int extent, int step)
-{
-    return (extent + step - 1) / step;
-}
-
-int wholeCellsWithin(int extent, int cell, int step)
-{
-    return extent < cell ? 0 : (extent - cell) / step + 1;
-}
-
-// Copies the tiles of one row of cells, each w × h pixels, a line of the surface at a time:
+// Copies the tiles of one row of cells, each w × h pixels, a line of the picture at a time:
 // tiles[c], where not null, into the cell whose top-left pixel is at firstLine + c · (w + 1).
 // The cells are narrow, so the narrowest and the common tile widths get a copy whose length
 // the compiler knows, made without a call and a vector register at a time.
 template <int FixedWidth>
-void copyLinesOfWidth(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsizetype surfaceLine,
+void copyLinesOfWidth(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsizetype pictureLine,
                       int width, int height)
 {
     if constexpr (FixedWidth > 0)
@@ -80,7 +69,7 @@ void copyLinesOfWidth(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qs
     const int step = width + 1;
     const int count = int(tiles.size());
     QRgb* line = firstLine;
-    for (int y = 0; y < height; ++y, line += surfaceLine) {
+    for (int y = 0; y < height; ++y, line += pictureLine) {
         const qsizetype tileLine = qsizetype(y) * width;
         QRgb* out = line;
         for (int c = 0; c < count; ++c, out += step) {
@@ -94,28 +83,28 @@ void copyLinesOfWidth(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qs
     }
 }
 
-void copyCellLines(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsizetype surfaceLine,
+void copyCellLines(const std::vector<const QRgb*>& tiles, QRgb* firstLine, qsizetype pictureLine,
                    QSize cell)
 {
     const int w = cell.width();
     const int h = cell.height();
     switch (w) {
     case 1:
-        return copyLinesOfWidth<1>(tiles, firstLine, surfaceLine, w, h);
+        return copyLinesOfWidth<1>(tiles, firstLine, pictureLine, w, h);
     case 2:
-        return copyLinesOfWidth<2>(tiles, firstLine, surfaceLine, w, h);
+        return copyLinesOfWidth<2>(tiles, firstLine, pictureLine, w, h);
     case 3:
-        return copyLinesOfWidth<3>(tiles, firstLine, surfaceLine, w, h);
+        return copyLinesOfWidth<3>(tiles, firstLine, pictureLine, w, h);
     case 4:
-        return copyLinesOfWidth<4>(tiles, firstLine, surfaceLine, w, h);
+        return copyLinesOfWidth<4>(tiles, firstLine, pictureLine, w, h);
     case 8:
-        return copyLinesOfWidth<8>(tiles, firstLine, surfaceLine, w, h);
+        return copyLinesOfWidth<8>(tiles, firstLine, pictureLine, w, h);
     case 16:
-        return copyLinesOfWidth<16>(tiles, firstLine, surfaceLine, w, h);
+        return copyLinesOfWidth<16>(tiles, firstLine, pictureLine, w, h);
     case 32:
-        return copyLinesOfWidth<32>(tiles, firstLine, surfaceLine, w, h);
+        return copyLinesOfWidth<32>(tiles, firstLine, pictureLine, w, h);
     default:
-        return copyLinesOfWidth<0>(tiles, firstLine, surfaceLine, w, h);
+        return copyLinesOfWidth<0>(tiles, firstLine, pictureLine, w, h);
     }
 }
 
@@ -129,7 +118,6 @@ struct DrawGrid::StretchedTile
     QRect covered; // in the cell; empty when the tile draws nothing
     std::vector<QRgb> pixels;
 
-    StretchedTile() = default;
     StretchedTile(const QImage& opaque, const QRect& sourceRect, QSize cell)
     {
         if (sourceRect.isEmpty() || cell.isEmpty() || opaque.isNull())
@@ -470,76 +458,6 @@ void DrawGrid::paintCell(int column, int row, const QImage& source, const QRect&
         update(changed);
 }
 
-void DrawGrid::paintCells(const QImage& source, std::span<const QRect> sourceRects,
-                          std::span<const std::int32_t> numbers, int stride, int columns, int rows)
-{
-    if (cellSource_) {
-        update();
-        return;
-    }
-    fitSurfaceToWidget();
-    if (source.isNull() || cellWidth_ == 0 || cellHeight_ == 0)
-        return;
-    // Only the cells that reach onto the surface.
-    const int columnStep = cellWidth_ + 1;
-    const int rowStep = cellHeight_ + 1;
-    columns = std::min({columns, columnCount_, cellsReaching(surface_.width(), columnStep)});
-    rows = std::min({rows, rowCount_, cellsReaching(surface_.height(), rowStep)});
-    if (columns <= 0 || rows <= 0 || stride < 0 ||
-        std::size_t(columns - 1) * std::size_t(stride) + std::size_t(rows) > numbers.size())
-        return;
-    // Cells that lie wholly on the surface take the short way; those cut off at its edge the
-    // one paintCell takes.
-    const int wholeColumns =
-        std::min(columns, wholeCellsWithin(surface_.width(), cellWidth_, columnStep));
-    const int wholeRows = std::min(rows, wholeCellsWithin(surface_.height(), cellHeight_, rowStep));
-
-    // Each tile is stretched when a cell first shows it. The pixels of one that covers the
-    // whole cell are kept at hand by number, for the cells that lie wholly on the surface.
-    const QImage& pixels = opaqueSource(source);
-    const QSize cell(cellWidth_, cellHeight_);
-    const std::uint32_t tileCount = std::uint32_t(sourceRects.size());
-    std::vector<StretchedTile> tiles(tileCount);
-    // Two marks that no tile's pixels can be: not stretched yet, and covers part of the cell.
-    static const QRgb marks[2] = {};
-    const QRgb* const notStretched = &marks[0];
-    const QRgb* const coversPart = &marks[1];
-    std::vector<const QRgb*> wholeTiles(tileCount, notStretched); // or null: draws nothing
-    const auto stretch = [&](std::uint32_t n) {
-        tiles[n] = StretchedTile(pixels, sourceRects[n], cell);
-        if (tiles[n].covered.isEmpty())
-            wholeTiles[n] = nullptr;
-        else if (tiles[n].covered == QRect(QPoint(0, 0), cell))
-            wholeTiles[n] = tiles[n].pixels.data();
-        else
-            wholeTiles[n] = coversPart;
-        return wholeTiles[n];
-    };
-
-    // A cell that lies wholly on the surface and whose tile covers all of it, as most do, is
-    // written a line of the surface at a time, left to right along its row of cells; any other
-    // the way paintCell writes it.
-    QRgb* const origin = reinterpret_cast<QRgb*>(surface_.bits());
-    const qsizetype surfaceLine = surface_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    std::vector<const QRgb*> rowTiles(columns, nullptr); // whole tiles' pixels, or null
-    for (int row = 0; row < rows; ++row) {
-        const int fastColumns = row < wholeRows ? wholeColumns : 0;
-        for (int column = 0; column < columns; ++column) {
-            const std::uint32_t n = std::uint32_t(numbers[std::size_t(column) * stride + row]);
-            const QRgb* tile = n < tileCount ? wholeTiles[n] : nullptr;
-            if (tile == notStretched)
-                tile = stretch(n);
-            if (tile && (tile == coversPart || column >= fastColumns)) {
-                copyIntoSurface(tiles[n], QPoint(column * columnStep, row * rowStep));
-                tile = nullptr;
-            }
-            rowTiles[column] = tile;
-        }
-        copyCellLines(rowTiles, origin + qsizetype(row) * rowStep * surfaceLine, surfaceLine, cell);
-    }
-    update(QRect(0, 0, columns * columnStep, rows * rowStep));
-}
-
 // Copies the tile's covered pixels into the cell whose top-left corner is at `at`, as far as
 // the surface reaches, and returns the surface's rectangle that changed.
 QRect DrawGrid::copyIntoSurface(const StretchedTile& tile, QPoint at)
@@ -749,10 +667,11 @@ void DrawGrid::mouseDoubleClickEvent(QMouseEvent*)
 void DrawGrid::keyPressEvent(QKeyEvent* event)
 {
     QScrollArea* area = scrollArea();
-    const int shownHeight = area ? area->viewport()->height() : height();
-    const int pageRows = shownHeight / (cellHeight_ + 1);
+    // A page is what the area shows, at the grid's zoom.
+    const int rows = pageRowCount(area ? area->viewport()->height() : height(), 0, rowCount_,
+                                  [this](int row) { return cellRect(0, row).bottom() + 1; });
     const auto target = keyMoveTarget(event->key(), event->modifiers(), current_,
-                                      QRect(0, 0, columnCount_, rowCount_), pageRows);
+                                      QRect(0, 0, columnCount_, rowCount_), rows);
     if (!target) {
         QWidget::keyPressEvent(event);
         return;

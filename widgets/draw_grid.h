@@ -81,12 +81,6 @@ public:
     // as a plain blit does). An empty sourceRect draws nothing; parts of sourceRect outside
     // the source leave the cell's pixels as they were.
     void paintCell(int column, int row, const QImage& source, const QRect& sourceRect);
-    // Paints the cells of columns 0 to columns − 1 and rows 0 to rows − 1 from one source, as
-    // paintCell would one by one: cell (c, r) takes sourceRects[numbers[c · stride + r]], and a
-    // number outside sourceRects paints nothing. Each source rectangle is stretched once, however
-    // many cells show it. Paints nothing when numbers does not hold every cell asked for.
-    void paintCells(const QImage& source, std::span<const QRect> sourceRects,
-                    std::span<const std::int32_t> numbers, int stride, int columns, int rows);
     // What the cells show, read from a table at each paint: cell (c, r) shows
     // sourceRects[tileAt(c, r)] of sheet stretched to the cell, as paintCell would draw it, or
     // white when the number is outside sourceRects.
@@ -98,7 +92,7 @@ public:
     };
     // From now on the cells show what the source holds, as if each were painted now; cells
     // that the grid gains later stay empty, as on a painted surface, until the source is set
-    // again or they are painted. paintCell and paintCells then paint from the source only.
+    // again or they are painted. paintCell then paints from the source only.
     // Call it again whenever the sheet or its rectangles change.
     void setCellSource(CellSource source);
     bool hasCellSource() const { return cellSource_.has_value(); }

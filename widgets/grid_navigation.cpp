@@ -4,6 +4,15 @@
 
 #include <algorithm>
 
+int pageRowCount(int shownHeight, int firstRow, int rowCount,
+                 const std::function<int(int row)>& rowEnd)
+{
+    int rows = 0;
+    for (int row = firstRow; row < rowCount && rowEnd(row) <= shownHeight; ++row)
+        ++rows;
+    return std::max(1, rows);
+}
+
 std::optional<QPoint> keyMoveTarget(int key, Qt::KeyboardModifiers modifiers, QPoint current,
                                     const QRect& selectable, int pageRows)
 {
@@ -35,10 +44,10 @@ std::optional<QPoint> keyMoveTarget(int key, Qt::KeyboardModifiers modifiers, QP
             target.ry() = selectable.bottom();
         break;
     case Qt::Key_PageUp:
-        target.ry() = control ? selectable.top() : target.y() - std::max(1, pageRows);
+        target.ry() = control ? selectable.top() : target.y() - pageRows;
         break;
     case Qt::Key_PageDown:
-        target.ry() = control ? selectable.bottom() : target.y() + std::max(1, pageRows);
+        target.ry() = control ? selectable.bottom() : target.y() + pageRows;
         break;
     default:
         return std::nullopt;

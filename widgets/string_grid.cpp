@@ -305,8 +305,10 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent*)
 
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
+    const int pageRows = pageRowCount(height(), fixedRows_, rowCount_,
+                                      [this](int row) { return rowTop(row) + rowHeights_[row]; });
     const auto target =
-        keyMoveTarget(event->key(), event->modifiers(), current_, selectableCells(), pageRows());
+        keyMoveTarget(event->key(), event->modifiers(), current_, selectableCells(), pageRows);
     if (!target) {
         QWidget::keyPressEvent(event);
         return;
@@ -385,18 +387,6 @@ int StringGrid::rowTop(int row) const
     for (int i = 0; i < row; ++i)
         top += rowHeights_[i] + 1;
     return top;
-}
-
-int StringGrid::pageRows() const
-{
-    // The non-fixed rows that fit whole below the fixed ones.
-    int rows = 0;
-    for (int row = fixedRows_; row < rowCount_; ++row) {
-        if (rowTop(row) + rowHeights_[row] > height())
-            break;
-        ++rows;
-    }
-    return std::max(1, rows);
 }
 
 bool StringGrid::selectCell(QPoint cell, bool keepRange)

@@ -91,7 +91,6 @@ private:
     QRect selectableCells() const;
     int columnLeft(int column) const;
     int rowTop(int row) const;
-    int pageRows() const;
     bool selectCell(QPoint cell, bool keepRange);
     void resetCurrentCell();
     void fitColumnToText(int column, int row, const QString& text);

@@ -272,10 +272,7 @@ MapEditorState openedState(const MapDocument& document, const QByteArray& bytes,
         try {
             return mapEditorStateOf(document, load, session);
         } catch (const KitError& error) {
-            QString reason = error.text();
-            if (reason.endsWith(QLatin1Char('.')))
-                reason.chop(1);
-            throw KitError(mapOpeningRefusal(path, reason));
+            throw KitError(mapOpeningRefusal(path, withoutClosingPeriod(error.text())));
         }
     }();
     opened.documentPath = path;

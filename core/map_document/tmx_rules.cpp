@@ -1,5 +1,6 @@
 #include "core/map_document/tmx_rules.h"
 
+#include "core/kit_error.h"
 #include "core/map_document/document_refusal.h"
 #include "core/map_document/map_document_limits.h"
 #include "core/map_document/tmx_names.h"
@@ -533,12 +534,11 @@ void takeLevelName(const ParsedMap& map, MapDocument& document)
     const auto found = map.properties.constFind(QLatin1String(tmx::kLevelName));
     if (found == map.properties.constEnd())
         return;
-    QString refusal = levelNameRefusal(found->value);
-    if (!refusal.isEmpty()) {
-        refusal.chop(1); // the refusal's own closing period; the sentence adds one
-        refuse(QStringLiteral("свойство карты %1: %2").arg(QLatin1String(tmx::kLevelName), refusal),
+    const QString refusal = levelNameRefusal(found->value);
+    if (!refusal.isEmpty())
+        refuse(QStringLiteral("свойство карты %1: %2")
+                   .arg(QLatin1String(tmx::kLevelName), withoutClosingPeriod(refusal)),
                found->line);
-    }
     document.levelName = found->value;
 }
 

@@ -577,10 +577,8 @@ void saveProjectDocument(const QString& projectFolder)
     try {
         replaceFilesTogether({{path, bytes}});
     } catch (const FileError& error) {
-        QString reason = error.text();
-        if (!reason.endsWith(QLatin1Char('.')))
-            reason += QLatin1Char('.');
-        throw KitError(QStringLiteral("Проект не сохранён в %1: %2").arg(fileQuoted(path), reason));
+        throw KitError(QStringLiteral("Проект не сохранён в %1: %2")
+                           .arg(fileQuoted(path), withClosingPeriod(error.text())));
     }
     projectDocumentState() = {projectFolder, std::move(work)};
 }

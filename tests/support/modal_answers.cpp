@@ -1,14 +1,64 @@
 #include "support/modal_answers.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <algorithm>
+
+void answerByTyping(QFileDialog* dialog, const QString& path)
+{
+    auto* nameBox = qobject_cast<QLineEdit*>(dialog->focusWidget());
+    if (!nameBox) {
+        dialog->reject();
+        return;
+    }
+    QTest::keyClick(nameBox, Qt::Key_A, Qt::ControlModifier);
+    // Letters without a key of their own on a test keyboard (Cyrillic) too.
+    for (const QChar character : path)
+        QTest::sendKeyEvent(QTest::Click, nameBox, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    QTest::keyClick(nameBox, Qt::Key_Return);
+}
+
+QStringList fileFiltersShown(QFileDialog* dialog)
+{
+    // Qt's own box of file types, as a user finds it on screen.
+    QStringList shown;
+    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+    return shown;
+}
+
+QString fileKindShown(QFileDialog* dialog, const QString& fileName)
+{
+    // Qt's own controls of the dialog, as a user finds them on screen.
+    auto* detailView = dialog->findChild<QAbstractButton*>(QStringLiteral("detailModeButton"));
+    auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!detailView || !details)
+        return {};
+    QTest::mouseClick(detailView, Qt::LeftButton);
+    if (!details->isVisible())
+        return {};
+    enum Column { name, size, kind, date }; // as the view shows them
+    QString shown;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            const QAbstractItemModel* files = details->model();
+            const QModelIndex folder = details->rootIndex();
+            for (int row = 0; row < files->rowCount(folder); ++row)
+                if (files->index(row, name, folder).data().toString() == fileName)
+                    shown = files->index(row, kind, folder).data().toString();
+            return !shown.isEmpty();
+        },
+        20000);
+    return listed ? shown : QString();
+}
 
 ModalAnswers::ModalAnswers()
 {
@@ -113,31 +163,16 @@ void ModalAnswers::poll()
             return;
         }
         const std::optional<QString> answer = next.path;
-        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!answer || !nameEdit) {
+        if (!answer) {
             dialog->reject();
             return;
         }
         // From a timer of its own, so that a question the dialog asks on the way (whether to
         // replace a file) is answered too.
         QPointer<QFileDialog> shown(dialog);
-        QTimer::singleShot(0, dialog, [shown, nameEdit, typed = *answer] {
-            if (!shown)
-                return;
-            // A user types with the name field focused, which drops whatever an earlier opening
-            // of the same dialog left selected in its file list; typed here without the focus,
-            // the old selection would win over the typed name.
-            if (auto* list = shown->findChild<QAbstractItemView*>(QStringLiteral("listView")))
-                list->clearSelection();
-            nameEdit->setText(typed);
-            auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            QPushButton* accept =
-                buttons ? buttons->button(shown->acceptMode() == QFileDialog::AcceptSave
-                                              ? QDialogButtonBox::Save
-                                              : QDialogButtonBox::Open)
-                        : nullptr;
-            if (accept)
-                accept->click();
+        QTimer::singleShot(0, dialog, [shown, typed = *answer] {
+            if (shown)
+                answerByTyping(shown, typed);
         });
         return;
     }

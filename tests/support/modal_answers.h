@@ -15,14 +15,27 @@ class QWidget;
 
 // Answers the modal windows that the code under test opens, as a user would, while that code
 // waits in their event loop. Keep one alive around every action that may open one:
-// - a file dialog takes the next queued answer (a path typed into its name field and
-//   confirmed with Enter, Escape, or an action of the test's own on the dialog); with no
-//   answer queued it is cancelled;
+// - a file dialog takes the next queued answer (a path typed over what its focused name box
+//   holds and confirmed with Enter, Escape, or an action of the test's own on the dialog); with
+//   no answer queued it is cancelled;
 // - a message box is read (text, icon, title, buttons) and answered with the next queued
 //   button, clicked with the mouse; with none queued it is closed with its OK button, or as its
 //   close box closes it;
 // - any other modal window runs the next queued window action, from a timer of its own so
 //   that the action may itself open further modal windows.
+// As a user answers a file dialog: types the path over what the name box holds (the box the
+// dialog focuses when it opens) and presses Enter. A dialog with the focus elsewhere is
+// cancelled.
+void answerByTyping(QFileDialog* dialog, const QString& path);
+
+// The filters the dialog offers in its file type box, in their order.
+QStringList fileFiltersShown(QFileDialog* dialog);
+
+// The kind of a file as the dialog's detail view shows it, in the dialog's current folder: the
+// view chosen with its button as a user chooses it, and read once the file is listed with its
+// kind. Empty when the file is not listed within the time.
+QString fileKindShown(QFileDialog* dialog, const QString& fileName);
+
 class ModalAnswers : public QObject
 {
     Q_OBJECT
