@@ -333,8 +333,8 @@ private slots:
         for (int i = 0; i < 350000; ++i)
             attributes += " a" + QByteArray::number(i) + "=\"\"";
         QTest::newRow("attributes filling the 4 MB")
-            << "<brelvantProject version=\"2\">\n<engine" + attributes + "/></brelvantProject>"
-            << "у элемента в строке 2 больше 32 атрибутов";
+            << "<brelvantProject version=\"2\"" + attributes + "/>"
+            << "у элемента в строке 1 больше 32 атрибутов";
     }
     void refusedProjectDocumentChangesNothing()
     {

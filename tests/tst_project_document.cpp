@@ -3,7 +3,6 @@
 // and what a failed save leaves.
 #include "core/kit_error.h"
 #include "core/project_document/project_document.h"
-#include "core/project_document/project_document_schema.h"
 #include "support/file_size_limit.h"
 #include "support/temp_project.h"
 
@@ -361,7 +360,7 @@ private slots:
         row("a number with a plus", changed("frames=\"4\"", "frames=\"+4\""),
             "должен быть целым числом");
         row("a flag that is no flag", changed("burstFire=\"true\"", "burstFire=\"yes\""),
-            "должен быть true или false");
+            "атрибут «burstFire» в строке 69 равен «yes», а должен быть «true» или «false»");
         row("a text too long", changed("file=\"Игра 1\"", "file=\"" + QByteArray(4097, 'x') + "\""),
             "атрибут «file» элемента «code» в строке 70 длиннее 4096 знаков");
         row("a long text quoted shortened",

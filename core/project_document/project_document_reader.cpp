@@ -249,7 +249,7 @@ private:
             return true;
         if (text == QLatin1String("false"))
             return false;
-        refuse(QStringLiteral("атрибут %1 в строке %2 равен %3, а должен быть true или false")
+        refuse(QStringLiteral("атрибут %1 в строке %2 равен %3, а должен быть «true» или «false»")
                    .arg(quotedName(name))
                    .arg(line())
                    .arg(quotedText(text)));
