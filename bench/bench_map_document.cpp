@@ -7,13 +7,13 @@
 #include "core/map_document/tmx_reader.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
+#include "xml_tokens.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
@@ -82,13 +82,8 @@ void TokenizeTheDocument(benchmark::State& run)
         QFile file(f.documentPath);
         if (!file.open(QIODevice::ReadOnly))
             run.SkipWithError("cannot read the document");
-        QXmlStreamReader xml(file.readAll());
-        qint64 tokens = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            ++tokens;
-        }
-        if (xml.hasError())
+        const std::optional<qint64> tokens = xmlTokens(file.readAll());
+        if (!tokens)
             run.SkipWithError("the document is no XML");
         benchmark::DoNotOptimize(tokens);
     }

@@ -69,6 +69,8 @@ QString xmlMessageInRussian(const QString& message)
         {R"(Opening and ending tag mismatch\.?)", "открывающий и закрывающий теги не совпадают"},
         {R"(Extra content at end of document\.?)", "после конца документа есть лишний текст"},
         {R"(Invalid XML character\.?)", "недопустимый в XML символ"},
+        {R"(Encountered incorrectly encoded content\.?)",
+         "в тексте есть байты не в кодировке документа"},
         {R"(Invalid XML name\.?)", "недопустимое имя XML"},
         {R"(Invalid XML version string\.?)", "недопустимая строка версии XML"},
         {R"(Unsupported XML version\.?)", "версия XML не поддерживается"},

@@ -314,13 +314,35 @@ private slots:
         resetProjectWork();
     }
 
-    // A damaged document is refused with a message naming the file and the reason: the
-    // field, the work in memory and the dialog stay.
-    void damagedProjectDocumentIsRefused()
+    // A document that cannot be taken is refused with a message naming the file and the
+    // reason: the field, the work in memory and the dialog stay. Many attributes on one element
+    // are refused before the XML reader, whose time grows with their square, sees them.
+    void refusedProjectDocumentChangesNothing_data()
     {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged") << QByteArray("<brelvantProject version=\"1\"><engine>")
+                                 << "файл обрывается";
+        QTest::newRow("of a newer version")
+            << QByteArray("<brelvantProject version=\"3\"><palette/></brelvantProject>")
+            << "это файл проекта версии 3, а этот набор читает только версии 1 и 2";
+        QTest::newRow("in a namespace")
+            << QByteArray("<brelvantProject version=\"2\" xmlns=\"urn:brelvant\"/>")
+            << "лишний атрибут «xmlns»";
+        QByteArray attributes;
+        for (int i = 0; i < 350000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("attributes filling the 4 MB")
+            << "<brelvantProject version=\"2\"" + attributes + "/>"
+            << "у элемента в строке 1 больше 32 атрибутов";
+    }
+    void refusedProjectDocumentChangesNothing()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, reason);
         resetProjectWork();
         launcher_->setProjectFolderText(QStringLiteral("/earlier"));
-        QVERIFY(writeAll(at("q/project.brelvant"), "<brelvantProject version=\"1\"><engine>"));
+        QVERIFY(writeAll(at("q/project.brelvant"), document));
         linkerState().work.stages = QStringList{QStringLiteral("в памяти")};
         bool stayed = false;
         const QStringList messages = openDialog([&](QWidget* dialog) {
@@ -334,7 +356,7 @@ private slots:
         QVERIFY2(
             messages.first().startsWith(
                 QStringLiteral("Файл проекта \"%1\" не открыт: ").arg(at("q/project.brelvant"))) &&
-                messages.first().contains(QStringLiteral("файл обрывается")),
+                messages.first().contains(reason),
             qPrintable(messages.first()));
         QVERIFY(stayed);
         QCOMPARE(field(), QStringLiteral("/earlier"));

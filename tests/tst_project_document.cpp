@@ -1,5 +1,6 @@
 // The project document: the engine editor's and the linker's work in project.brelvant, its
-// round trip, what reading refuses and what a failed save leaves.
+// round trip, the documents of version 1, what a document may leave out, what reading refuses
+// and what a failed save leaves.
 #include "core/kit_error.h"
 #include "core/project_document/project_document.h"
 #include "support/file_size_limit.h"
@@ -66,7 +67,30 @@ QString bothTexts(const ProjectWork& a, const ProjectWork& b, const QString& fol
                              projectDocumentBytes(b, folder));
 }
 
+// A document as the kit wrote it before version 2: filledWork("/p") in version 1.
+QByteArray versionOneDocument()
+{
+    return readAll(QStringLiteral(KIT_TEST_DATA_DIR "/project_version1.brelvant"));
+}
+
+QByteArray asVersionTwo(QByteArray versionOne)
+{
+    return versionOne.replace("<brelvantProject version=\"1\">", "<brelvantProject version=\"2\">");
+}
+
+// One element with `count` attributes, a0="" a1="" and on.
+QByteArray manyAttributes(int count)
+{
+    QByteArray attributes;
+    attributes.reserve(count * 10);
+    for (int i = 0; i < count; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    return attributes;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ProjectWork)
 
 class ProjectDocumentTest : public QObject
 {
@@ -82,7 +106,7 @@ private slots:
         const ProjectWork work = filledWork(folder);
         const QByteArray bytes = projectDocumentBytes(work, folder);
         QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<brelvantProject version=\"1\">"));
+                                 "<brelvantProject version=\"2\">"));
         QVERIFY(bytes.contains("sheet=\"res/hero.png\""));
         QVERIFY(bytes.contains("sheet=\"cursor.png\""));
         const ProjectWork read = parseProjectDocument(bytes, folder);
@@ -90,6 +114,78 @@ private slots:
         QCOMPARE(projectDocumentBytes(read, folder), bytes);
         // The design's empty work too.
         QCOMPARE(parseProjectDocument(projectDocumentBytes({}, folder), folder), ProjectWork());
+    }
+
+    // A document of version 1, as the kit wrote it, opens with the same work and is saved as
+    // version 2, each element and attribute as it was.
+    void versionOneOpensAndIsSavedAsVersionTwo()
+    {
+        const QByteArray versionOne = versionOneDocument();
+        QVERIFY(versionOne.contains("<brelvantProject version=\"1\">"));
+        QVERIFY(parseProjectDocument(versionOne, QStringLiteral("/p")) ==
+                filledWork(QStringLiteral("/p")));
+
+        TempProject project;
+        const QString path = project.path() + QStringLiteral("/project.brelvant");
+        QVERIFY(writeAll(path, versionOne));
+        QVERIFY(loadProjectDocument(project.path()));
+        QVERIFY(currentProjectWork() == filledWork(project.path()));
+        QVERIFY(!hasUnsavedProjectChanges());
+        saveProjectDocument(project.path());
+        QCOMPARE(readAll(path), asVersionTwo(versionOne));
+    }
+
+    // What a document leaves out keeps the fresh work's value: an element, an attribute, a
+    // table's entries, the stage list.
+    void absentPartsKeepTheirDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<ProjectWork>("work");
+        const QByteArray start = "<?xml version=\"1.0\"?>\n<brelvantProject version=\"2\">";
+        ProjectWork work;
+        QTest::newRow("nothing but the root")
+            << QByteArray("<brelvantProject version=\"2\"/>") << work;
+        QTest::newRow("version 1, empty sections")
+            << QByteArray("<brelvantProject version=\"1\"><engine/><linker/></brelvantProject>")
+            << work;
+
+        work = {};
+        work.engine.hero.frameCount = 5;
+        work.engine.cursorNumbers[1] = 7;
+        QTest::newRow("sprites with some attributes")
+            << start + "<engine><sprite role=\"hero\" frames=\"5\"/><sprite role=\"cursor\" "
+                       "attack=\"7\"/></engine></brelvantProject>"
+            << work;
+
+        work = {};
+        work.engine.weaponValues[3] = -2;
+        work.engine.codeFileName = QStringLiteral("Игра");
+        QTest::newRow("weapon and code, no sprites or keys")
+            << start + "<engine><weapon enemyEffect=\"-2\"/><code file=\"Игра\"/></engine>"
+                       "</brelvantProject>"
+            << work;
+
+        work = {};
+        work.linker.stages = {QStringLiteral("Лес"), QString()};
+        QTest::newRow("stages, one without a name, no transitions")
+            << start + "<linker><stage name=\"Лес\"/><stage/></linker></brelvantProject>" << work;
+
+        work = {};
+        work.engine.heroStoryboard[23] = QStringLiteral("9");
+        QByteArray boxes;
+        for (int i = 0; i < 23; ++i)
+            boxes += "<box/>";
+        QTest::newRow("the storyboard's boxes without their texts")
+            << start + "<engine><sprite role=\"hero\">" + boxes +
+                   "<box text=\"9\"/></sprite></engine></brelvantProject>"
+            << work;
+    }
+    void absentPartsKeepTheirDefaults()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(ProjectWork, work);
+        const ProjectWork read = parseProjectDocument(document, QStringLiteral("/p"));
+        QVERIFY2(read == work, qPrintable(bothTexts(work, read, QStringLiteral("/p"))));
     }
 
     // Through the states and the file: saved, read back into fresh states, saved again
@@ -160,19 +256,27 @@ private slots:
                 qFatal("no %s in the document", from.constData());
             return bytes.replace(bytes.indexOf(from), from.size(), to);
         };
-        const auto row = [](const char* name, const QByteArray& bytes, const char* reason) {
+        const auto row = [](const char* name, const QByteArray& bytes, const QByteArray& reason) {
             QTest::newRow(name) << bytes << QString::fromUtf8(reason);
         };
         row("empty", QByteArray(), "файл обрывается в строке 1");
         row("truncated", good.left(good.size() / 2), "файл обрывается");
         row("damaged", changed("<linker", "<linker <"), "ошибка XML в строке");
-        row("binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "ошибка XML");
+        row("binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+            "в строке 1 есть байты, которых нет в кодировке UTF-8");
         row("not a project", "<?xml version=\"1.0\"?><map version=\"1\"/>",
             "это не файл проекта: корневой элемент «map»");
-        row("version 2", changed("version=\"1\">", "version=\"2\">"),
-            "версия файла проекта «2», а набор читает только версию 1");
-        row("version 0", changed("version=\"1\">", "version=\"0\">"), "версия файла проекта «0»");
-        row("no version", changed(" version=\"1\">", ">"),
+        row("version 3", changed("version=\"2\">", "version=\"3\">"),
+            "это файл проекта версии 3, а этот набор читает только версии 1 и 2; его записал "
+            "набор новее");
+        row("version 3 with parts this kit does not know",
+            changed("version=\"2\">", "version=\"3\" colour=\"red\"><palette/>"),
+            "это файл проекта версии 3");
+        row("version 0", changed("version=\"2\">", "version=\"0\">"),
+            "версия файла проекта «0», а набор читает только версии 1 и 2");
+        row("a version that is no number", changed("version=\"2\">", "version=\"2.0\">"),
+            "версия файла проекта «2.0»");
+        row("no version", changed(" version=\"2\">", ">"),
             "у элемента «brelvantProject» в строке 2 нет атрибута «version»");
         row("a DTD", changed("<brelvantProject", "<!DOCTYPE brelvantProject>\n<brelvantProject"),
             "файл объявляет DTD");
@@ -193,27 +297,53 @@ private slots:
         row("text between elements", changed("<linker", "слово<linker"), "текст между элементами");
         row("something after the project", good + "<more/>", "ошибка XML");
         row("25 hero boxes", changed("<box ", "<box text=\"\"/><box "),
-            "элементов «box» больше 24");
+            "элементов «box» (раскадровка героя) больше 24");
         row("23 hero boxes", changed("<box text=\"0,1\"/>", ""),
-            "элементов «box» 23, а должно быть 24");
-        row("11 keys", changed("<key ", "<key text=\"\"/><key "), "элементов «key» больше 10");
+            "элементов «box» (раскадровка героя) 23, а должно быть 24 или ни одного (они "
+            "кончаются в строке 29)");
+        row("11 keys", changed("<key ", "<key text=\"\"/><key "),
+            "элементов «key» (таблица клавиш) больше 10");
         row("15 transitions",
             changed("</linker>", "<transition from=\"\" condition=\"\" to=\"\"/></linker>"),
-            "переходов больше 14");
+            "элементов «transition» (таблица переходов) больше 14");
         row("13 transitions", changed("<transition from=\"Etap0\" condition=\"\" to=\"Лес\"/>", ""),
-            "переходов 13, а должно быть 14");
+            "элементов «transition» (таблица переходов) 13, а должно быть 14 или ни одного");
         QByteArray manyStages;
         for (int i = 0; i < 1001; ++i)
             manyStages += "<stage name=\"s\"/>";
-        row("1001 stages", changed("<stage ", manyStages + "<stage "), "этапов больше 1000");
+        row("1001 stages", changed("<stage ", manyStages + "<stage "),
+            "элементов «stage» (список этапов) больше 1000");
         row("a stage after the transitions", changed("</linker>", "<stage name=\"x\"/></linker>"),
-            "лишний элемент «stage»");
-        row("an unknown element", changed("<keys>", "<keys><door/>"), "элемент «door»");
+            "элемент «stage» стоит после «transition», а в файле проекта он идёт раньше");
+        row("a second engine", changed("</engine>", "</engine><engine/>"),
+            "второй элемент «engine», а он бывает только один");
+        row("sprites in another order",
+            changed("role=\"hero\"", "role=\"x\"")
+                .replace("role=\"enemies\"", "role=\"hero\"")
+                .replace("role=\"x\"", "role=\"enemies\""),
+            "элемент «sprite» с ролью «hero» стоит после «sprite» с ролью «enemies»");
+        row("a sprite of a role this kit does not know",
+            changed("role=\"cursor\"", "role=\"boss\""),
+            "элемент «sprite» с ролью «boss», а роли бывают только «hero», «enemies», «cursor»");
+        row("a sprite without its role", changed(" role=\"cursor\"", ""),
+            "у элемента «sprite» в строке 56 нет атрибута «role»");
+        row("an unknown element", changed("<keys>", "<keys><door/>"),
+            "в строке 57 неизвестный элемент «door»");
+        row("an element in another's place", changed("<keys>", "<keys><stage name=\"x\"/>"),
+            "элемент «stage» внутри «keys», а там его не бывает");
         row("an unknown attribute", changed("<keys>", "<keys open=\"1\">"),
-            "лишний атрибут «open»");
-        row("a missing attribute", changed("frames=\"4\"", ""), "нет атрибута «frames»");
-        row("sprites in another order", changed("role=\"hero\"", "role=\"enemies\""),
-            "спрайт «enemies», а ожидался «hero»");
+            "у элемента «keys» в строке 57 лишний атрибут «open»");
+        // Names are taken as written: a namespace is refused as any name the kit does not know.
+        row("a namespace on the root",
+            changed("version=\"2\">", "version=\"2\" xmlns=\"urn:brelvant\">"),
+            "у элемента «brelvantProject» в строке 2 лишний атрибут «xmlns»");
+        row("a namespace prefix declared", changed("<keys>", "<keys xmlns:k=\"urn:k\">"),
+            "лишний атрибут «xmlns:k»");
+        row("a prefixed element",
+            changed("<keys>", "<k:keys xmlns:k=\"urn:k\">").replace("</keys>", "</k:keys>"),
+            "неизвестный элемент «k:keys»");
+        row("a prefixed attribute", changed("<keys>", "<keys k:open=\"1\">"),
+            "лишний атрибут «k:open»");
         row("a path climbing out", changed("res/hero.png", "../hero.png"),
             "путь листа спрайта «../hero.png» в строке 4 ведёт за пределы папки проекта");
         row("a path climbing out midway", changed("res/hero.png", "res/../../x.png"),
@@ -230,9 +360,45 @@ private slots:
         row("a number with a plus", changed("frames=\"4\"", "frames=\"+4\""),
             "должен быть целым числом");
         row("a flag that is no flag", changed("burstFire=\"true\"", "burstFire=\"yes\""),
-            "должен быть true или false");
+            "атрибут «burstFire» в строке 69 равен «yes», а должен быть «true» или «false»");
         row("a text too long", changed("file=\"Игра 1\"", "file=\"" + QByteArray(4097, 'x') + "\""),
-            "длиннее 4096 знаков");
+            "атрибут «file» элемента «code» в строке 70 длиннее 4096 знаков");
+        row("a long text quoted shortened",
+            changed("frames=\"4\"", "frames=\"" + QByteArray(4096, '7') + "\""),
+            "атрибут «frames» в строке 4 равен «" + QByteArray(40, '7') +
+                "…», а должен быть целым числом");
+
+        // Bounds checked before the XML reader sees the markup, whose time grows with the
+        // square of an element's attributes: these take it seconds and minutes.
+        row("100,000 attributes on one element",
+            changed("<keys>", "<keys" + manyAttributes(100000) + ">"),
+            "у элемента в строке 57 больше 32 атрибутов, а в файле проекта таких элементов не "
+            "бывает");
+        row("attributes filling the 4 MB",
+            changed("<keys>", "<keys" + manyAttributes(350000) + ">"),
+            "у элемента в строке 57 больше 32 атрибутов");
+        row("a start tag longer than 1 MB",
+            changed("file=\"Игра 1\"", "file=\"" + QByteArray(1100000, 'x') + "\""),
+            "тег элемента в строке 70 длиннее 1048576 байт");
+
+        // Qt's reader tells line 1 for any bytes it cannot decode, in English.
+        row("bytes that UTF-8 has not", changed("<box text=\"0,1\"/>", "<box text=\"0\xff,1\"/>"),
+            "в строке 5 есть байты, которых нет в кодировке UTF-8");
+        // A document in UTF-16: the markup's bounds are checked on the text, and a lone half of
+        // a pair, which the decoding lets through, is refused as a character XML has not.
+        const auto inUtf16 = [&](const QByteArray& document) {
+            const QString text = QString::fromUtf8(document).replace(
+                QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""));
+            return "\xff\xfe" + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                           text.size() * qsizetype(sizeof(char16_t)));
+        };
+        row("100,000 attributes in UTF-16",
+            inUtf16(changed("<keys>", "<keys" + manyAttributes(100000) + ">")),
+            "у элемента в строке 57 больше 32 атрибутов");
+        row("a lone half of a pair in UTF-16",
+            inUtf16(changed("\"3,1\"", "\"3,1#\""))
+                .replace(QByteArray("#\0", 2), QByteArray("\0\xdc", 2)),
+            "атрибут «text» элемента «box» в строке 6 содержит знак, которого в XML не бывает");
     }
     void badDocumentsAreRefused()
     {
@@ -328,6 +494,15 @@ private slots:
                                                      << "лежит вне папки проекта";
         QTest::newRow("a character XML cannot hold") << "control"
                                                      << "содержит знак";
+        // What the reader would refuse is not saved: the document would not open again.
+        QTest::newRow("a text longer than a document holds")
+            << "long"
+            << "Проект не сохранён: текст «" + QString(40, QLatin1Char('x')) +
+                   "…» (название файла) длиннее 4096 знаков";
+        QTest::newRow("more stages than a document holds")
+            << "stages"
+            << "Проект не сохранён: список этапов — 1001 строка, а файл проекта хранит не больше "
+               "1000.";
     }
     void saveRefusals()
     {
@@ -341,6 +516,11 @@ private slots:
             engineEditorState().work.hero.sheet = QDir::tempPath() + QStringLiteral("/hero.png");
         if (fault == QLatin1String("control"))
             linkerState().work.stages << QStringLiteral("a\x01");
+        if (fault == QLatin1String("long"))
+            engineEditorState().work.codeFileName = QString(4097, QLatin1Char('x'));
+        if (fault == QLatin1String("stages"))
+            for (int i = 0; i < 1001; ++i)
+                linkerState().work.stages << QStringLiteral("Etap%1").arg(i);
         WorkingFolder inProject(project.path());
         try {
             saveProjectDocument(folder);

@@ -6,6 +6,7 @@
 #include "core/map_editor/map_editor_state.h"
 #include "core/project/project_files.h"
 #include "core/project_document/project_document.h"
+#include "core/quoted_text.h"
 #include "core/system_text.h"
 #include "support/file_size_limit.h"
 #include "support/raised_errors.h"
@@ -112,6 +113,8 @@ private slots:
             << QByteArray("<map/><map/>") << "после конца документа есть лишний текст";
         QTest::newRow("entity not declared")
             << QByteArray("<map>&nowhere;</map>") << "сущность «nowhere» не объявлена";
+        QTest::newRow("bytes not of the encoding")
+            << QByteArray("<map>\xff</map>") << "в тексте есть байты не в кодировке документа";
     }
     void xmlReaderErrorsInRussian()
     {
@@ -125,6 +128,33 @@ private slots:
         // The kit's own messages raised on the reader stay as they are.
         reader.raiseError(QStringLiteral("свой текст"));
         QCOMPARE(xmlErrorText(reader), QStringLiteral("свой текст"));
+    }
+
+    // An author's text in a message: whole up to 40 characters, beyond that shortened with "…",
+    // never cutting a character of two UTF-16 units in half.
+    void quotedTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quoted");
+        const QString forty(40, QLatin1Char('x'));
+        const QString pair = QStringLiteral("\U0001F600");
+        QTest::newRow("empty") << QString() << "«»";
+        QTest::newRow("short") << QStringLiteral("Лес") << "«Лес»";
+        QTest::newRow("40 characters") << forty << "«" + forty + "»";
+        QTest::newRow("41 characters") << forty + "y"
+                                       << "«" + forty + "…»";
+        QTest::newRow("4096 characters") << QString(4096, QChar(0x0416)) // Ж
+                                         << "«" + QString(40, QChar(0x0416)) + "…»";
+        QTest::newRow("a pair across the cut") << QString(39, QLatin1Char('x')) + pair + "z"
+                                               << "«" + QString(39, QLatin1Char('x')) + "…»";
+        QTest::newRow("a pair before the cut") << QString(38, QLatin1Char('x')) + pair + "z"
+                                               << "«" + QString(38, QLatin1Char('x')) + pair + "…»";
+    }
+    void quotedTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, quoted);
+        QCOMPARE(quotedText(text), quoted);
     }
 
     // Each cause made for real through the kit's commands: the message tells it in Russian
@@ -164,6 +194,12 @@ private slots:
             << "ошибка XML в строке 1: открывающий и закрывающий теги не совпадают";
         QTest::newRow("an unreadable project document")
             << "unreadable project" << true << "файл не читается: доступ запрещён (нет прав)";
+        QTest::newRow("a project document with bytes not of its encoding")
+            << "undecodable project" << false
+            << "в строке 3 есть байты, которых нет в кодировке UTF-8";
+        QTest::newRow("a project document of a newer version")
+            << "newer project" << false
+            << "это файл проекта версии 3, а этот набор читает только версии 1 и 2";
     }
     void everyCauseIsToldInRussian()
     {
@@ -219,6 +255,11 @@ private slots:
                 bytes.truncate(bytes.indexOf("</engine>"));
             if (cause == QLatin1String("mismatched project"))
                 bytes.replace("</engine>", "</linker>");
+            if (cause == QLatin1String("undecodable project"))
+                bytes = "<?xml version=\"1.0\"?>\n<brelvantProject version=\"2\">\n"
+                        "<linker first=\"\xd0\xbb\xd0\">\n</linker>\n</brelvantProject>\n";
+            if (cause == QLatin1String("newer project"))
+                bytes.replace("version=\"1\"", "version=\"3\"");
             QVERIFY(writeAll(document, bytes));
             if (cause == QLatin1String("unreadable project"))
                 QVERIFY(QFile::setPermissions(document, QFile::WriteOwner));

@@ -6,16 +6,15 @@
 #include "core/project/file_errors.h"
 #include "core/project/regular_file.h"
 #include "core/system_text.h"
+#include "core/xml_markup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -447,94 +446,6 @@ private:
     bool keptTiles_ = false;
 };
 
-// The line of the offset: one more than the line breaks before it.
-template <typename Char> qint64 lineAt(const Char* begin, const Char* at)
-{
-    return 1 + std::count(begin, at, Char('\n'));
-}
-
-template <typename Char> const Char* find(const Char* from, const Char* end, const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    for (const Char* at = from; at + length <= end; ++at) {
-        std::size_t i = 0;
-        while (i < length && at[i] == Char(text[i]))
-            ++i;
-        if (i == length)
-            return at;
-    }
-    return end;
-}
-
-template <typename Char> bool startsWith(const Char* at, const Char* end, const char* text)
-{
-    for (; *text; ++text, ++at)
-        if (at == end || *at != Char(*text))
-            return false;
-    return true;
-}
-
-template <typename Char> const Char* nextOpening(const Char* from, const Char* end)
-{
-    if constexpr (sizeof(Char) == 1) {
-        const void* found = std::memchr(from, '<', std::size_t(end - from));
-        return found ? static_cast<const Char*>(found) : end;
-    } else {
-        return std::find(from, end, Char('<'));
-    }
-}
-
-// The markup scan of checkMarkupBounds() over the characters of one encoding unit: the bytes of
-// an encoding that keeps ASCII as it is, or UTF-16. What is no well-formed markup is left to the
-// reader, which refuses it.
-template <typename Char> void scanMarkup(const Char* const begin, const Char* const end)
-{
-    const Char* at = begin;
-    while ((at = nextOpening(at, end)) != end) {
-        const Char* const opening = at;
-        if (startsWith(at, end, "<!--")) {
-            at = find(at + 4, end, "-->");
-            continue;
-        }
-        if (startsWith(at, end, "<![CDATA[")) {
-            at = find(at + 9, end, "]]>");
-            continue;
-        }
-        if (startsWith(at, end, "<?")) {
-            at = find(at + 2, end, "?>");
-            continue;
-        }
-        if (startsWith(at, end, "<!DOCTYPE"))
-            refuseDocument(QStringLiteral("в файле есть объявление типа документа (DOCTYPE); в "
-                                          "картах его не бывает, и набор такие файлы не открывает"),
-                           lineAt(begin, opening));
-        // A tag: to its closing '>', which a quoted value may hold too.
-        int attributes = 0;
-        Char quote = 0;
-        for (++at; at != end; ++at) {
-            if (quote) {
-                if (*at == quote)
-                    quote = 0;
-            } else if (*at == Char('"') || *at == Char('\'')) {
-                quote = *at;
-            } else if (*at == Char('=')) {
-                if (++attributes > kMostAttributes)
-                    refuseDocument(QStringLiteral("у элемента больше %1 атрибутов; таких "
-                                                  "элементов в картах не бывает")
-                                       .arg(kMostAttributes),
-                                   lineAt(begin, opening));
-            } else if (*at == Char('>')) {
-                break;
-            }
-            if (at - opening > kLongestStartTag)
-                refuseDocument(QStringLiteral("тег элемента длиннее %1 знаков; таких тегов в "
-                                              "картах не бывает")
-                                   .arg(kLongestStartTag),
-                               lineAt(begin, opening));
-        }
-    }
-}
-
 } // namespace
 
 QByteArray documentFileBytes(const QString& path, const QString& what)
@@ -576,16 +487,26 @@ QByteArray documentFileBytes(const QString& path, const QString& what)
 
 void checkMarkupBounds(const QByteArray& bytes)
 {
-    const auto encoding = QStringConverter::encodingForData(bytes, u'<');
-    if (!encoding || *encoding == QStringConverter::Utf8 || *encoding == QStringConverter::Latin1 ||
-        *encoding == QStringConverter::System) {
-        scanMarkup(bytes.constData(), bytes.constData() + bytes.size());
+    const std::optional<MarkupFault> fault =
+        firstMarkupFault(bytes, {kLongestStartTag, kMostAttributes});
+    if (!fault)
         return;
+    switch (fault->kind) {
+    case MarkupFault::Kind::documentType:
+        refuseDocument(QStringLiteral("в файле есть объявление типа документа (DOCTYPE); в "
+                                      "картах его не бывает, и набор такие файлы не открывает"),
+                       fault->line);
+    case MarkupFault::Kind::tooManyAttributes:
+        refuseDocument(QStringLiteral("у элемента больше %1 атрибутов; таких элементов в картах "
+                                      "не бывает")
+                           .arg(kMostAttributes),
+                       fault->line);
+    case MarkupFault::Kind::startTagTooLong:
+        refuseDocument(QStringLiteral("тег элемента длиннее %1 знаков; таких тегов в картах не "
+                                      "бывает")
+                           .arg(kLongestStartTag),
+                       fault->line);
     }
-    // UTF-16 or UTF-32: the scan reads the text the reader will read.
-    QStringDecoder decoder(*encoding);
-    const QString text = decoder(bytes);
-    scanMarkup(text.utf16(), text.utf16() + text.size());
 }
 
 ParsedMap parseMapFile(const QString& path)

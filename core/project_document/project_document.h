@@ -2,31 +2,24 @@
 
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/linker/linker_state.h"
+#include "core/project_document/project_document_limits.h"
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
 // The project document: the engine editor's and the linker's work, kept in one file of the
-// project folder, "project.brelvant". It is XML with a format version from the start:
+// project folder, "project.brelvant". It is XML with a format version on its root:
 //
-//   <brelvantProject version="1">
-//    <engine>
-//     <sprite role="hero" sheet="res/hero.png" frames="4"> 24 × <box text="…"/> </sprite>
-//     <sprite role="enemies" sheet="…" frames="…"> 24 × <box text="…"/> </sprite>
-//     <sprite role="cursor" sheet="…" frames="…" normal="…" attack="…" action="…"/>
-//     <keys> 10 × <key text="…"/> </keys>
-//     <weapon burstFire="false" magazine="…" effect="…" enemyRate="…" enemyEffect="…"/>
-//     <code file="…"/>
-//    </engine>
-//    <linker first="…">
-//     any number of <stage name="…"/>, up to kMostStages
-//     14 × <transition from="…" condition="…" to="…"/>
-//    </linker>
+//   <brelvantProject version="2">
+//    <engine> the three sprites, the key table, the weapon, the code file </engine>
+//    <linker first="…"> the stages in order, the transition table </linker>
 //   </brelvantProject>
 //
-// Every text is an attribute, so that any text a box takes comes back as it was. Sheet paths
-// are relative to the project folder, with "/" between names, and never leave it.
+// project_document_schema.cpp describes every element and attribute, and where each value is
+// kept in the work; a document may leave out any of them, which then keeps its default. Every
+// text is an attribute, so that any text a box takes comes back as it was. Sheet paths are
+// relative to the project folder, with "/" between names, and never leave it.
 
 struct ProjectWork
 {
@@ -40,26 +33,26 @@ struct ProjectWork
 inline constexpr char kProjectDocumentName[] = "project.brelvant";
 QString projectDocumentPath(const QString& projectFolder);
 
-// The format version this kit writes and the only one it reads.
-inline constexpr int kProjectDocumentVersion = 1;
-// The largest document read: far beyond any author's project.
-inline constexpr qint64 kLargestProjectDocument = qint64(4) * 1024 * 1024;
-// The most stages a document may list, and the longest text it may hold in one attribute.
-inline constexpr int kMostStages = 1000;
-inline constexpr int kLongestText = 4096;
+// The format version this kit writes. It reads every version up to this one: version 1 is
+// version 2 with every element and attribute written out.
+inline constexpr int kProjectDocumentVersion = 2;
 
-// The document's bytes for the work in the project folder (UTF-8). Raises a KitError when the
-// work cannot be kept as it is: a sprite sheet outside the project folder, or a text with a
-// character that XML cannot hold.
+// The document's bytes for the work in the project folder (UTF-8), every value written out.
+// Raises a KitError when the work cannot be kept as it is: a sprite sheet outside the project
+// folder, a text with a character that XML cannot hold or longer than kLongestText, more than
+// kMostStages stages.
 QByteArray projectDocumentBytes(const ProjectWork& work, const QString& projectFolder);
 
 // Reads a document's bytes: the work it holds, sheet paths made whole again under the project
 // folder. Pure: touches no file and no state. Raises a KitError with the reason (in lower case,
-// no closing period) for anything but a document of this version that the windows can show:
-// damaged or truncated XML, a DTD or entity of any kind, another version, an unknown element
-// or attribute, a count that is not the design's, more than kMostStages stages, a text longer
-// than kLongestText, a number that is no 32-bit whole number, a path that is absolute or climbs
-// out of the project folder.
+// no closing period) for anything but a document of a version this kit reads that the windows
+// can show: a start tag over the bounds of project_document_limits.h (checked before the XML
+// reader sees it), damaged or truncated XML, a DTD or entity of any kind, a newer or no
+// version, an element or attribute the description does not know (an XML namespace and a
+// prefixed name included), an element out of its place or more often than it may stand, a
+// table of the work with some but not all of its entries, more than kMostStages stages, a text
+// longer than kLongestText, a number that is no 32-bit whole number, a path that is absolute or
+// climbs out of the project folder.
 ProjectWork parseProjectDocument(const QByteArray& bytes, const QString& projectFolder);
 
 // Reads the document of the project folder: none when there is no such file. Raises a
