@@ -10,7 +10,7 @@ packages=(
     tiled
     default-jdk-headless ecj
     xvfb xauth x11-utils libx11-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-wine
 )
 
 missing=()
