@@ -160,6 +160,7 @@ void checkCaptionOnScreen(CutTexts& cut, QWidget* control, const QString& text)
         cut.check(control, text + " (touches the control's edge)", ink.right() + 2, shown.width());
 }
 
+#ifndef KIT_WITHOUT_DESIGN_FONT
 // The rows a text's letters ink, from the line's top: drawn alone on a blank picture.
 std::pair<int, int> inkRows(const QFont& font, const QString& text)
 {
@@ -249,6 +250,8 @@ QStringList overlaps(QWidget* window)
     }
     return found;
 }
+
+#endif
 
 QStringList cutTexts(QWidget* window)
 {
