@@ -21,26 +21,31 @@ if [ -z "$check" ] && [ "$build" = build/default ]; then
 fi
 [ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
 
-# The first display number that is free.
-number=90
-while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
-    number=$((number + 1))
-done
-Xvfb ":$number" -screen 0 800x600x24 -dpi 96 -nolisten tcp -noreset >/dev/null 2>&1 &
-server=$!
+# A display of its own, on a number the server chooses and tells.
 home=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 800x600x24 -dpi 96 -nolisten tcp -noreset 3>"$home/display" \
+    >/dev/null 2>&1 &
+server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$home"' EXIT
-for _ in $(seq 100); do
-    xdpyinfo -display ":$number" >/dev/null 2>&1 && break
+number=""
+for _ in $(seq 200); do
+    number=$(head -n 1 "$home/display" 2>/dev/null || true)
+    [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1 && break
     sleep 0.1
 done
+if [ -z "$number" ] || ! xdpyinfo -display ":$number" >/dev/null 2>&1; then
+    echo "the virtual X display did not start" >&2
+    exit 1
+fi
 
 # The same settings on every machine: the display's own platform and scale, no user settings.
 settings=(HOME="$home" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb DISPLAY=":$number" QT_FONT_DPI=96
           PATH="$PATH")
 for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
     # The X keyboard library hands strndup a counted buffer that the strict check reports.
-    [ -n "${!name:-}" ] && settings+=("$name=${!name//strict_string_checks=1/strict_string_checks=0}")
+    if [ -n "${!name:-}" ]; then
+        settings+=("$name=${!name//strict_string_checks=1/strict_string_checks=0}")
+    fi
 done
 if [ -n "$check" ]; then
     different="$(cd "$build" && pwd)/readme-pictures-different"

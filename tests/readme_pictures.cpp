@@ -116,6 +116,9 @@ QImage heroSheet()
 // Tool tips would show after the mouse has rested for a while, some runs and not others.
 class NoToolTips : public QObject
 {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -370,7 +373,7 @@ private:
 private slots:
     void initTestCase()
     {
-        qApp->installEventFilter(new NoToolTips);
+        qApp->installEventFilter(new NoToolTips(qApp));
         QApplication::setCursorFlashTime(0); // a text cursor that shows, not one that blinks
         lock = std::make_unique<QLockFile>(kPlace + QStringLiteral(".lock"));
         QVERIFY2(lock->tryLock(300000), "another run holds the place of the pictures' project");
