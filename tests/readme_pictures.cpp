@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -152,11 +153,35 @@ private:
                             .convertToFormat(QImage::Format_RGB32));
     }
 
+    // A window made as the launcher makes it, and shown; at the end of the scope closed and
+    // deleted, its variable referring to no window.
+    template <typename Window> static auto opened(Window*& variable)
+    {
+        std::unique_ptr<Window, std::function<void(Window*)>> window(createWindow(variable),
+                                                                     [&variable](Window* done) {
+                                                                         done->close();
+                                                                         delete done;
+                                                                         variable = nullptr;
+                                                                     });
+        showAndActivate(window.get());
+        return window;
+    }
+
     static void showAndActivate(QWidget* window)
     {
         window->show();
         QApplication::setActiveWindow(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    // Presses the button and answers its file dialog with the path, typed.
+    static void chooseFile(WindowHand& hand, const char* button, const QString& path)
+    {
+        ModalAnswers answers;
+        answers.chooseFile(path);
+        hand.click(button);
+        QVERIFY(answers.waitUntilAnswered());
+        QCOMPARE(answers.messages(), QStringList());
     }
 
     void typeInto(QWidget* window, const char* name, const QString& text)
@@ -167,16 +192,9 @@ private:
     // The map editor, as the README's road takes it: load, split, paint, mark, save, generate.
     void mapEditorRoad()
     {
-        std::unique_ptr<TForm1> editor(createWindow(Form1));
-        showAndActivate(editor.get());
+        const auto editor = opened(Form1);
         WindowHand hand(editor.get());
-        {
-            ModalAnswers answers;
-            answers.chooseFile(game + QStringLiteral("/res/tiles.png"));
-            hand.click("BitBtn4");
-            QVERIFY(answers.waitUntilAnswered());
-            QCOMPARE(answers.messages(), QStringList());
-        }
+        chooseFile(hand, "BitBtn4", game + QStringLiteral("/res/tiles.png"));
         hand.type("SpinEdit1", QStringLiteral("4"));
         hand.type("SpinEdit2", QStringLiteral("2"));
         hand.click("BitBtn1");
@@ -245,13 +263,7 @@ private:
         take(QStringLiteral("first-game-map-markup"), editor.get(), {790, 300});
 
         hand.showTab("TabSheet4");
-        {
-            ModalAnswers answers;
-            answers.chooseFile(game + QStringLiteral("/level1.tmx"));
-            hand.click("saveMapAsButton");
-            QVERIFY(answers.waitUntilAnswered());
-            QCOMPARE(answers.messages(), QStringList());
-        }
+        chooseFile(hand, "saveMapAsButton", game + QStringLiteral("/level1.tmx"));
         {
             ModalAnswers answers;
             hand.click("BitBtn6");
@@ -259,24 +271,14 @@ private:
         }
         QVERIFY(QFileInfo::exists(game + QStringLiteral("/src/Etap0.java")));
         take(QStringLiteral("first-game-map-generator"), editor.get(), {790, 300});
-        editor->close();
-        editor.reset();
-        Form1 = nullptr;
     }
 
     // The engine editor's hero and keys; the game is built after the linker has its stage.
     void engineEditorRoad()
     {
-        std::unique_ptr<TForm5> editor(createWindow(Form5));
-        showAndActivate(editor.get());
+        const auto editor = opened(Form5);
         WindowHand hand(editor.get());
-        {
-            ModalAnswers answers;
-            answers.chooseFile(game + QStringLiteral("/res/hero.png"));
-            hand.click("BitBtn1");
-            QVERIFY(answers.waitUntilAnswered());
-            QCOMPARE(answers.messages(), QStringList());
-        }
+        chooseFile(hand, "BitBtn1", game + QStringLiteral("/res/hero.png"));
         hand.type("SpinEdit1", QStringLiteral("8"));
         // Still frames, then two frames of walking a direction: left, right, up, down.
         const QStringList still = {"5", "7", "3", "1"};
@@ -311,15 +313,11 @@ private:
         second("BitBtn16", 4); // 8
         second("BitBtn13", 5); // 5
         take(QStringLiteral("first-game-engine-keys"), editor.get(), {790, 560});
-        editor->close();
-        editor.reset();
-        Form5 = nullptr;
     }
 
     void linkerRoad()
     {
-        std::unique_ptr<TForm3> linker(createWindow(Form3));
-        showAndActivate(linker.get());
+        const auto linker = opened(Form3);
         WindowHand hand(linker.get());
         hand.click("BitBtn1"); // «Определить файлы»
         auto* files = controlOf<QListWidget>(linker.get(), "ListBox1");
@@ -336,15 +334,11 @@ private:
             QCOMPARE(answers.messages(), QStringList());
         }
         take(QStringLiteral("first-game-linker"), linker.get(), {760, 540});
-        linker->close();
-        linker.reset();
-        Form3 = nullptr;
     }
 
     void buildRoad()
     {
-        std::unique_ptr<TForm5> editor(createWindow(Form5));
-        showAndActivate(editor.get());
+        const auto editor = opened(Form5);
         WindowHand hand(editor.get());
         hand.showTab("TabSheet5");
         typeInto(editor.get(), "LabeledEdit2", QStringLiteral("Game1"));
@@ -365,9 +359,6 @@ private:
         watch.stop();
         QVERIFY(shown);
         QVERIFY(QFileInfo::exists(game + QStringLiteral("/bin/Game1.jar")));
-        editor->close();
-        editor.reset();
-        Form5 = nullptr;
     }
 
 private slots:

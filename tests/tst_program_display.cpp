@@ -124,21 +124,28 @@ private slots:
 
     // "brelvant PROJECT_DIR" chooses the folder at the start, as «Настройки» would: its project
     // document is read, and a damaged one is refused with the error box before anything else.
+    // So does the path of the project document, as the desktop opens it.
+    void projectFolderOnTheCommandLineIsReadAtTheStart_data()
+    {
+        QTest::addColumn<bool>("document");
+        QTest::newRow("the project folder") << false;
+        QTest::newRow("its project document") << true;
+    }
     void projectFolderOnTheCommandLineIsReadAtTheStart()
     {
+        QFETCH(bool, document);
         XvfbServer server;
         QVERIFY2(server.start(), "no virtual X display could be started");
         XClient client(server.display());
         QVERIFY(client.isOpen());
         QTemporaryDir home, project;
         QVERIFY(home.isValid() && project.isValid());
-        QFile document(project.filePath(QStringLiteral("project.brelvant")));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.write("<?xml version=\"1.0\"?><brelvantProject version=\"1\"><engine>");
-        document.close();
+        const QString damaged = project.filePath(QStringLiteral("project.brelvant"));
+        QVERIFY(
+            writeAll(damaged, "<?xml version=\"1.0\"?><brelvantProject version=\"1\"><engine>"));
 
         QProcess program;
-        startProgram(program, server, home, {project.path()});
+        startProgram(program, server, home, {document ? damaged : project.path()});
         QVERIFY(program.waitForStarted(10000));
         const auto errorBox = waitForWindow(client, QStringLiteral("brelvant"), 30000);
         QVERIFY2(errorBox, "the damaged project document was not refused at the start");
@@ -196,35 +203,6 @@ private slots:
         }
         client.requestClose(*mapEditor);
         QVERIFY(waitForWindowGone(client, editor, 30000));
-        const auto launcher = waitForWindow(client, QStringLiteral("Form4"), 30000);
-        QVERIFY2(launcher, "the launcher never showed");
-        client.requestClose(*launcher);
-        QVERIFY2(program.waitForFinished(30000), "the program went on after its launcher closed");
-        QCOMPARE(program.exitCode(), 0);
-    }
-
-    // "brelvant PROJECT_DIR/project.brelvant", as the desktop opens a project document: its
-    // folder is chosen at the start, so a damaged document there is refused before anything
-    // else, as for the folder itself.
-    void aProjectDocumentOnTheCommandLineChoosesItsFolder()
-    {
-        XvfbServer server;
-        QVERIFY2(server.start(), "no virtual X display could be started");
-        XClient client(server.display());
-        QVERIFY(client.isOpen());
-        QTemporaryDir home, project;
-        QVERIFY(home.isValid() && project.isValid());
-        const QString document = project.filePath(QStringLiteral("project.brelvant"));
-        QVERIFY(
-            writeAll(document, "<?xml version=\"1.0\"?><brelvantProject version=\"1\"><engine>"));
-
-        QProcess program;
-        startProgram(program, server, home, {document});
-        QVERIFY(program.waitForStarted(10000));
-        const auto errorBox = waitForWindow(client, QStringLiteral("brelvant"), 30000);
-        QVERIFY2(errorBox, "the project document was not read at the start");
-        client.requestClose(*errorBox);
-        QVERIFY(waitForWindowGone(client, QStringLiteral("brelvant"), 30000));
         const auto launcher = waitForWindow(client, QStringLiteral("Form4"), 30000);
         QVERIFY2(launcher, "the launcher never showed");
         client.requestClose(*launcher);
