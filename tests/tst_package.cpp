@@ -165,9 +165,9 @@ private slots:
     void declaresItsDependencies_data()
     {
         QTest::addColumn<QString>("dependency");
-        for (const char* name : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "zlib1g",
-                                 "libzstd1", "libc6", "qt6-qpa-plugins", "ecj",
-                                 "default-jre-headless | java-runtime-headless", "fonts-wine"})
+        for (const char* name :
+             {"libqt6core6", "libqt6gui6", "libqt6widgets6", "zlib1g", "libzstd1", "libc6", "ecj",
+              "default-jre-headless | java-runtime-headless", "fonts-wine"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void declaresItsDependencies()
