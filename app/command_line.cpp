@@ -131,6 +131,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
         else if (arguments.size() != 2 || arguments[1].isEmpty())
             return misuseOf(QStringLiteral("Команде new нужна ровно одна папка проекта: "
                                            "brelvant new ПАПКА_ПРОЕКТА"));
+        else if (arguments[1].startsWith(QLatin1Char('-')))
+            return misuseOf(QStringLiteral("Неизвестный параметр «%1»: brelvant new "
+                                           "ПАПКА_ПРОЕКТА (имя папки с «-» в начале пишите как "
+                                           "./%1)")
+                                .arg(arguments[1]));
         else if (const QString problem = newProjectMisuse(arguments[1]); !problem.isEmpty())
             return misuseOf(problem);
         else {

@@ -657,6 +657,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("no folder") << "no folder" << 2 << "Команде new нужна ровно одна папка";
         QTest::newRow("an extra word") << "extra word" << 2 << "Команде new нужна ровно одна папка";
+        QTest::newRow("an option") << "option" << 2 << "Неизвестный параметр «-x»";
         QTest::newRow("a folder that holds a file") << "not empty" << 2 << "не пуста";
         QTest::newRow("a folder that holds a hidden file") << "hidden" << 2 << "не пуста";
         QTest::newRow("a file") << "file" << 2 << "уже есть, и это не папка";
@@ -687,6 +688,8 @@ private slots:
             arguments = QStringList{QStringLiteral("new")};
         if (fault == QLatin1String("extra word"))
             arguments << QStringLiteral("game2");
+        if (fault == QLatin1String("option"))
+            arguments = QStringList{QStringLiteral("new"), QStringLiteral("-x")};
         if (fault == QLatin1String("not empty") || fault == QLatin1String("hidden")) {
             QVERIFY(QDir().mkdir(folder));
             QVERIFY(writeAll(folder + (fault == QLatin1String("hidden") ? QStringLiteral("/.keep")
