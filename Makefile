@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test bench format clean
+.PHONY: deps build run test bench package format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -13,6 +13,10 @@ run: build
 
 test: deps
 	./scripts/run-tests.sh
+
+# The Debian package: build/default/brelvant_<version>_<architecture>.deb
+package: build
+	cmake --build --preset default --target package
 
 bench: build
 	for b in build/default/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

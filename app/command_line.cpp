@@ -4,6 +4,7 @@
 #include "core/kit_error.h"
 #include "core/level_code/level_from_document.h"
 #include "core/map_editor/level_name.h"
+#include "core/project/new_project.h"
 #include "core/project_document/project_document.h"
 
 #include <QDir>
@@ -75,6 +76,13 @@ CommandLine misuseOf(const QString& text)
     return command;
 }
 
+bool opensWindows(const CommandLine& command)
+{
+    return command.action == CommandLine::Action::openWindows ||
+           command.action == CommandLine::Action::openProject ||
+           command.action == CommandLine::Action::openMap;
+}
+
 bool isHelpOption(const QString& argument)
 {
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
@@ -117,20 +125,55 @@ CommandLine parseCommandLine(const QStringList& arguments)
             command.action = CommandLine::Action::build;
             command.projectFolder = arguments[1];
         }
+    } else if (first == QLatin1String("new")) {
+        if (arguments.size() == 2 && isHelpOption(arguments[1]))
+            command.action = CommandLine::Action::newHelp;
+        else if (arguments.size() != 2 || arguments[1].isEmpty())
+            return misuseOf(QStringLiteral("Команде new нужна ровно одна папка проекта: "
+                                           "brelvant new ПАПКА_ПРОЕКТА"));
+        else if (arguments[1].startsWith(QLatin1Char('-')))
+            return misuseOf(QStringLiteral("Неизвестный параметр «%1»: brelvant new "
+                                           "ПАПКА_ПРОЕКТА (имя папки с «-» в начале пишите как "
+                                           "./%1)")
+                                .arg(arguments[1]));
+        else if (const QString problem = newProjectMisuse(arguments[1]); !problem.isEmpty())
+            return misuseOf(problem);
+        else {
+            command.action = CommandLine::Action::newProject;
+            command.projectFolder = arguments[1];
+        }
     } else if (!first.startsWith(QLatin1Char('-'))) {
-        // Any other first word is the project folder; the toolkit's options may follow it.
-        if (!QFileInfo(first).isDir())
+        // Any other first word is what the windows open: a project folder, its project
+        // document or a map; the toolkit's options may follow it.
+        const QFileInfo given(first);
+        if (given.isDir()) {
+            command.action = CommandLine::Action::openProject;
+            command.projectFolder = first;
+        } else if (given.isFile() && given.fileName() == QLatin1String(kProjectDocumentName)) {
+            command.action = CommandLine::Action::openProject;
+            command.projectFolder = given.absolutePath();
+        } else if (first.endsWith(QLatin1String(".tmx"), Qt::CaseInsensitive)) {
+            if (!given.isFile())
+                return misuseOf(QStringLiteral("Файла карты %1 нет: brelvant КАРТА.tmx открывает "
+                                               "в редакторе карт карту, которая существует")
+                                    .arg(QDir::toNativeSeparators(first)));
+            command.action = CommandLine::Action::openMap;
+            command.mapPath = given.absoluteFilePath(); // before the working folder moves
+        } else if (given.exists()) {
+            return misuseOf(
+                QStringLiteral("%1 не папка проекта, не файл проекта %2 и не карта "
+                               ".tmx: brelvant открывает только их")
+                    .arg(QDir::toNativeSeparators(first), QLatin1String(kProjectDocumentName)));
+        } else {
             return misuseOf(QStringLiteral("Папки проекта %1 нет: brelvant ПАПКА_ПРОЕКТА "
                                            "открывает набор с папкой, которая существует")
                                 .arg(QDir::toNativeSeparators(first)));
-        command.action = CommandLine::Action::openProject;
-        command.projectFolder = first;
+        }
     }
     // The windows take the toolkit's options and nothing else.
-    if (command.action == CommandLine::Action::openWindows ||
-        command.action == CommandLine::Action::openProject) {
-        const QString problem =
-            toolkitOptionsProblem(arguments, command.action == CommandLine::Action::openProject);
+    if (opensWindows(command)) {
+        const QString problem = toolkitOptionsProblem(
+            arguments, command.action == CommandLine::Action::openWindows ? 0 : 1);
         if (!problem.isEmpty())
             return misuseOf(problem);
     }
@@ -176,14 +219,17 @@ QString usageLines()
     return QStringLiteral(
         "Использование:\n"
         "  brelvant                     открыть набор: окно запуска и редакторы\n"
-        "  brelvant ПАПКА_ПРОЕКТА       открыть набор с выбранной папкой проекта\n"
+        "  brelvant ПАПКА_ПРОЕКТА       открыть набор с выбранной папкой проекта (или с папкой\n"
+        "                               файла проекта: brelvant ПАПКА_ПРОЕКТА/project.brelvant)\n"
+        "  brelvant КАРТА.tmx           открыть набор с картой в редакторе карт\n"
+        "  brelvant new ПАПКА_ПРОЕКТА   создать папку проекта с папками res, bmp и src\n"
         "  brelvant generate КАРТА.tmx  записать классы уровня по карте, без окон\n"
         "  brelvant build ПАПКА_ПРОЕКТА собрать игру проекта в bin, без окон\n"
-        "  brelvant --help              показать эту справку (generate --help, build --help —\n"
-        "                               справку одной команды)\n"
+        "  brelvant --help              показать эту справку (generate --help, build --help,\n"
+        "                               new --help — справку одной команды)\n"
         "  brelvant --version           показать версию программы\n"
         "\n"
-        "После ПАПКИ_ПРОЕКТА (или без неё) окна принимают параметры Qt, например\n"
+        "После ПАПКИ_ПРОЕКТА или КАРТЫ (или без них) окна принимают параметры Qt, например\n"
         "-platform ИМЯ, -style ИМЯ, -reverse. Без экрана (нет DISPLAY, WAYLAND_DISPLAY и\n"
         "QT_QPA_PLATFORM) окна не открываются: причина печатается, код завершения 1.\n");
 }
@@ -210,7 +256,11 @@ QString projectFolderDetails()
         "ПАПКА_ПРОЕКТА выбирается так же, как кнопкой «Настройки»: она становится рабочей\n"
         "папкой и папкой проекта, а её файл проекта project.brelvant, если он есть,\n"
         "загружается в редактор движка и склейку. Если такой папки нет, причина печатается\n"
-        "в стандартный поток ошибок, окна не открываются, код завершения 2.\n");
+        "в стандартный поток ошибок, окна не открываются, код завершения 2. Путь к файлу\n"
+        "проекта project.brelvant выбирает его папку так же.\n"
+        "КАРТА.tmx открывается в редакторе карт так же, как кнопкой «открыть карту…»; если\n"
+        "карту открыть нельзя, причина показывается в окне редактора. Если файла карты нет,\n"
+        "окна не открываются, код завершения 2.\n");
 }
 
 QString buildDetails()
@@ -223,12 +273,27 @@ QString buildDetails()
         "или ошибке печатает причину, оставляет bin как был и завершается с кодом 1.\n");
 }
 
+QString newDetails()
+{
+    return QStringLiteral(
+        "new создаёт папку проекта с тремя папками: res (рисунки PNG автора), bmp (копии,\n"
+        "которые делает набор) и src (исходные тексты игры), и печатает, что делать дальше.\n"
+        "Папка над ней должна быть; уже существующая папка берётся, только если она пуста.\n"
+        "Если папка не пуста или это файл, причина печатается, ничего не создаётся, код\n"
+        "завершения 2; если создать папку не удалось, ничего не остаётся, код завершения 1.\n");
+}
+
 } // namespace
 
 QString commandLineHelp()
 {
     return usageLines() + u'\n' + generateDetails() + u'\n' + projectFolderDetails() + u'\n' +
-           buildDetails();
+           buildDetails() + u'\n' + newDetails();
+}
+
+QString newHelp()
+{
+    return QStringLiteral("Использование: brelvant new ПАПКА_ПРОЕКТА\n\n") + newDetails();
 }
 
 QString generateHelp()
@@ -309,8 +374,21 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
         }
     case CommandLine::Action::build:
         return runBuildFromProjectDocument(command.projectFolder, out, err);
+    case CommandLine::Action::newHelp:
+        out << newHelp();
+        return 0;
+    case CommandLine::Action::newProject:
+        try {
+            createProjectFolder(command.projectFolder);
+        } catch (const KitError& error) {
+            err << withClosingPeriod(error.text()) << '\n';
+            return 1;
+        }
+        out << newProjectNextSteps(command.projectFolder);
+        return 0;
     case CommandLine::Action::openWindows:
     case CommandLine::Action::openProject:
+    case CommandLine::Action::openMap:
         break;
     }
     err << "brelvant: команды для выполнения нет\n";

@@ -7,29 +7,34 @@ class QTextStream;
 
 // The program's command line. With no arguments (or with only the GUI toolkit's own options)
 // the kit opens its windows; "PROJECT_DIR" opens them with that project folder chosen, as
-// «Настройки» would choose it (a folder that does not exist is misuse); "generate MAP.tmx"
-// writes a level's sources from a map document without any window or display; "build
-// PROJECT_DIR" builds the project's game from its project document, also without a display;
-// "--help" tells all four, "generate --help" and "build --help" one command, "--version" the
-// program's version. The windows take the GUI toolkit's own options after the project folder
-// (or alone); any other option or word is misuse.
+// «Настройки» would choose it (a folder that does not exist is misuse), and so does the path of
+// a project document (project.brelvant) with its folder; "MAP.tmx" opens them with that map
+// document open in the map editor; "generate MAP.tmx" writes a level's sources from a map
+// document without any window or display; "build PROJECT_DIR" builds the project's game from
+// its project document, also without a display; "new PROJECT_DIR" makes a project folder;
+// "--help" tells them all, "generate --help", "build --help" and "new --help" one command,
+// "--version" the program's version. The windows take the GUI toolkit's own options after the
+// project folder or map (or alone); any other option or word is misuse.
 struct CommandLine
 {
     enum class Action {
         openWindows,
         openProject,
+        openMap,
         generate,
         build,
+        newProject,
         help,
         generateHelp,
         buildHelp,
+        newHelp,
         version,
         misuse
     };
 
     Action action = Action::openWindows;
-    QString mapPath;       // generate
-    QString projectFolder; // openProject, build: as given
+    QString mapPath;       // generate: as given; openMap: made absolute
+    QString projectFolder; // openProject, build, newProject: as given
     QString misuse;        // what is wrong with the arguments
 };
 
@@ -42,9 +47,10 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 // The text "--help" prints.
 QString commandLineHelp();
 
-// The texts "generate --help" and "build --help" print.
+// The texts "generate --help", "build --help" and "new --help" print.
 QString generateHelp();
 QString buildHelp();
+QString newHelp();
 
 // The line "--version" prints: the program's name and its version.
 QString versionLine();

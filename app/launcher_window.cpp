@@ -14,6 +14,8 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QTimer>
+#include <functional>
 
 TForm4* Form4 = nullptr;
 
@@ -22,9 +24,17 @@ namespace {
 // A fresh instance of the window, shown modally and deleted once it is closed: its controls
 // and what they hold go with it, the editor's working data stays. The window variable then
 // refers to no window until the next opening.
-template <typename Window> void openModally(Window*& variable)
+// What the window does first once it shows, when it is opened for a purpose: its errors show
+// over it.
+template <typename Window>
+void openModally(Window*& variable, const std::function<void(Window&)>& firstAction = {})
 {
     std::unique_ptr<Window> window(createWindow(variable));
+    if (firstAction) {
+        Window* shown = window.get();
+        QTimer::singleShot(0, shown,
+                           [shown, firstAction] { runGuarded([&] { firstAction(*shown); }); });
+    }
     window->exec();
     window.reset();
     variable = nullptr;
@@ -62,6 +72,11 @@ void TForm4::BitBtn1Click()
 void TForm4::SpeedButton1Click()
 {
     openModally(Form1);
+}
+
+void TForm4::openMapEditorWith(const QString& mapPath)
+{
+    openModally<TForm1>(Form1, [mapPath](TForm1& editor) { editor.openMapDocumentFile(mapPath); });
 }
 
 void TForm4::SpeedButton4Click()

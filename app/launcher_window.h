@@ -25,6 +25,10 @@ public:
     void SpeedButton4Click(); // "Создать движок": the engine editor
     void SpeedButton2Click(); // "Склейка": the project linker
 
+    // The map editor, as "Создать карту" opens it, with the map document in the file opened
+    // in it once it shows (the command line's map); a map it cannot open shows its error there.
+    void openMapEditorWith(const QString& mapPath);
+
     QString projectFolderText() const;
     void setProjectFolderText(const QString& folder);
 

@@ -12,7 +12,8 @@ int main(int argc, char* argv[])
 {
     const CommandLine command = parseCommandLine(argc, argv);
     if (command.action == CommandLine::Action::openWindows ||
-        command.action == CommandLine::Action::openProject) {
+        command.action == CommandLine::Action::openProject ||
+        command.action == CommandLine::Action::openMap) {
         // Without a display the toolkit would abort with its own English message.
         QStringList arguments;
         for (int i = 1; i < argc; ++i)
@@ -27,7 +28,8 @@ int main(int argc, char* argv[])
             const PlatformStartGuard guard;
             application = std::make_unique<QApplication>(argc, argv);
         }
-        return runKit(command.projectFolder);
+        return runKit(command.projectFolder,
+                      command.action == CommandLine::Action::openMap ? command.mapPath : QString());
     }
     // Commands need no display: no GUI application is made for them.
     QCoreApplication application(argc, argv);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -70,7 +71,7 @@ StartupWindows::~StartupWindows()
     deleteInstances();
 }
 
-int runKit(const QString& projectFolder)
+int runKit(const QString& projectFolder, const QString& mapPath)
 {
     // The kit speaks Russian, so do Qt's own dialogs and buttons (file dialogs, message boxes)
     // where the system has Qt's Russian texts; without them those stay in English.
@@ -89,5 +90,8 @@ int runKit(const QString& projectFolder)
             enterFolder(folder);
             Form4->chooseProjectFolder(folder);
         });
+    if (!mapPath.isEmpty())
+        QTimer::singleShot(0, Form4,
+                           [mapPath] { runGuarded([&] { Form4->openMapEditorWith(mapPath); }); });
     return QApplication::exec();
 }

@@ -18,5 +18,6 @@ public:
 // Creates the windows, shows the launcher and runs the event loop until it is closed. A
 // project folder given is chosen first, as «Настройки» would choose it: it becomes the working
 // directory and the project folder, and its project document is loaded (a document that
-// cannot be read shows its error, and no folder is chosen then).
-int runKit(const QString& projectFolder = {});
+// cannot be read shows its error, and no folder is chosen then). A map document given opens in
+// the map editor once the launcher shows.
+int runKit(const QString& projectFolder = {}, const QString& mapPath = {});

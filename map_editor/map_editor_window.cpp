@@ -611,8 +611,12 @@ void TForm1::openMapButtonClick()
     if (!mayReplace)
         return;
     const QString path = chooseMapDocument(mapOpenDialog);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openMapDocumentFile(path);
+}
+
+void TForm1::openMapDocumentFile(const QString& path)
+{
     ui->StatusBar1->clearMessage();
     bool copied = false;
     mapEditHistory().recordOpening(QStringLiteral("открытие карты"),

@@ -72,6 +72,11 @@ public:
     // The title: the caption with the document's name and a mark for unsaved changes.
     void showDocumentTitle();
 
+    // Opens the map document in the file, as "открыть карту…" does once a file is chosen (the
+    // command line's map, too); a map that cannot be opened raises its KitError and leaves the
+    // work as it was.
+    void openMapDocumentFile(const QString& path);
+
     // Draws the markup canvas again from the state: the map and every mark.
     void pereris();
 

@@ -10,7 +10,9 @@ packages=(
     tiled
     default-jdk-headless ecj
     xvfb xauth x11-utils libx11-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-wine
+    librsvg2-bin
+    file dpkg-dev lintian desktop-file-utils shared-mime-info man-db
 )
 
 missing=()

@@ -117,6 +117,18 @@ QByteArray mapNaming(const QString& sheet, const QString& cells = QStringLiteral
         .toUtf8();
 }
 
+// Every folder and link under the folder, by path.
+QStringList foldersUnder(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
+
 // Every file under the folder with its bytes, by path.
 QMap<QString, QByteArray> treeOf(const QString& folder)
 {
@@ -536,22 +548,178 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::newRow("no such folder") << "/no/such/project";
         QTest::newRow("relative, no such folder") << "no-such-project";
-        QTest::newRow("a file") << "FILE";
     }
     void missingProjectFolderIsMisuse()
     {
         QFETCH(QString, folder);
         TempProject project;
-        if (folder == QLatin1String("FILE")) {
-            folder = project.path() + QStringLiteral("/project.brelvant");
-            QVERIFY(writeAll(folder, "<brelvantProject/>"));
-        }
         const Run run = runProgram({folder}, project.path());
         QCOMPARE(run.status, 2);
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.startsWith(QStringLiteral("Папки проекта %1 нет").arg(folder)),
                  qPrintable(run.err));
         QVERIFY(run.err.contains(QStringLiteral("Использование:")));
+    }
+
+    // The windows open a project folder, the project document in one (with its folder) or a map
+    // document (in the map editor, its path made absolute before the working folder moves);
+    // a map that does not exist, or a file of any other kind, is misuse before any window.
+    void parsesWhatTheWindowsOpen_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("misuse");
+        const int project = int(CommandLine::Action::openProject);
+        const int map = int(CommandLine::Action::openMap);
+        const int misuse = int(CommandLine::Action::misuse);
+        QTest::newRow("the project document") << "project.brelvant" << project << "";
+        QTest::newRow("a map") << "maps/level1.tmx" << map << "";
+        QTest::newRow("a map in capitals") << "maps/LEVEL2.TMX" << map << "";
+        QTest::newRow("a map that does not exist") << "maps/gone.tmx" << misuse << "Файла карты";
+        QTest::newRow("another document name")
+            << "other.brelvant" << misuse << "не папка проекта, не файл проекта project.brelvant";
+        QTest::newRow("a text file") << "notes.txt" << misuse << "не папка проекта";
+    }
+    void parsesWhatTheWindowsOpen()
+    {
+        QFETCH(QString, given);
+        QFETCH(int, action);
+        QFETCH(QString, misuse);
+        TempProject project;
+        QVERIFY(QDir(project.path()).mkdir(QStringLiteral("maps")));
+        for (const char* file : {"project.brelvant", "maps/level1.tmx", "maps/LEVEL2.TMX",
+                                 "other.brelvant", "notes.txt"})
+            QVERIFY(writeAll(project.path() + u'/' + QLatin1String(file), "<map/>"));
+        const WorkingFolder working(project.path());
+        const CommandLine command = parseCommandLine(
+            QStringList{given, QStringLiteral("-style"), QStringLiteral("fusion")});
+        QCOMPARE(int(command.action), action);
+        QVERIFY2(command.misuse.contains(misuse), qPrintable(command.misuse));
+        if (command.action == CommandLine::Action::openProject)
+            QCOMPARE(QFileInfo(command.projectFolder).canonicalFilePath(),
+                     QFileInfo(project.path()).canonicalFilePath());
+        if (command.action == CommandLine::Action::openMap)
+            QCOMPARE(command.mapPath, QFileInfo(project.path() + u'/' + given).absoluteFilePath());
+    }
+
+    // "new PROJECT_DIR" makes the folder with res, bmp and src in it and nothing else, taking an
+    // empty folder that exists as it is, and says what to do next.
+    void newMakesTheProjectFolder_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("a new folder, relative") << "game1" << false;
+        QTest::newRow("a new folder, with a closing separator") << "game1/" << false;
+        QTest::newRow("an empty folder that exists") << "game1" << true;
+    }
+    void newMakesTheProjectFolder()
+    {
+        QFETCH(QString, given);
+        QFETCH(bool, exists);
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        const QString folder = parent.path() + QStringLiteral("/game1");
+        if (exists)
+            QVERIFY(QDir().mkdir(folder));
+
+        const Run run = runProgram({QStringLiteral("new"), given}, parent.path());
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(
+            QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("game1")});
+        QCOMPARE(
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                   QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("bmp"), QStringLiteral("res"), QStringLiteral("src")}));
+        for (const char* part : {"res", "bmp", "src"}) {
+            const QString made = folder + u'/' + QLatin1String(part);
+            QVERIFY(QFileInfo(made).isDir() && !QFileInfo(made).isSymLink());
+            QVERIFY(QDir(made).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                       QDir::NoDotAndDotDot));
+        }
+        QVERIFY2(run.out.startsWith(
+                     QStringLiteral("Проект создан: %1 (папки res, bmp и src).\n").arg(folder)),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("brelvant %1\n").arg(folder)),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(folder + QStringLiteral("/res")));
+        // The project made is one the kit opens.
+        QCOMPARE(parseCommandLine(QStringList{folder}).action, CommandLine::Action::openProject);
+    }
+
+    // What "new" refuses, each with its status and reason: misuse (status 2, with the usage) and
+    // failures (status 1). Nothing is made, and a folder that was there stays as it was.
+    void newRefusals_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no folder") << "no folder" << 2 << "Команде new нужна ровно одна папка";
+        QTest::newRow("an extra word") << "extra word" << 2 << "Команде new нужна ровно одна папка";
+        QTest::newRow("an option") << "option" << 2 << "Неизвестный параметр «-x»";
+        QTest::newRow("a folder that holds a file") << "not empty" << 2 << "не пуста";
+        QTest::newRow("a folder that holds a hidden file") << "hidden" << 2 << "не пуста";
+        QTest::newRow("a file") << "file" << 2 << "уже есть, и это не папка";
+        QTest::newRow("a link to nowhere") << "dangling link" << 2 << "уже есть, и это не папка";
+        QTest::newRow("a parent that does not exist")
+            << "no parent" << 1 << "/none нет, а brelvant new делает только саму папку проекта";
+        QTest::newRow("a parent that cannot be written")
+            << "parent read-only" << 1 << "не удалось создать папку";
+        QTest::newRow("an empty folder that cannot be written")
+            << "folder read-only" << 1 << "/game1/res: доступ запрещён";
+    }
+    void newRefusals()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        // The unprivileged user may enter the folders; what it may write depends on the row.
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+        const auto readOnly = open & ~QFileDevice::WriteOwner;
+        QVERIFY(QFile::setPermissions(parent.path(), open));
+        const QString folder = parent.path() + QStringLiteral("/game1");
+        QStringList arguments{QStringLiteral("new"), folder};
+        if (fault == QLatin1String("no folder"))
+            arguments = QStringList{QStringLiteral("new")};
+        if (fault == QLatin1String("extra word"))
+            arguments << QStringLiteral("game2");
+        if (fault == QLatin1String("option"))
+            arguments = QStringList{QStringLiteral("new"), QStringLiteral("-x")};
+        if (fault == QLatin1String("not empty") || fault == QLatin1String("hidden")) {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(writeAll(folder + (fault == QLatin1String("hidden") ? QStringLiteral("/.keep")
+                                                                        : QStringLiteral("/a.png")),
+                             "x"));
+        }
+        if (fault == QLatin1String("file"))
+            QVERIFY(writeAll(folder, "the author's own"));
+        if (fault == QLatin1String("dangling link"))
+            QVERIFY(QFile::link(parent.path() + QStringLiteral("/gone"), folder));
+        if (fault == QLatin1String("no parent"))
+            arguments =
+                QStringList{QStringLiteral("new"), parent.path() + QStringLiteral("/none/game1")};
+        if (fault == QLatin1String("parent read-only"))
+            QVERIFY(QFile::setPermissions(parent.path(), readOnly));
+        if (fault == QLatin1String("folder read-only")) {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(QFile::setPermissions(folder, readOnly));
+        }
+        const QMap<QString, QByteArray> before = treeOf(parent.path());
+        const QStringList foldersBefore = foldersUnder(parent.path());
+
+        const Run run = runProgram(arguments, parent.path(), true);
+        QFile::setPermissions(parent.path(), open);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+        QCOMPARE(run.err.contains(QStringLiteral("Использование:")), status == 2);
+        QCOMPARE(treeOf(parent.path()), before);
+        QCOMPARE(foldersUnder(parent.path()), foldersBefore);
     }
 
     // "build PROJECT_DIR" builds the game from the project's document, without any display: the

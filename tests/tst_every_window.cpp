@@ -1,5 +1,7 @@
-// What every window of the kit shares: speed buttons that the keyboard never reaches, and
-// captions, tab titles and grid texts that show whole at the kit's 8-point font.
+// What every window of the kit shares: speed buttons that the keyboard never reaches,
+// captions, tab titles and grid texts that show whole at the kit's 8-point font, and labels and
+// group box titles that keep clear of the controls beside them in the designs' font. Built
+// twice: with the designs' font, and with the system's font that stands in when it is missing.
 #include "app/folder_dialog.h"
 #include "app/launcher_window.h"
 #include "app/spare_window.h"
@@ -10,6 +12,7 @@
 #include "linker/linker_window.h"
 #include "map_editor/map_editor_window.h"
 #include "support/offscreen_screen.h"
+#include "ui/design_look.h"
 #include "widgets/string_grid.h"
 
 #include <QAbstractButton>
@@ -20,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -156,6 +160,99 @@ void checkCaptionOnScreen(CutTexts& cut, QWidget* control, const QString& text)
         cut.check(control, text + " (touches the control's edge)", ink.right() + 2, shown.width());
 }
 
+#ifndef KIT_WITHOUT_DESIGN_FONT
+// The rows a text's letters ink, from the line's top: drawn alone on a blank picture.
+std::pair<int, int> inkRows(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    QImage picture(QSize(metrics.horizontalAdvance(text) + 20, metrics.height()),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QImage blank = picture;
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(10, metrics.ascent()), text);
+    painter.end();
+    const QRect ink = differenceOf(picture, blank);
+    return {ink.top(), ink.bottom()};
+}
+
+// Where a label's text shows, in its parent's coordinates: as far as the text runs, from the
+// top of its letters' ink to the bottom.
+QRect labelTextArea(const QLabel* label)
+{
+    const QRect line = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(),
+                                                    int(label->alignment()), true, label->text());
+    const auto [top, bottom] = inkRows(label->font(), label->text());
+    return QRect(line.left(), line.top() + top,
+                 label->fontMetrics().horizontalAdvance(label->text()), bottom - top + 1)
+        .translated(label->pos());
+}
+
+QRect groupBoxPart(const QGroupBox* box, QStyle::SubControl part)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
+}
+
+// Where a group box's style puts its contents: inside its frame lines and below its title.
+QRect withinFrame(const QGroupBox* box)
+{
+    return groupBoxPart(box, QStyle::SC_GroupBoxContents);
+}
+
+// A label's text that runs into a control beside it (stacked above it or below), or across the
+// frame of the group box it lies in; a group box title that runs past its box's frame, or that a
+// control inside the box reaches into; a control inside a group box that crosses its frame.
+QStringList overlaps(QWidget* window)
+{
+    QStringList found;
+    for (QLabel* label : controlsOf<QLabel>(window)) {
+        if (label->text().isEmpty() || label->isHidden())
+            continue;
+        const QRect text = labelTextArea(label);
+        for (QWidget* beside :
+             label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (beside != label && !beside->isWindow() && !beside->isHidden() &&
+                beside->geometry().intersects(text))
+                found << QStringLiteral("%1 «%2» runs into %3 (text %4..%5, %3 from %6)")
+                             .arg(label->objectName(), label->text(), beside->objectName())
+                             .arg(text.left())
+                             .arg(text.right())
+                             .arg(beside->geometry().left());
+        if (const auto* box = qobject_cast<const QGroupBox*>(label->parentWidget()))
+            if (!withinFrame(box).contains(text))
+                found << QStringLiteral("%1 «%2» crosses the frame of %3")
+                             .arg(label->objectName(), label->text(), box->objectName());
+    }
+    for (QGroupBox* box : controlsOf<QGroupBox>(window)) {
+        const QRect frame = withinFrame(box);
+        for (QWidget* inside : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!inside->isWindow() && !inside->isHidden() && !qobject_cast<QLabel*>(inside) &&
+                !frame.contains(inside->geometry()))
+                found << QStringLiteral("%1 crosses the frame of %2")
+                             .arg(inside->objectName(), box->objectName());
+        if (box->title().isEmpty())
+            continue;
+        const QRect title = groupBoxPart(box, QStyle::SC_GroupBoxLabel);
+        const int runs = title.left() + box->fontMetrics().horizontalAdvance(box->title());
+        if (runs > frame.right())
+            found << QStringLiteral("the title «%1» of %2 runs past its frame")
+                         .arg(box->title(), box->objectName());
+        for (QWidget* inside : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!inside->isWindow() && !inside->isHidden() && inside->geometry().intersects(title))
+                found << QStringLiteral("%1 reaches into the title «%2» of %3")
+                             .arg(inside->objectName(), box->title(), box->objectName());
+    }
+    return found;
+}
+
+#endif
+
 QStringList cutTexts(QWidget* window)
 {
     CutTexts cut;
@@ -202,7 +299,13 @@ class EveryWindowTest : public QObject
     Q_OBJECT
 
 public:
-    static void initMain() { useOffscreenScreen(QSize(1024, 768)); }
+    static void initMain()
+    {
+        useOffscreenScreen(QSize(1024, 768));
+#ifdef KIT_WITHOUT_DESIGN_FONT
+        setDesignFontFile(QStringLiteral(KIT_BINARY_DIR "/no-such-font.ttf"));
+#endif
+    }
 
 private:
     std::unique_ptr<StartupWindows> windows;
@@ -225,12 +328,21 @@ private:
     }
 
 private slots:
-    void init() { windows = std::make_unique<StartupWindows>(); }
-    void cleanup() { windows.reset(); }
+    void init()
+    {
+        windows = std::make_unique<StartupWindows>();
+    }
+    void cleanup()
+    {
+        windows.reset();
+    }
 
     // A speed button takes no keyboard focus: Tab passes it by on every tab of the window, so
     // Space never reaches it either.
-    void speedButtonsTakeNoFocus_data() { addWindowRows(); }
+    void speedButtonsTakeNoFocus_data()
+    {
+        addWindowRows();
+    }
     void speedButtonsTakeNoFocus()
     {
         QFETCH(QString, variable);
@@ -265,7 +377,10 @@ private slots:
 
     // Captions of buttons, labels, check boxes and group boxes, tab titles and grid texts,
     // those written by the windows' creation and tab show handlers included.
-    void noTextIsCutOff_data() { addWindowRows(); }
+    void noTextIsCutOff_data()
+    {
+        addWindowRows();
+    }
     void noTextIsCutOff()
     {
         QFETCH(QString, variable);
@@ -275,6 +390,57 @@ private slots:
         const QStringList cut = cutTexts(window);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
+
+#ifdef KIT_WITHOUT_DESIGN_FONT
+    // Where the designs' font is missing, the windows use the system's font at 8 points.
+    void windowsFallBackToTheSystemFont_data()
+    {
+        addWindowRows();
+    }
+    void windowsFallBackToTheSystemFont()
+    {
+        QFETCH(QString, variable);
+        QCOMPARE(designFontFamily(), QString());
+        QWidget* window = shownWindow(variable);
+        QVERIFY(window);
+        QCOMPARE(window->font().family(), QApplication::font().family());
+        QCOMPARE(window->font().pointSize(), 8);
+    }
+#else
+    // The windows use the designs' own font at 8 points: a 13-pixel line, 11 pixels of it
+    // above the base line.
+    void windowsUseTheDesignFont_data()
+    {
+        addWindowRows();
+    }
+    void windowsUseTheDesignFont()
+    {
+        QFETCH(QString, variable);
+        QCOMPARE(designFontFamily(), QStringLiteral("MS Sans Serif"));
+        QWidget* window = shownWindow(variable);
+        QVERIFY(window);
+        QCOMPARE(window->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(window->font().pointSize(), 8);
+        QCOMPARE(window->fontMetrics().height(), 13);
+        QCOMPARE(window->fontMetrics().ascent(), 11);
+    }
+
+    // On every tab of every window, in the designs' font: no label's text runs into a control
+    // beside it, and every group box holds its title and its controls within its frame.
+    void noTextRunsIntoItsNeighbours_data()
+    {
+        addWindowRows();
+    }
+    void noTextRunsIntoItsNeighbours()
+    {
+        QFETCH(QString, variable);
+        QWidget* window = shownWindow(variable);
+        QVERIFY(window);
+        showEveryTab(window);
+        const QStringList found = overlaps(window);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+#endif
 
     // A label given a longer text later fits it too: at once while it shows, and when it shows
     // again after it was hidden.

@@ -1,5 +1,7 @@
 // The built program on a real X display: it starts with the launcher alone on screen, ends
 // cleanly when the launcher is closed, and leaves nothing in the user's home folder.
+#include "support/game_fixture.h"
+#include "support/temp_project.h"
 #include "support/x_display.h"
 
 #include <QDeadlineTimer>
@@ -23,6 +25,14 @@ std::optional<unsigned long> waitForWindow(XClient& client, const QString& title
         QThread::msleep(100);
     }
     return std::nullopt;
+}
+
+bool waitForWindowGone(XClient& client, const QString& title, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (client.findViewableWindow(title) && !deadline.hasExpired())
+        QThread::msleep(100);
+    return !client.findViewableWindow(title);
 }
 
 int colourCount(const QImage& image, const QRect& area)
@@ -114,21 +124,28 @@ private slots:
 
     // "brelvant PROJECT_DIR" chooses the folder at the start, as «Настройки» would: its project
     // document is read, and a damaged one is refused with the error box before anything else.
+    // So does the path of the project document, as the desktop opens it.
+    void projectFolderOnTheCommandLineIsReadAtTheStart_data()
+    {
+        QTest::addColumn<bool>("document");
+        QTest::newRow("the project folder") << false;
+        QTest::newRow("its project document") << true;
+    }
     void projectFolderOnTheCommandLineIsReadAtTheStart()
     {
+        QFETCH(bool, document);
         XvfbServer server;
         QVERIFY2(server.start(), "no virtual X display could be started");
         XClient client(server.display());
         QVERIFY(client.isOpen());
         QTemporaryDir home, project;
         QVERIFY(home.isValid() && project.isValid());
-        QFile document(project.filePath(QStringLiteral("project.brelvant")));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.write("<?xml version=\"1.0\"?><brelvantProject version=\"1\"><engine>");
-        document.close();
+        const QString damaged = project.filePath(QStringLiteral("project.brelvant"));
+        QVERIFY(
+            writeAll(damaged, "<?xml version=\"1.0\"?><brelvantProject version=\"1\"><engine>"));
 
         QProcess program;
-        startProgram(program, server, home, {project.path()});
+        startProgram(program, server, home, {document ? damaged : project.path()});
         QVERIFY(program.waitForStarted(10000));
         const auto errorBox = waitForWindow(client, QStringLiteral("brelvant"), 30000);
         QVERIFY2(errorBox, "the damaged project document was not refused at the start");
@@ -143,6 +160,53 @@ private slots:
         client.requestClose(*launcher);
         QVERIFY2(program.waitForFinished(30000), "the program went on after its launcher closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // "brelvant MAP.tmx", as the desktop opens a map: the map editor shows with that document
+    // open (its title names it), in front of the launcher; the program ends with the launcher.
+    // A map that cannot be opened shows its error in front of the map editor.
+    void aMapOnTheCommandLineOpensInTheMapEditor_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("a map") << false;
+        QTest::newRow("a damaged map") << true;
+    }
+    void aMapOnTheCommandLineOpensInTheMapEditor()
+    {
+        QFETCH(bool, damaged);
+        XvfbServer server;
+        QVERIFY2(server.start(), "no virtual X display could be started");
+        XClient client(server.display());
+        QVERIFY(client.isOpen());
+        QTemporaryDir home;
+        TempProject project;
+        QVERIFY(home.isValid() && project.isValid());
+        project.writePng(QStringLiteral("tiles.png"), QSize(32, 16));
+        const QString map = project.folder(QStringLiteral("level1.tmx"));
+        QVERIFY(writeAll(map, damaged
+                                  ? QByteArray("<?xml version=\"1.0\"?><map")
+                                  : tmxText(QString(), QStringLiteral("res/tiles.png")).toUtf8()));
+
+        QProcess program;
+        startProgram(program, server, home, {map});
+        QVERIFY(program.waitForStarted(10000));
+        const QString editor = damaged ? QStringLiteral("Brelvant - Редактор карт")
+                                       : QStringLiteral("Brelvant - Редактор карт - level1.tmx");
+        const auto mapEditor = waitForWindow(client, editor, 30000);
+        QVERIFY2(mapEditor, qPrintable(QStringLiteral("no window «%1»").arg(editor)));
+        if (damaged) {
+            const auto errorBox = waitForWindow(client, QStringLiteral("brelvant"), 30000);
+            QVERIFY2(errorBox, "the damaged map was not refused");
+            client.requestClose(*errorBox);
+            QVERIFY(waitForWindowGone(client, QStringLiteral("brelvant"), 30000));
+        }
+        client.requestClose(*mapEditor);
+        QVERIFY(waitForWindowGone(client, editor, 30000));
+        const auto launcher = waitForWindow(client, QStringLiteral("Form4"), 30000);
+        QVERIFY2(launcher, "the launcher never showed");
+        client.requestClose(*launcher);
+        QVERIFY2(program.waitForFinished(30000), "the program went on after its launcher closed");
         QCOMPARE(program.exitCode(), 0);
     }
 };

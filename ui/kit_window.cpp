@@ -1,5 +1,7 @@
 #include "ui/kit_window.h"
 
+#include "ui/design_look.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -26,10 +28,10 @@ void keepQtSettingsWithinTheRun()
 KitWindow::KitWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     keepQtSettingsWithinTheRun();
-    // The windows' designs place and size their controls for an 8-point interface font.
-    QFont designFont = font();
-    designFont.setPointSize(8);
-    setFont(designFont);
+    // The windows' designs place and size their controls for their own 8-point font, and put
+    // the controls of a group box below a title that stands on its frame.
+    useDesignGroupBoxes();
+    setFont(designFont());
 }
 
 void KitWindow::exec()

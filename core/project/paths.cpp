@@ -28,6 +28,11 @@ QString pathSeparator()
     return QString(QDir::separator());
 }
 
+QStringList projectFolderLayout()
+{
+    return {QStringLiteral("res"), QStringLiteral("bmp"), QStringLiteral("src")};
+}
+
 QString tileSheetStartFolder()
 {
     return QStringLiteral("project1") + pathSeparator() + QStringLiteral("res") + pathSeparator();

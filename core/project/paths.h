@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every path the kit builds in a project folder. Paths are joined as plain text with the
 // host's separator: nothing is normalised, tested or made absolute, so an empty projectRoot
@@ -8,6 +9,10 @@
 
 // The host's path separator as text.
 QString pathSeparator();
+
+// The folders of a project, in the order they are made: "res" (the author's pictures), "bmp"
+// (the kit's copies of them) and "src" (the game's sources).
+QStringList projectFolderLayout();
 
 // Map editor: paths under projectRoot, which ends in a separator (or is empty).
 QString tileSheetStartFolder();                        // "project1/res/", relative

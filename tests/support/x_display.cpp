@@ -33,6 +33,33 @@ bool displayNumberInUse(int number)
            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
 }
 
+// The window's title as the program gave it: _NET_WM_NAME in UTF-8, where Xlib's WM_NAME holds
+// a Cyrillic title in another encoding; WM_NAME for a window without it.
+std::optional<QByteArray> titleOf(Display* display, Window window)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, window, netName, 0, 4096, False, utf8, &type, &format, &count,
+                           &left, &value) == Success &&
+        value != nullptr) {
+        const QByteArray title(reinterpret_cast<const char*>(value), int(count));
+        XFree(value);
+        if (type == utf8)
+            return title;
+    }
+    char* name = nullptr;
+    if (!XFetchName(display, window, &name) || name == nullptr)
+        return std::nullopt;
+    const QByteArray title(name);
+    XFree(name);
+    return title;
+}
+
 std::optional<Window> findIn(Display* display, Window parent, const QByteArray& title)
 {
     Window root = 0;
@@ -43,14 +70,11 @@ std::optional<Window> findIn(Display* display, Window parent, const QByteArray& 
         return std::nullopt;
     std::optional<Window> found;
     for (unsigned int i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
         XWindowAttributes attributes;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (title == name && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(name);
-        }
+        if (titleOf(display, children[i]) == title &&
+            XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            found = children[i];
         if (!found)
             found = findIn(display, children[i], title);
     }
