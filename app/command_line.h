@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_play/play_script.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +13,10 @@ class QTextStream;
 // writes a level's sources from a map document without any window or display; "build
 // PROJECT_DIR" builds the project's game from its project document, also without a display;
 // "--help" tells all four, "generate --help" and "build --help" one command, "--version" the
-// program's version. The windows take the GUI toolkit's own options after the project folder
-// (or alone); any other option or word is misuse.
+// program's version. "play JAR --size WxH --shots DIR STEP…" plays a game on the kit's player
+// by a script, without a display; "play PROJECT_DIR" (or "play JAR") is the window form, which
+// needs the game window. The windows take the GUI toolkit's own options after the project
+// folder (or alone); any other option or word is misuse.
 struct CommandLine
 {
     enum class Action {
@@ -23,6 +27,9 @@ struct CommandLine
         help,
         generateHelp,
         buildHelp,
+        play,
+        playWindow,
+        playHelp,
         version,
         misuse
     };
@@ -31,6 +38,8 @@ struct CommandLine
     QString mapPath;       // generate
     QString projectFolder; // openProject, build: as given
     QString misuse;        // what is wrong with the arguments
+    PlayScript play;       // play
+    QString playTarget;    // playWindow: the project folder or the JAR, as given
 };
 
 // The arguments after the program's name.
@@ -42,9 +51,10 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 // The text "--help" prints.
 QString commandLineHelp();
 
-// The texts "generate --help" and "build --help" print.
+// The texts "generate --help", "build --help" and "play --help" print.
 QString generateHelp();
 QString buildHelp();
+QString playHelp();
 
 // The line "--version" prints: the program's name and its version.
 QString versionLine();

@@ -149,7 +149,7 @@ public final class GameJar {
             throw new Refusal("Класс в JAR " + shown + " испорчен (" + e.getMessage() + ")");
         }
         if (!problems.isEmpty()) {
-            String more = problems.size() > 1 ? " (и ещё " + (problems.size() - 1) + ")" : "";
+            String more = problems.size() > 1 ? ", и ещё " + (problems.size() - 1) + " такое" : "";
             throw new Refusal("Игре " + problems.get(0) + more + ": плеер её не запустит");
         }
         String at = main;
