@@ -13,7 +13,8 @@ struct MidletSuite
     QString midletClass = QStringLiteral("T");
     QMap<QString, QByteArray> resources; // name in the JAR → bytes
     // Signature classes of an API the player lacks ("javax/microedition/media/Manager.java" →
-    // text): the sources compile against them, and they stay out of the JAR.
+    // text), or with more than the kit's: the sources compile against them first, and they
+    // stay out of the JAR.
     QMap<QString, QByteArray> extraApi;
 };
 
