@@ -50,7 +50,8 @@ QString buildMidletJar(const MidletSuite& suite, const QString& folder, QString*
             *failure = compile(written(folder + "/extra_src", suite.extraApi), api.folder(), extra);
             if (!failure->isEmpty())
                 return {};
-            // Before the kit's classes, so that a class of its own may stand for one with more in it.
+            // Before the kit's classes, so that a class of its own may stand for one with more in
+            // it.
             bootClassPath = extra + ':' + bootClassPath;
         }
         const QString classes = folder + "/classes";

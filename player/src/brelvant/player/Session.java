@@ -219,26 +219,25 @@ final class Session implements Hooks.Host, Scheduler.FailureSink {
 
     // --- what the API asks of the player ---
 
+    // The game's end is said before its threads are stopped: in scripted play the answer to
+    // the command under way must come after it.
     public void gameFailed(Throwable error) {
-        if (ended) return;
-        ended = true;
-        scheduler.halt();
-        if (!scripted) {
-            int[] frame = Hooks.device.changedFrame();
-            if (frame != null && Hooks.device.drawn()) out.frame(width, height, frame);
-        }
-        out.message("error Игра остановилась с исключением " + error + where(error.getStackTrace()));
+        end("error Игра остановилась с исключением " + error + where(error.getStackTrace()));
     }
 
     public void destroyed() {
+        end("destroyed");
+    }
+
+    private synchronized void end(String message) {
         if (ended) return;
         ended = true;
-        scheduler.halt();
         if (!scripted) {
             int[] frame = Hooks.device.changedFrame();
             if (frame != null && Hooks.device.drawn()) out.frame(width, height, frame);
         }
-        out.message("destroyed");
+        out.message(message);
+        scheduler.halt();
     }
 
     public void paused() {

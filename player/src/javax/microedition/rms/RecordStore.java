@@ -257,15 +257,15 @@ public class RecordStore {
         byte[] record = slice(data, offset, numBytes);
         synchronized (open) {
             checkOpen();
-            int id = nextId;
+            int id = nextId++;
             records.put(id, record);
             try {
                 changed(null, id);
             } catch (RecordStoreException e) {
                 records.remove(id);
+                nextId = id;
                 throw e;
             }
-            nextId++;
             return id;
         }
     }
