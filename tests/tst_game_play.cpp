@@ -9,6 +9,7 @@
 #include "support/game_fixture.h"
 #include "support/hero_walk.h"
 #include "support/temp_project.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QProcess>
@@ -254,6 +255,36 @@ private slots:
                                        game.hero)),
                 QByteArray());
         }
+    }
+
+    // A shot the user may not write into its folder ends the run with the reason; the shots
+    // before it stay.
+    void aShotThatCannotBeWrittenEndsTheRun()
+    {
+        if (const std::optional<QString> failure = rerunAsNobody()) {
+            QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+            return;
+        }
+        GameFixture fixture;
+        const BuiltGame built = buildGame(fixture.game);
+        QTemporaryDir shots;
+        const QString folder = shots.filePath("shots");
+        QVERIFY(QDir().mkdir(folder));
+        PlayScript script{built.jarPath, {}, {}, QSize(176, 208), folder, stepsOf({"shot:a"})};
+        runPlayScript(script);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        script.steps = stepsOf({"wait:50", "shot:b"});
+        QString refusal;
+        try {
+            runPlayScript(script);
+        } catch (const KitError& error) {
+            refusal = error.text();
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(refusal.startsWith(QStringLiteral("Снимок %1 не записан: ")
+                                        .arg(QDir::toNativeSeparators(folder + "/b.png"))),
+                 qPrintable(refusal));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"a.png"});
     }
 
     // Misuse is status 2 with the usage; a refused JAR status 1 with one sentence.
