@@ -390,6 +390,62 @@ private slots:
         }
     }
 
+    // A canvas in normal mode: the command bar takes the bottom 18 pixels, the soft keys work
+    // its commands (the EXIT command on the right one), a third command makes a menu.
+    void commandsOnTheSoftKeys()
+    {
+        MidletSuite suite;
+        suite.sources = {
+            {"T.java", midletShowing("Menu", false)},
+            {"Menu.java",
+             "import javax.microedition.lcdui.*;\n"
+             "import javax.microedition.midlet.*;\n"
+             "public class Menu extends Canvas implements CommandListener {\n"
+             "    MIDlet midlet;\n"
+             "    int colour = 0x404040;\n"
+             "    Command more = new Command(\"Ещё\", Command.SCREEN, 2);\n"
+             "    Menu() {\n"
+             "        addCommand(new Command(\"Выход\", Command.EXIT, 1));\n"
+             "        addCommand(new Command(\"Дальше\", Command.OK, 1));\n"
+             "        setCommandListener(this);\n"
+             "    }\n"
+             "    public void commandAction(Command c, Displayable d) {\n"
+             "        if (c.getCommandType() == Command.EXIT) colour = 0xFF0000;\n"
+             "        else if (c.getCommandType() == Command.OK) { colour = 0x00FF00; "
+             "addCommand(more); }\n"
+             "        else colour = 0x0000FF;\n"
+             "        repaint();\n"
+             "    }\n"
+             "    protected void keyPressed(int keyCode) { colour = 0xFFFFFF; repaint(); }\n"
+             "    protected void paint(Graphics g) {\n"
+             "        g.setColor(colour);\n"
+             "        g.fillRect(0, 0, getWidth(), getHeight());\n"
+             "        g.setColor(0);\n"
+             "        g.fillRect(0, getHeight() - 1, 4, 1);\n"
+             "    }\n"
+             "}\n"}};
+        const Played played =
+            playSuite(suite, {"shot:start", "press:-6", "shot:left", "press:-7", "shot:right",
+                              "press:-6", "press:-2", "press:-5", "shot:menu"});
+        QVERIFY2(played.failure.isEmpty(), qPrintable(played.failure));
+        const int canvasHeight = kScreen.height() - 18;
+        const QList<QPair<const char*, QRgb>> colours{{"start", qRgb(0x40, 0x40, 0x40)},
+                                                      {"left", qRgb(0, 255, 0)},
+                                                      {"right", qRgb(255, 0, 0)},
+                                                      {"menu", qRgb(0, 0, 255)}};
+        for (const auto& [shot, colour] : colours) {
+            const QImage& screen = played.shots[shot];
+            QVERIFY2(screen.pixel(kScreen.width() / 2, canvasHeight - 1) == colour, shot);
+            QVERIFY2(screen.pixel(0, canvasHeight - 1) == qRgb(0, 0, 0), shot);
+            // The bar: its line on top, its background where no label is.
+            QVERIFY2(screen.pixel(kScreen.width() / 2, canvasHeight) == qRgb(0x80, 0x80, 0x80),
+                     shot);
+            QVERIFY2(screen.pixel(kScreen.width() / 2, kScreen.height() - 2) ==
+                         qRgb(0xD8, 0xD8, 0xD8),
+                     shot);
+        }
+    }
+
     // getKeyStates: a key pressed and released between two reads shows in the second read
     // only; a held key shows in every read.
     void keyStatesLatch()

@@ -155,6 +155,59 @@ private slots:
         player.finish();
     }
 
+    // Scripted: pause hides the canvas and pauses the MIDlet, resume starts it and shows the
+    // canvas again; every command is answered with ready.
+    void pauseAndResumeInScriptedPlay()
+    {
+        QTemporaryDir dir;
+        QString failure;
+        MidletSuite suite{
+            {{"T.java", QByteArray(midletShowing("Shown"))
+                            .replace("protected void pauseApp() {}",
+                                     "protected void pauseApp() { canvas.paused++; }")},
+             {"Shown.java", "import javax.microedition.lcdui.*;\n"
+                            "import javax.microedition.midlet.*;\n"
+                            "public class Shown extends Canvas {\n"
+                            "    MIDlet midlet;\n"
+                            "    int shows, hides, paused;\n"
+                            "    protected void showNotify() { shows++; }\n"
+                            "    protected void hideNotify() { hides++; }\n"
+                            "    protected void paint(Graphics g) {\n"
+                            "        g.setColor(0xFFFFFF);\n"
+                            "        g.fillRect(0, 0, getWidth(), getHeight());\n"
+                            "        g.setColor(0);\n"
+                            "        g.fillRect(0, 0, shows, 1);\n"
+                            "        g.fillRect(0, 1, hides, 1);\n"
+                            "        g.fillRect(0, 2, paused, 1);\n"
+                            "    }\n"
+                            "}\n"}},
+            "T",
+            {},
+            {}};
+        const QString jar = buildMidletJar(suite, dir.path(), &failure);
+        QVERIFY2(!jar.isEmpty(), qPrintable(failure));
+        PlayerProcess player;
+        player.start({jar, {}, {}, true});
+        for (const char* command : {"size 96 65", "start", "pause", "wait 1000", "resume"}) {
+            player.send(command);
+            const std::optional<PlayerMessage> answer = player.waitForMessage(kPatienceMs);
+            QVERIFY2(answer && answer->kind == PlayerMessage::Kind::ready, command);
+        }
+        player.send("shot");
+        const std::optional<PlayerMessage> shot = player.waitForMessage(kPatienceMs);
+        QVERIFY(shot && shot->kind == PlayerMessage::Kind::frame);
+        const auto count = [&](int row) {
+            int n = 0;
+            while (shot->image.pixel(n, row) == qRgb(0, 0, 0))
+                ++n;
+            return n;
+        };
+        QCOMPARE(count(0), 2); // shown at the start and after resume
+        QCOMPARE(count(1), 1);
+        QCOMPARE(count(2), 1);
+        player.finish();
+    }
+
     // Refused before any frame, with the name of what is missing; the player ends with 1.
     void aJarNeedingAMissingApiIsRefused()
     {
