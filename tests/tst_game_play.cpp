@@ -328,6 +328,14 @@ private slots:
                                    << 1
                                    << "Файл PROJECT/src/Menu.java не читается как JAR: в нём нет "
                                       "записей.";
+        QTest::newRow("a JAD that is not there")
+            << QStringList{"play",    "GAME",    "--jad", "NOJAR", "--size",
+                           "176x208", "--shots", "SHOTS", "shot:a"}
+            << 1 << "Файл JAD NOJAR не прочитан: файла нет.";
+        QTest::newRow("no records folder")
+            << QStringList{"play",    "GAME",    "--records", "NOJAR", "--size",
+                           "176x208", "--shots", "SHOTS",     "shot:a"}
+            << 1 << "Папки записей игры NOJAR нет: создайте её.";
     }
 
     void theProgramsStatuses()

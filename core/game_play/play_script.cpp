@@ -94,10 +94,14 @@ public:
         if (!shots.isDir())
             throw KitError(QStringLiteral("Папки снимков %1 нет: создайте её")
                                .arg(QDir::toNativeSeparators(script_.shotsFolder)));
+        if (!script_.records.isEmpty() && !QFileInfo(script_.records).isDir())
+            throw KitError(QStringLiteral("Папки записей игры %1 нет: создайте её")
+                               .arg(QDir::toNativeSeparators(script_.records)));
         PlayerOptions options;
         options.jar = QFileInfo(script_.jar).absoluteFilePath();
         options.jad = script_.jad.isEmpty() ? QString() : QFileInfo(script_.jad).absoluteFilePath();
-        options.records = script_.records;
+        options.records =
+            script_.records.isEmpty() ? QString() : QFileInfo(script_.records).absoluteFilePath();
         player_.start(options);
         answer(
             QStringLiteral("size %1 %2").arg(script_.screen.width()).arg(script_.screen.height()),

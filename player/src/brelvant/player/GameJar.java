@@ -51,7 +51,7 @@ public final class GameJar {
                 throw new Refusal("Файл игры " + shown + " больше 64 МБ: это не игра для телефона");
             bytes = Files.readAllBytes(jar);
         } catch (IOException e) {
-            throw new Refusal("Файл игры " + shown + " не прочитан: " + e.getMessage());
+            throw new Refusal("Файл игры " + shown + " не прочитан: " + reason(e));
         }
         game.readEntries(bytes, shown);
         byte[] manifestBytes = game.entries.get("META-INF/MANIFEST.MF");
@@ -61,12 +61,23 @@ public final class GameJar {
             for (Map.Entry<Object, Object> e : main.entrySet())
                 game.properties.put(e.getKey().toString(), e.getValue().toString());
         } catch (IOException e) {
-            throw new Refusal("Манифест JAR " + shown + " не читается: " + e.getMessage());
+            throw new Refusal("Манифест JAR " + shown + " не читается: он записан не по правилам манифеста");
         }
         if (jad != null) game.readJad(jad, bytes.length);
         game.findMidlet(shown);
         game.checkClasses(shown);
         return game;
+    }
+
+    /** Why a file was not read, in Russian. */
+    static String reason(IOException e) {
+        if (e instanceof java.nio.file.NoSuchFileException) return "файла нет";
+        if (e instanceof java.nio.file.AccessDeniedException) return "доступ запрещён";
+        if (e instanceof java.nio.charset.CharacterCodingException) return "он записан не в UTF-8";
+        if (e instanceof java.nio.file.FileSystemException && e.getMessage() != null
+                && e.getMessage().contains("directory"))
+            return "это папка";
+        return "ошибка ввода-вывода";
     }
 
     private void readEntries(byte[] bytes, String shown) throws Refusal {
@@ -80,7 +91,7 @@ public final class GameJar {
                 entries.putIfAbsent(entry.getName(), data);
             }
         } catch (IOException | IllegalArgumentException e) {
-            throw new Refusal("Файл " + shown + " не читается как JAR: " + e.getMessage());
+            throw new Refusal("Файл " + shown + " не читается как JAR: он испорчен или это не архив ZIP");
         }
         if (entries.isEmpty()) throw new Refusal("Файл " + shown + " не читается как JAR: в нём нет записей");
     }
@@ -90,7 +101,7 @@ public final class GameJar {
         try {
             lines = Files.readAllLines(jad, StandardCharsets.UTF_8);
         } catch (IOException e) {
-            throw new Refusal("Файл JAD " + jad + " не прочитан: " + e.getMessage());
+            throw new Refusal("Файл JAD " + jad + " не прочитан: " + reason(e));
         }
         for (String line : lines) {
             int colon = line.indexOf(':');
@@ -123,7 +134,7 @@ public final class GameJar {
             try {
                 file = new ClassFile(entry.getValue());
             } catch (ClassFile.Malformed e) {
-                throw new Refusal("Класс " + name + " в JAR " + shown + " испорчен (" + e.getMessage() + ")");
+                throw new Refusal("Класс " + name + " в JAR " + shown + " испорчен: Java его не загрузит");
             }
             if (!(file.name + ".class").equals(name))
                 throw new Refusal("В JAR " + shown + " запись " + name + " содержит класс " + file.name.replace('/', '.'));
@@ -146,7 +157,7 @@ public final class GameJar {
         try {
             problems = ApiCheck.problems(api, classes);
         } catch (ClassFile.Malformed e) {
-            throw new Refusal("Класс в JAR " + shown + " испорчен (" + e.getMessage() + ")");
+            throw new Refusal("Класс в JAR " + shown + " испорчен: Java его не загрузит");
         }
         if (!problems.isEmpty()) {
             String more = problems.size() > 1 ? ", и ещё " + (problems.size() - 1) + " такое" : "";

@@ -375,13 +375,14 @@ public class RecordStore {
         } catch (IOException e) {
             throw new RecordStoreException(e.getMessage());
         }
-        Path temporary = file.resolveSibling(file.getFileName() + ".new");
+        Path temporary = null;
         try {
+            temporary = Files.createTempFile(file.getParent(), file.getFileName() + ".", ".new");
             Files.write(temporary, bytes.toByteArray());
             Files.move(temporary, file, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
         } catch (IOException e) {
             try {
-                Files.deleteIfExists(temporary);
+                if (temporary != null) Files.deleteIfExists(temporary);
             } catch (IOException ignored) {
                 // the store's own file is as it was
             }
