@@ -551,6 +551,23 @@ private slots:
             << QStringList{"shot:a"} << 1
             << "Игре нужен метод javax.microedition.lcdui.Display.getBestImageWidth(int), которого "
                "нет в плеере (его называет класс Probe): плеер её не запустит.\n";
+        QTest::newRow("two missing methods")
+            << "if (pressed) { Display d = Display.getDisplay(midlet); d.getBestImageWidth(0); "
+               "d.getBestImageHeight(0); }"
+            << Sources{{"javax/microedition/lcdui/Display.java",
+                        "package javax.microedition.lcdui;\n"
+                        "public class Display {\n"
+                        "    public static Display getDisplay(javax.microedition.midlet.MIDlet m) "
+                        "{ "
+                        "return null; }\n"
+                        "    public void setCurrent(Displayable d) {}\n"
+                        "    public int getBestImageWidth(int imageType) { return 0; }\n"
+                        "    public int getBestImageHeight(int imageType) { return 0; }\n"
+                        "}\n"}}
+            << QStringList{"shot:a"} << 1
+            << "Игре нужен метод javax.microedition.lcdui.Display.getBestImageHeight(int), "
+               "которого нет в плеере (его называет класс Probe; всего недостающего: 2): плеер её "
+               "не запустит.\n";
         QTest::newRow("a class beyond CLDC")
             << "java.util.ArrayList list = new java.util.ArrayList();"
             << Sources{{"java/util/ArrayList.java",

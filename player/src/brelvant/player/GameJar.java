@@ -160,8 +160,10 @@ public final class GameJar {
             throw new Refusal("Класс в JAR " + shown + " испорчен: Java его не загрузит");
         }
         if (!problems.isEmpty()) {
-            String more = problems.size() > 1 ? ", и ещё " + (problems.size() - 1) + " такое" : "";
-            throw new Refusal("Игре " + problems.get(0) + more + ": плеер её не запустит");
+            String first = problems.get(0);
+            if (problems.size() > 1)
+                first = first.substring(0, first.length() - 1) + "; всего недостающего: " + problems.size() + ")";
+            throw new Refusal("Игре " + first + ": плеер её не запустит");
         }
         String at = main;
         while (at != null && classes.containsKey(at)) at = classes.get(at).superName;
