@@ -12,6 +12,9 @@
 // The screens the player shows: from 96 × 65 to 640 × 640.
 inline constexpr QSize kSmallestPlayScreen(96, 65);
 inline constexpr int kLargestPlayScreenSide = 640;
+// The phones' screens the game window offers, each also a size `brelvant play` takes.
+inline constexpr QSize kPhoneScreens[] = {
+    {128, 160}, {176, 208}, {176, 220}, {240, 320}, {320, 240}};
 // The longest wait one step may ask for: an hour of the game's time.
 inline constexpr int kLongestPlayWaitMs = 3600000;
 

@@ -37,7 +37,7 @@ public final class GameSystem {
     }
 
     public static void exit(int status) {
-        throw new SecurityException("MIDlet cannot exit the VM: it ends with notifyDestroyed");
+        throw new SecurityException("MIDlet не завершает виртуальную машину: он закрывается вызовом notifyDestroyed");
     }
 
     public static void gc() {
