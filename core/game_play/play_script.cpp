@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 std::optional<PlayStep> parsePlayStep(const QString& text, QString* problem)
 {
@@ -88,6 +89,9 @@ class ScriptRun
 public:
     explicit ScriptRun(const PlayScript& script) : script_(script) {}
 
+    // A run that failed still lets the player end by itself, its temporary files with it.
+    ~ScriptRun() { player_.finish(2000); }
+
     PlayOutcome run()
     {
         const QFileInfo shots(script_.shotsFolder);
@@ -100,8 +104,9 @@ public:
         PlayerOptions options;
         options.jar = QFileInfo(script_.jar).absoluteFilePath();
         options.jad = script_.jad.isEmpty() ? QString() : QFileInfo(script_.jad).absoluteFilePath();
-        options.records =
-            script_.records.isEmpty() ? QString() : QFileInfo(script_.records).absoluteFilePath();
+        // Without a folder of the author's, a fresh one that goes with the run.
+        options.records = script_.records.isEmpty() ? freshRecords_.path()
+                                                    : QFileInfo(script_.records).absoluteFilePath();
         player_.start(options);
         answer(
             QStringLiteral("size %1 %2").arg(script_.screen.width()).arg(script_.screen.height()),
@@ -193,6 +198,7 @@ private:
     }
 
     const PlayScript& script_;
+    QTemporaryDir freshRecords_{QDir::tempPath() + QStringLiteral("/brelvant-records-XXXXXX")};
     PlayerProcess player_;
     PlayOutcome outcome_;
     bool destroyedNow_ = false;
