@@ -334,6 +334,23 @@ private slots:
                    place(screen, layers.copy(3, 1, 9, 4), 40, 40);
                    return screen;
                });
+        QTest::newRow("Class.forName finds the game's classes and the API's only")
+            << "String[] names = {\"Probe\", \"java.util.Vector\", \"java.lang.Thread\", "
+               "\"java.io.File\", \"brelvant.player.Hooks\", \"javax.microedition.lcdui.Device\"};"
+               "for (int i = 0; i <= names.length; i++) { boolean found;"
+               "    try { found = i < names.length ? Class.forName(names[i]) != null"
+               "                                   : new Thread().getClass() == "
+               "Class.forName(\"java.lang.Thread\"); }"
+               "    catch (ClassNotFoundException e) { found = false; }"
+               "    g.setColor(found ? 0x00FF00 : 0xFF0000); g.fillRect(10 + 6 * i, 10, 4, 4); }"
+            << Expected([] {
+                   QImage screen = white();
+                   const bool found[7] = {true, true, true, false, false, false, true};
+                   for (int i = 0; i < 7; ++i)
+                       fill(screen, QRect(10 + 6 * i, 10, 4, 4),
+                            found[i] ? qRgb(0, 255, 0) : qRgb(255, 0, 0));
+                   return screen;
+               });
         QTest::newRow("PNG transparency over what is drawn")
             << "g.setColor(0x203040); g.fillRect(0, 0, 40, 40); g.drawImage(img, 10, 10, 0);"
             << Expected([] {

@@ -38,6 +38,7 @@ public final class GameJar {
     final Map<String, byte[]> entries = new HashMap<>();
     final Map<String, ClassFile> classes = new TreeMap<>();
     final Map<String, String> properties = new LinkedHashMap<>();
+    ApiModel api;
     String midletName;
     String midletClass;
 
@@ -147,7 +148,6 @@ public final class GameJar {
         ClassFile midlet = classes.get(main);
         if (midlet == null)
             throw new Refusal("Класса игры " + midletClass + ", который называет MIDlet-1, нет в JAR " + shown);
-        ApiModel api;
         try {
             api = ApiModel.load();
         } catch (IOException e) {

@@ -74,6 +74,9 @@ public final class Hooks {
         InputStream resource(String name);
 
         String recordsFolder();
+
+        /** A class of the game or of the phone API by its name, as Class.forName on a phone. */
+        Class<?> gameClass(String name) throws ClassNotFoundException;
     }
 
     public static volatile Device device;

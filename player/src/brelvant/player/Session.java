@@ -264,6 +264,15 @@ final class Session implements Hooks.Host, Scheduler.FailureSink {
         return records;
     }
 
+    public Class<?> gameClass(String name) throws ClassNotFoundException {
+        String path = name.replace('.', '/');
+        if (loader.isGameClass(name)) return Class.forName(name, true, loader);
+        if (!name.contains("/") && jar.api.hasClass(path))
+            return Class.forName(brelvant.player.classes.Rewriter.REPLACED.getOrDefault(path, path).replace('/', '.'),
+                true, Session.class.getClassLoader());
+        throw new ClassNotFoundException(name);
+    }
+
     /** The game's own frames of a stack, the first three: " в A.b(A.java:3) ← …". */
     private String where(StackTraceElement[] stack) {
         List<String> frames = new ArrayList<>();

@@ -9,7 +9,8 @@ import java.util.Map;
 /**
  * Makes a game's class run on the player's clock: its references to the CLDC classes of
  * threads, time and chance become references to the player's own classes of the same API,
- * and its calls of Object.wait, notify and notifyAll become calls of the player's monitors.
+ * its calls of Object.wait, notify and notifyAll become calls of the player's monitors, and
+ * Class.forName finds only what a phone's would.
  * Only the constant pool grows and instructions change in place, so every offset stays.
  */
 public final class Rewriter {
@@ -28,6 +29,7 @@ public final class Rewriter {
     }
 
     private static final String MONITORS = "brelvant/player/cldc/Monitors";
+    private static final String CLASSES = "brelvant/player/cldc/GameClasses";
     private static final Map<String, String[]> MONITOR_CALLS = new HashMap<>();
 
     static {
@@ -107,12 +109,23 @@ public final class Rewriter {
         if (end > code.length) throw new ClassFile.Malformed("code past the end");
         for (int pc = start; pc < end; pc += Bytecode.length(code, pc, start)) {
             int op = code[pc] & 0xFF;
-            if (op != 0xB6 && op != 0xB7 && op != 0xB9) continue;
+            if (op != 0xB6 && op != 0xB7 && op != 0xB8 && op != 0xB9) continue;
             int index = ((code[pc + 1] & 0xFF) << 8) | (code[pc + 2] & 0xFF);
             ClassFile.Entry ref = file.pool[index];
             if (ref == null || (ref.tag != ClassFile.METHODREF && ref.tag != ClassFile.INTERFACE_METHODREF))
                 throw new ClassFile.Malformed("invoke of no method");
             ClassFile.Entry nameAndType = file.entry(ref.second, ClassFile.NAME_AND_TYPE);
+            if (op == 0xB8) {
+                // Class.forName finds what a phone would: the game's classes and the API's.
+                if (file.className(ref.first).equals("java/lang/Class")
+                        && file.utf8(nameAndType.first).equals("forName")) {
+                    int target = methodref(CLASSES, "forName", "(Ljava/lang/String;)Ljava/lang/Class;");
+                    int at = pc + 1 - file.poolEnd;
+                    rest[at] = (byte) (target >> 8);
+                    rest[at + 1] = (byte) target;
+                }
+                continue;
+            }
             String[] call = MONITOR_CALLS.get(file.utf8(nameAndType.first) + file.utf8(nameAndType.second));
             if (call == null) continue;
             int target = methodref(call[0], call[1]);
@@ -165,7 +178,11 @@ public final class Rewriter {
     }
 
     private int methodref(String name, String descriptor) {
-        int owner = pair(ClassFile.CLASS, text(MONITORS), 0);
+        return methodref(MONITORS, name, descriptor);
+    }
+
+    private int methodref(String ownerName, String name, String descriptor) {
+        int owner = pair(ClassFile.CLASS, text(ownerName), 0);
         int nameAndType = pair(ClassFile.NAME_AND_TYPE, text(name), text(descriptor));
         return pair(ClassFile.METHODREF, owner, nameAndType);
     }
