@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "core/game_build/game_build.h"
+#include "core/game_play/play_script.h"
 #include "core/kit_error.h"
 #include "core/level_code/level_from_document.h"
 #include "core/map_editor/level_name.h"
@@ -88,6 +89,74 @@ bool isHelpOption(const QString& argument)
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
 }
 
+// "play": the scripted form, or the window form with one project folder or JAR.
+CommandLine parsePlay(const QStringList& arguments)
+{
+    CommandLine command;
+    const QStringList words = arguments.mid(1);
+    if (words.size() == 1 && isHelpOption(words[0])) {
+        command.action = CommandLine::Action::playHelp;
+        return command;
+    }
+    const QString usage = QStringLiteral(": brelvant play ИГРА.jar --size ШxВ --shots ПАПКА ШАГ…");
+    if (words.size() == 1 && !words[0].startsWith(QLatin1Char('-'))) {
+        if (!QFileInfo::exists(words[0]))
+            return misuseOf(QStringLiteral("Папки проекта или игры %1 нет")
+                                .arg(QDir::toNativeSeparators(words[0])));
+        command.action = CommandLine::Action::playWindow;
+        command.playTarget = words[0];
+        return command;
+    }
+    PlayScript& play = command.play;
+    QString size;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& word = words[i];
+        QString* value = nullptr;
+        if (word == QLatin1String("--size"))
+            value = &size;
+        else if (word == QLatin1String("--shots"))
+            value = &play.shotsFolder;
+        else if (word == QLatin1String("--jad"))
+            value = &play.jad;
+        else if (word == QLatin1String("--records"))
+            value = &play.records;
+        if (value) {
+            if (!value->isEmpty())
+                return misuseOf(QStringLiteral("Параметр «%1» дан дважды").arg(word));
+            if (++i >= words.size() || words[i].isEmpty())
+                return misuseOf(QStringLiteral("Параметру «%1» нужно значение").arg(word) + usage);
+            *value = words[i];
+            continue;
+        }
+        if (word.startsWith(QLatin1Char('-')))
+            return misuseOf(QStringLiteral("Неизвестный параметр «%1»").arg(word) + usage);
+        if (play.jar.isEmpty()) {
+            play.jar = word;
+            continue;
+        }
+        QString problem;
+        const std::optional<PlayStep> step = parsePlayStep(word, &problem);
+        if (!step)
+            return misuseOf(problem);
+        if (step->kind == PlayStep::Kind::shot)
+            for (const PlayStep& earlier : play.steps)
+                if (earlier.kind == PlayStep::Kind::shot && earlier.name == step->name)
+                    return misuseOf(QStringLiteral("Снимок «%1» назван дважды").arg(step->name));
+        play.steps.push_back(*step);
+    }
+    if (play.jar.isEmpty() || size.isEmpty() || play.shotsFolder.isEmpty() || play.steps.empty())
+        return misuseOf(QStringLiteral("Команде play нужны игра, размер экрана, папка снимков и "
+                                       "шаги") +
+                        usage);
+    QString problem;
+    const std::optional<QSize> screen = parsePlayScreenSize(size, &problem);
+    if (!screen)
+        return misuseOf(problem);
+    play.screen = *screen;
+    command.action = CommandLine::Action::play;
+    return command;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -142,6 +211,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
             command.action = CommandLine::Action::newProject;
             command.projectFolder = arguments[1];
         }
+    } else if (first == QLatin1String("play")) {
+        return parsePlay(arguments);
     } else if (!first.startsWith(QLatin1Char('-'))) {
         // Any other first word is what the windows open: a project folder, its project
         // document or a map; the toolkit's options may follow it.
@@ -225,8 +296,10 @@ QString usageLines()
         "  brelvant new ПАПКА_ПРОЕКТА   создать папку проекта с папками res, bmp и src\n"
         "  brelvant generate КАРТА.tmx  записать классы уровня по карте, без окон\n"
         "  brelvant build ПАПКА_ПРОЕКТА собрать игру проекта в bin, без окон\n"
+        "  brelvant play ИГРА.jar --size ШxВ --shots ПАПКА ШАГ…\n"
+        "                               сыграть игру по шагам, без окон, со снимками экрана\n"
         "  brelvant --help              показать эту справку (generate --help, build --help,\n"
-        "                               new --help — справку одной команды)\n"
+        "                               new --help, play --help — справку одной команды)\n"
         "  brelvant --version           показать версию программы\n"
         "\n"
         "После ПАПКИ_ПРОЕКТА или КАРТЫ (или без них) окна принимают параметры Qt, например\n"
@@ -283,17 +356,42 @@ QString newDetails()
         "завершения 2; если создать папку не удалось, ничего не остаётся, код завершения 1.\n");
 }
 
+QString playDetails()
+{
+    return QStringLiteral(
+        "play играет игру (JAR, например bin/ИМЯ.jar после build) на плеере набора, без окон и\n"
+        "без экрана, на экране ШxВ пикселей (от 96x65 до 640x640), и выполняет шаги по порядку:\n"
+        "  wait:МС        игровое время идёт МС миллисекунд (время игры в этом режиме своё,\n"
+        "                 поэтому одни и те же шаги дают одни и те же снимки на любой машине)\n"
+        "  press:КОД      нажать клавишу, release:КОД — отпустить; коды MIDP: -1 вверх, -2 вниз,\n"
+        "                 -3 влево, -4 вправо, -5 центр, -6 и -7 левая и правая софт-клавиши,\n"
+        "                 48–57 цифры, 42 звёздочка, 35 решётка\n"
+        "  shot:ИМЯ       записать экран, как его видит игрок, в ПАПКА/ИМЯ.png\n"
+        "--jad ФАЙЛ даёт атрибуты JAD, --records ПАПКА хранит RecordStore игры (без него — новая\n"
+        "временная папка). Печатает пути снимков и завершается с кодом 0; если игра не\n"
+        "запускается (ей нужен класс или метод, которого нет в плеере), бросает исключение или\n"
+        "10 с не отдаёт управление, печатает причину и завершается с кодом 1. Java нужна (пакет\n"
+        "Debian default-jre-headless). brelvant play ПАПКА_ПРОЕКТА откроет окно игры.\n");
+}
+
 } // namespace
 
 QString commandLineHelp()
 {
     return usageLines() + u'\n' + generateDetails() + u'\n' + projectFolderDetails() + u'\n' +
-           buildDetails() + u'\n' + newDetails();
+           buildDetails() + u'\n' + newDetails() + u'\n' + playDetails();
 }
 
 QString newHelp()
 {
     return QStringLiteral("Использование: brelvant new ПАПКА_ПРОЕКТА\n\n") + newDetails();
+}
+
+QString playHelp()
+{
+    return QStringLiteral(
+               "Использование: brelvant play ИГРА.jar --size ШxВ --shots ПАПКА ШАГ…\n\n") +
+           playDetails();
 }
 
 QString generateHelp()
@@ -330,6 +428,30 @@ int runBuildFromProjectDocument(const QString& given, QTextStream& out, QTextStr
         LinkerState linker;
         linker.work = work->linker;
         return runBuildCommand(folder, engine, linker, out, err);
+    } catch (const KitError& error) {
+        err << withClosingPeriod(error.text()) << '\n';
+        return 1;
+    }
+}
+
+// play: the script on the player, the shots' paths printed.
+int runPlayCommand(const PlayScript& play, QTextStream& out, QTextStream& err)
+{
+    try {
+        const PlayOutcome outcome = runPlayScript(play);
+        for (const QString& path : outcome.shots)
+            out << QDir::toNativeSeparators(path) << '\n';
+        if (outcome.destroyedAfterStep >= 0)
+            out << QStringLiteral("Игра закрылась сама (notifyDestroyed) на шаге %1 «%2».\n")
+                       .arg(outcome.destroyedAfterStep + 1)
+                       .arg(play.steps[std::size_t(outcome.destroyedAfterStep)].text);
+        out.flush();
+        if (out.status() != QTextStream::Ok) {
+            err << "Снимки записаны, но их список не выведен: стандартный вывод не принимает "
+                   "текст.\n";
+            return 1;
+        }
+        return 0;
     } catch (const KitError& error) {
         err << withClosingPeriod(error.text()) << '\n';
         return 1;
@@ -386,6 +508,16 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
         }
         out << newProjectNextSteps(command.projectFolder);
         return 0;
+    case CommandLine::Action::playHelp:
+        out << playHelp();
+        return 0;
+    case CommandLine::Action::play:
+        return runPlayCommand(command.play, out, err);
+    case CommandLine::Action::playWindow:
+        err << "Окно игры для " << QDir::toNativeSeparators(command.playTarget)
+            << " в этой сборке набора ещё не открывается: играйте по шагам командой brelvant play "
+               "ИГРА.jar --size ШxВ --shots ПАПКА ШАГ….\n";
+        return 2;
     case CommandLine::Action::openWindows:
     case CommandLine::Action::openProject:
     case CommandLine::Action::openMap:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_play/play_script.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +14,12 @@ class QTextStream;
 // document open in the map editor; "generate MAP.tmx" writes a level's sources from a map
 // document without any window or display; "build PROJECT_DIR" builds the project's game from
 // its project document, also without a display; "new PROJECT_DIR" makes a project folder;
-// "--help" tells them all, "generate --help", "build --help" and "new --help" one command,
-// "--version" the program's version. The windows take the GUI toolkit's own options after the
-// project folder or map (or alone); any other option or word is misuse.
+// "play JAR --size WxH --shots DIR STEP…" plays a game on the kit's player by a script, without
+// a display; "play PROJECT_DIR" (or "play JAR") is the window form, which needs the game
+// window; "--help" tells them all, "generate --help", "build --help", "new --help" and
+// "play --help" one command, "--version" the program's version. The windows take the GUI
+// toolkit's own options after the project folder or map (or alone); any other option or word
+// is misuse.
 struct CommandLine
 {
     enum class Action {
@@ -28,6 +33,9 @@ struct CommandLine
         generateHelp,
         buildHelp,
         newHelp,
+        play,
+        playWindow,
+        playHelp,
         version,
         misuse
     };
@@ -36,6 +44,8 @@ struct CommandLine
     QString mapPath;       // generate: as given; openMap: made absolute
     QString projectFolder; // openProject, build, newProject: as given
     QString misuse;        // what is wrong with the arguments
+    PlayScript play;       // play
+    QString playTarget;    // playWindow: the project folder or the JAR, as given
 };
 
 // The arguments after the program's name.
@@ -47,10 +57,11 @@ CommandLine parseCommandLine(int argc, char* argv[]);
 // The text "--help" prints.
 QString commandLineHelp();
 
-// The texts "generate --help", "build --help" and "new --help" print.
+// The texts "generate --help", "build --help", "new --help" and "play --help" print.
 QString generateHelp();
 QString buildHelp();
 QString newHelp();
+QString playHelp();
 
 // The line "--version" prints: the program's name and its version.
 QString versionLine();

@@ -14,12 +14,13 @@ set(KIT_FOLDER_RANKS
     "core/project_document=5"
     "core/game_code=6"
     "core/game_build=7"
-    "ui=8"
-    "widgets=9"
-    "map_editor=10" "engine_editor=10" "linker=10"
-    "app=11")
+    "core/game_play=8"
+    "ui=9"
+    "widgets=10"
+    "map_editor=11" "engine_editor=11" "linker=11"
+    "app=12")
 # Folders of the base, which must not see a widget.
-set(KIT_BASE_RANK_LIMIT 7)
+set(KIT_BASE_RANK_LIMIT 8)
 
 function(rank_of folder out)
     set(${out} "" PARENT_SCOPE)

@@ -2,5 +2,4 @@ package java.util;
 
 public class EmptyStackException extends RuntimeException {
     public EmptyStackException() {}
-    public EmptyStackException(String message) {}
 }
