@@ -549,7 +549,7 @@ private slots:
             << "if (pressed) { int[] none = new int[2]; none[3] = 1; }" << Sources()
             << QStringList{"press:53", "shot:a"} << 1
             << "Игра остановилась с исключением java.lang.ArrayIndexOutOfBoundsException: Index 3 "
-               "out of bounds for length 2 в Probe.paint(Probe.java:15) (шаг 1 «press:53»).\n";
+               "out of bounds for length 2 в Probe.paint(Probe.java:15), на шаге 1 «press:53».\n";
         QTest::newRow("notifyDestroyed")
             << "if (pressed) midlet.notifyDestroyed();" << Sources()
             << QStringList{"wait:100", "press:-5", "wait:100", "shot:end"} << 0
@@ -597,7 +597,7 @@ private slots:
             << "if (pressed) while (true) { g.fillRect(0, 0, 1, 1); }" << Sources()
             << QStringList{"press:-5", "shot:a"} << 1
             << "Игра не отдаёт управление: поток «MIDP events» работает дольше 10 с, ни разу не "
-               "засыпая и не ожидая в Probe.paint(Probe.java:15) (шаг 1 «press:-5»).\n";
+               "засыпая и не ожидая в Probe.paint(Probe.java:15), на шаге 1 «press:-5».\n";
     }
 
     void endings()

@@ -110,8 +110,8 @@ public:
         player_.start(options);
         answer(
             QStringLiteral("size %1 %2").arg(script_.screen.width()).arg(script_.screen.height()),
-            QStringLiteral("начало"), 0);
-        answer(QStringLiteral("start"), QStringLiteral("начало"), 0);
+            QStringLiteral("при запуске"), 0);
+        answer(QStringLiteral("start"), QStringLiteral("при запуске"), 0);
         for (std::size_t i = 0; i < script_.steps.size(); ++i)
             step(script_.steps[i], int(i));
         player_.finish();
@@ -121,7 +121,7 @@ public:
 private:
     void step(const PlayStep& step, int index)
     {
-        const QString where = QStringLiteral("шаг %1 «%2»").arg(index + 1).arg(step.text);
+        const QString where = QStringLiteral("на шаге %1 «%2»").arg(index + 1).arg(step.text);
         switch (step.kind) {
         case PlayStep::Kind::wait:
             answer(QStringLiteral("wait %1").arg(step.value), where, step.value);
@@ -159,8 +159,8 @@ private:
                 const QString errors = player_.errorOutputTail();
                 throw KitError(
                     player_.isRunning()
-                        ? QStringLiteral("Плеер не ответил (%1)").arg(where)
-                        : QStringLiteral("Плеер завершился (%1)%2")
+                        ? QStringLiteral("Плеер не ответил %1").arg(where)
+                        : QStringLiteral("Плеер завершился %1%2")
                               .arg(where, errors.isEmpty()
                                               ? QString()
                                               : QStringLiteral(": ") +
@@ -171,9 +171,9 @@ private:
                 throw KitError(message->text);
             case PlayerMessage::Kind::error:
             case PlayerMessage::Kind::hung:
-                throw KitError(QStringLiteral("%1 (%2)").arg(message->text, where));
+                throw KitError(QStringLiteral("%1, %2").arg(message->text, where));
             case PlayerMessage::Kind::garbled:
-                throw KitError(QStringLiteral("Плеер прислал непонятное сообщение «%1» (%2)")
+                throw KitError(QStringLiteral("Плеер прислал непонятное сообщение «%1» %2")
                                    .arg(message->text.left(80), where));
             case PlayerMessage::Kind::destroyed:
                 if (outcome_.destroyedAfterStep < 0)
