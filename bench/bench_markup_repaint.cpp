@@ -1,5 +1,6 @@
 // The markup canvas's repaint for the largest map the map editor allows on a 1920 × 1080
-// screen, beside one blit of an image of the canvas's size.
+// screen, with no marks, 500 obstacles or 500 walking guards, beside one blit of an image of
+// the canvas's size.
 //
 // On that screen the map grid is 1810 × 1000 pixels, and the field-size command decides how
 // large a map may be for a tile size. The sizes measured, each cut 20 × 20 from its sheet:
@@ -10,6 +11,7 @@
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/map_editor_layout.h"
 #include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/mark_kinds.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/markup_painter.h"
 
@@ -52,8 +54,9 @@ QImage tileSheet(int tile)
 }
 
 // Every cell painted; `obstacles` rectangles of two to four tiles a side spread over the map,
-// each dragged from its upper left corner.
-std::unique_ptr<MapEditorState> markedMap(const LargestMap& map, int obstacles)
+// each dragged from its upper left corner; `guards` guard points spread the same way, each
+// walking to a point across the map, so that the routes cross the whole canvas.
+std::unique_ptr<MapEditorState> markedMap(const LargestMap& map, int obstacles, int guards = 0)
 {
     auto state = std::make_unique<MapEditorState>();
     state->markFontSize = 10;
@@ -77,7 +80,14 @@ std::unique_ptr<MapEditorState> markedMap(const LargestMap& map, int obstacles)
         pressOnCanvas(*state, MarkKind::obstacle, {left, top});
         releaseOnCanvas(*state, MarkKind::obstacle, {left + width, top + height});
     }
-    pressOnCanvas(*state, MarkKind::entry, {map.canvas().width() / 2, map.canvas().height() / 2});
+    const QSize canvas = map.canvas();
+    for (int i = 0; i < guards; ++i) {
+        const Point at{(i * 41) % canvas.width(), (i * 29) % canvas.height()};
+        pressOnCanvas(*state, MarkKind::guard, at);
+        setRoute(*state, MarkKind::guard, std::size_t(i),
+                 Point{canvas.width() - 1 - at.x, canvas.height() - 1 - (i * 7) % canvas.height()});
+    }
+    pressOnCanvas(*state, MarkKind::entry, {canvas.width() / 2, canvas.height() / 2});
     return state;
 }
 
@@ -95,11 +105,11 @@ void BM_BlitCanvasImage(benchmark::State& run)
     }
 }
 
-void repaintLoop(benchmark::State& run, int obstacles)
+void repaintLoop(benchmark::State& run, int obstacles, int guards = 0)
 {
     const LargestMap map = largestMap(int(run.range(0)));
     const QImage sheet = tileSheet(map.tile);
-    const auto state = markedMap(map, obstacles);
+    const auto state = markedMap(map, obstacles, guards);
     MarkupPainter painter;
     QImage picture;
     painter.repaint(picture, map.canvas(), *state, MarkupMap{sheet, map.columns, map.rows});
@@ -119,6 +129,12 @@ void BM_RepaintNoMarks(benchmark::State& run)
 void BM_Repaint500Obstacles(benchmark::State& run)
 {
     repaintLoop(run, 500);
+}
+
+// 500 guards, each with a route across the canvas: a line and a cross each.
+void BM_Repaint500WalkingGuards(benchmark::State& run)
+{
+    repaintLoop(run, 0, 500);
 }
 
 // The first repaint after the map changed: every tile is drawn again.
@@ -149,6 +165,7 @@ void configure(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_BlitCanvasImage)->Apply(configure);
 BENCHMARK(BM_RepaintNoMarks)->Apply(configure);
 BENCHMARK(BM_Repaint500Obstacles)->Apply(configure);
+BENCHMARK(BM_Repaint500WalkingGuards)->Apply(configure);
 BENCHMARK(BM_RepaintAfterMapChange)->Apply(configure);
 
 } // namespace

@@ -512,12 +512,17 @@ void TForm1::pereris()
 MarkupMode TForm1::markupMode() const
 {
     const QAbstractButton* down = ui->markupModeGroup->checkedButton();
-    if (!down)
-        return std::nullopt;
-    for (const MarkKind kind : kMarkKinds)
-        if (down->objectName() == QLatin1String(markKindInfo(kind).button))
-            return kind;
-    return std::nullopt; // "насторойка" marks nothing
+    return down ? markupModeOfButton(down->objectName()) : MarkupMode();
+}
+
+// A press that did nothing says why in the status bar; the next one that does takes it away.
+void TForm1::showCanvasNotice(const QString& notice)
+{
+    if (!notice.isEmpty())
+        ui->StatusBar1->showMessage(notice);
+    else if (!canvasNotice_.isEmpty() && ui->StatusBar1->currentMessage() == canvasNotice_)
+        ui->StatusBar1->clearMessage();
+    canvasNotice_ = notice;
 }
 
 void TForm1::showOnCanvas(const MarkupDrawing& drawing)
@@ -535,19 +540,12 @@ void TForm1::showOnCanvas(const MarkupDrawing& drawing)
 
 void TForm1::Image3MouseDown(int x, int y)
 {
-    // With no mode chosen a press marks nothing; the status bar tells how to choose one.
-    static const QString chooseAMode =
-        QStringLiteral("Чтобы отметить преграду, нажмите «разметить»; чтобы отметить точку "
-                       "входа, нажмите «входа».");
     const MarkupMode mode = markupMode();
-    if (!mode)
-        ui->StatusBar1->showMessage(chooseAMode);
-    else if (ui->StatusBar1->currentMessage() == chooseAMode)
-        ui->StatusBar1->clearMessage();
     MarkupDrawing drawing;
-    mapEditHistory().record(markupStepText(mode), [&] {
+    mapEditHistory().record(markupStepText(mapEditorState(), mode, {x, y}), [&] {
         drawing = pressOnCanvas(mapEditorState(), mode, {x, y});
     });
+    showCanvasNotice(drawing.notice);
     showOnCanvas(drawing);
     showDocumentTitle();
 }
@@ -557,7 +555,7 @@ void TForm1::Image3MouseUp(int x, int y)
     try {
         const MarkupMode mode = markupMode();
         MarkupDrawing drawing;
-        mapEditHistory().record(markupStepText(mode), [&] {
+        mapEditHistory().record(markupStepText(mapEditorState(), mode, {x, y}), [&] {
             drawing = releaseOnCanvas(mapEditorState(), mode, {x, y});
         });
         showOnCanvas(drawing);
@@ -730,11 +728,6 @@ void TForm1::redoClick()
         return;
     mapEditHistory().redo();
     showWorkFromState();
-}
-
-QString TForm1::markupStepText(MarkupMode mode)
-{
-    return mode ? QString::fromUtf16(markKindInfo(*mode).markingStep) : QStringLiteral("разметка");
 }
 
 // The src folder that the generator writes into, on the generator tab, at its whole length.

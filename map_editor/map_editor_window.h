@@ -112,7 +112,7 @@ private:
     void showCanvasPartInView();
     void createHistoryButtons();
     void showHistorySteps();
-    static QString markupStepText(MarkupMode mode);
+    void showCanvasNotice(const QString& notice);
     void zoomTab(bool grid, int (*next)(int));
     void zoomInFront(int (*next)(int));
     void showCanvasSize(QSize size);
@@ -143,6 +143,7 @@ private:
     QPushButton* undoButton_ = nullptr;
     QPushButton* redoButton_ = nullptr;
     QString savedMessage_; // "Карта сохранена …" while the status bar shows it
+    QString canvasNotice_; // what the last press on the canvas could not do
     std::optional<MapPaintStroke> paintStroke_; // a press of a painting tool under way
 };
 

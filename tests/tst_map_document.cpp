@@ -817,6 +817,26 @@ private slots:
         row("an object position that is no number",
             {QStringLiteral("x=\"10\""), QStringLiteral("x=\"nan\"")},
             QStringLiteral("атрибут x элемента «object» равен «nan»"));
+        auto guardWith = [](const char* properties) {
+            return QStringList{QStringLiteral(" </objectgroup>"),
+                               QStringLiteral("  <object id=\"3\" name=\"ох1\" x=\"5\" "
+                                              "y=\"5\"><properties>%1</properties><point/>"
+                                              "</object>\n </objectgroup>")
+                                   .arg(QString::fromUtf8(properties))};
+        };
+        row("a guard's route with one end only",
+            guardWith("<property name=\"routeX\" type=\"int\" value=\"40\"/>"),
+            QStringLiteral("(строка 17): объект «ох1» (id 3) хранит свойство routeX без свойства "
+                           "routeY, а конец пути задают оба"));
+        row("a guard's route that is no number",
+            guardWith("<property name=\"routeX\" value=\"40\"/>"
+                      "<property name=\"routeY\" value=\"вниз\"/>"),
+            QStringLiteral("объект «ох1» (id 3) хранит в свойстве routeY значение «вниз», а там "
+                           "должно быть целое число пикселей карты"));
+        row("a guard's route far off every map",
+            guardWith("<property name=\"routeX\" type=\"float\" value=\"3e10\"/>"
+                      "<property name=\"routeY\" type=\"int\" value=\"1\"/>"),
+            QStringLiteral("в свойстве routeX значение «3e10»"));
         row("a field property that is no number",
             {QStringLiteral(" <tileset"),
              QStringLiteral(" <properties><property name=\"fieldWidth\" type=\"float\" "

@@ -27,8 +27,8 @@ void drag(MapEditorState& state, MarkupMode mode, Point from, Point to)
 }
 
 // A sheet of 400 tiles of 16 × 12 (its file name in Cyrillic, with a blank), a 10 × 10 map painted
-// with tiles up to 400, obstacles dragged every way, the entry point, the exit area and a guard
-// point.
+// with tiles up to 400, obstacles dragged every way, the entry point, the exit area and two guard
+// points, the second walking.
 std::unique_ptr<MapEditorState> madeWork(const TempProject& project)
 {
     auto state = std::make_unique<MapEditorState>();
@@ -46,6 +46,8 @@ std::unique_ptr<MapEditorState> madeWork(const TempProject& project)
     pressOnCanvas(*state, MarkKind::entry, {37, 100});
     drag(*state, MarkKind::exit, {150, 110}, {130, 90});
     pressOnCanvas(*state, MarkKind::guard, {12, 13});
+    pressOnCanvas(*state, MarkKind::guard, {140, 20});
+    drag(*state, PatrolMode{MarkKind::guard}, {141, 21}, {30, 110}); // the second one walks
     return state;
 }
 
@@ -320,7 +322,7 @@ private slots:
         const QJsonArray objects = layerOfType(map, QStringLiteral("objectgroup"))
                                        .value(QStringLiteral("objects"))
                                        .toArray();
-        QCOMPARE(objects.size(), 4 + 1 + 1 + 1);
+        QCOMPARE(objects.size(), 4 + 1 + 1 + 2);
         for (int i = 1; i <= 4; ++i) {
             const QJsonObject object = objects.at(i - 1).toObject();
             const Rect& dragged = made->obstacleRects[i];
@@ -355,6 +357,12 @@ private slots:
         QCOMPARE(objects.at(6).toObject().value(QStringLiteral("name")).toString(),
                  QStringLiteral("ох1"));
         QVERIFY(objects.at(6).toObject().value(QStringLiteral("point")).toBool());
+        QCOMPARE(propertyOf(objects.at(6), QStringLiteral("routeX")), QJsonValue());
+        const QJsonObject walking = objects.at(7).toObject();
+        QCOMPARE(walking.value(QStringLiteral("name")).toString(), QStringLiteral("ох2"));
+        QCOMPARE(walking.value(QStringLiteral("x")).toInt(), 140);
+        QCOMPARE(propertyOf(walking, QStringLiteral("routeX")), QJsonValue(30));
+        QCOMPARE(propertyOf(walking, QStringLiteral("routeY")), QJsonValue(110));
 
         // The peer's own TMX of the kit's document opens as the work it was.
         const QString again = maps + QStringLiteral("/again.tmx");
@@ -639,6 +647,132 @@ private slots:
                      .toArray()
                      .size(),
                  2);
+        auto reopened = std::make_unique<MapEditorState>();
+        openMapDocument(*reopened, tmx);
+        const QStringList differences = mapStateDifferences(*state, *reopened);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    }
+
+    // Guards made in the peer, two of them walking (the kit's int properties routeX and routeY),
+    // open with their routes; saved unchanged, the peer reads the author's map; then a route
+    // given to a guard with a property of its own and to one without any, one taken away, an
+    // obstacle with a routeX of the author's moved, and a walking guard added: the peer reads
+    // each change and nothing else, and the kit opens the same work again.
+    void guardsAndTheirRoutesRoundTripThroughThePeer()
+    {
+        TempProject project;
+        project.writePng(QStringLiteral("tiles.png"), kSheet);
+        PeerMap peer;
+        peer.width = 4;
+        peer.height = 3;
+        peer.tileSize = kTile;
+        peer.gids = kGids;
+        peer.tilesets.append(peerTileset(QStringLiteral("res/tiles.png"), kSheet, kTile));
+        QJsonObject walking =
+            withProperties(peerPoint(2, QStringLiteral("ох2"), 40, 20),
+                           {::property(QStringLiteral("routeX"), QStringLiteral("int"), 60),
+                            ::property(QStringLiteral("routeY"), QStringLiteral("int"), 40),
+                            ::property(QStringLiteral("скорость"), QStringLiteral("float"), 1.5)});
+        walking.insert(QStringLiteral("type"), QStringLiteral("guard"));
+        peer.objects = {
+            withProperties(peerPoint(1, QStringLiteral("ох1"), 8, 8),
+                           {::property(QStringLiteral("рация"), QStringLiteral("bool"), true)}),
+            walking,
+            withProperties(peerPoint(3, QStringLiteral("ох3"), 24, 40),
+                           {::property(QStringLiteral("routeX"), QStringLiteral("int"), 56),
+                            ::property(QStringLiteral("routeY"), QStringLiteral("int"), 8)}),
+            peerPoint(4, QStringLiteral("ох4"), 8, 40),
+            withProperties(peerRectangle(5, QStringLiteral("стена"), 0, 16, 16, 16),
+                           {::property(QStringLiteral("routeX"), QStringLiteral("int"), 99)})};
+        const QString json = project.path() + QStringLiteral("/guards.json");
+        const QString tmx = project.path() + QStringLiteral("/guards.tmx");
+        QVERIFY(writeJson(json, peerMapJson(peer)));
+        const QString error = tiledExportMap(json, tmx);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QJsonObject authors = peerView(project, tmx, QStringLiteral("authors.json"));
+
+        auto state = std::make_unique<MapEditorState>();
+        openMapDocument(*state, tmx);
+        const std::optional<Point> none;
+        const auto routes = [&state] {
+            std::vector<std::optional<Point>> all;
+            for (std::size_t i = 0; i < std::size_t(state->guardCount); ++i)
+                all.push_back(routeOf(*state, MarkKind::guard, i));
+            return all;
+        };
+        QCOMPARE(routes(), (std::vector{none, std::optional(Point{60, 40}),
+                                        std::optional(Point{56, 8}), none}));
+        saveMapDocument(*state, tmx);
+        QJsonObject saved = withoutKitProperties(peerView(project, tmx, QStringLiteral("a.json")));
+        QVERIFY2(saved == authors,
+                 qPrintable(jsonText(saved) + QStringLiteral("\n----\n") + jsonText(authors)));
+
+        setRoute(*state, MarkKind::guard, 0, Point{30, 30});
+        setRoute(*state, MarkKind::guard, 2, std::nullopt);
+        setRoute(*state, MarkKind::guard, 3, Point{-8, 47});
+        state->obstacleRects[1] = Rect{2, 18, 18, 34};
+        pressOnCanvas(*state, MarkKind::guard, {56, 24});
+        setRoute(*state, MarkKind::guard, 4, Point{8, 24});
+        QVERIFY(hasUnsavedMapChanges(*state));
+        saveMapDocument(*state, tmx);
+
+        const QJsonObject changed =
+            withoutKitProperties(peerView(project, tmx, QStringLiteral("b.json")));
+        const auto objectsOf = [](const QJsonObject& map) {
+            QMap<QString, QJsonObject> byName;
+            for (const QJsonValue layer : map.value(QStringLiteral("layers")).toArray())
+                for (const QJsonValue object :
+                     layer.toObject().value(QStringLiteral("objects")).toArray())
+                    byName.insert(object.toObject().value(QStringLiteral("name")).toString(),
+                                  object.toObject());
+            return byName;
+        };
+        const QMap<QString, QJsonObject> before = objectsOf(authors);
+        const QMap<QString, QJsonObject> after = objectsOf(changed);
+        QCOMPARE(after.keys(), (QStringList{QStringLiteral("ох1"), QStringLiteral("ох2"),
+                                            QStringLiteral("ох3"), QStringLiteral("ох4"),
+                                            QStringLiteral("ох5"), QStringLiteral("стена")}));
+        // What the peer keeps of each property: its type and value.
+        const auto propertiesOf = [](const QJsonObject& object) {
+            QMap<QString, QString> texts;
+            for (const QJsonValue property : object.value(QStringLiteral("properties")).toArray())
+                texts.insert(
+                    property.toObject().value(QStringLiteral("name")).toString(),
+                    property.toObject().value(QStringLiteral("type")).toString() +
+                        QLatin1Char(' ') +
+                        property.toObject().value(QStringLiteral("value")).toVariant().toString());
+            return texts;
+        };
+        const auto withoutProperties = [](QJsonObject object) {
+            object.remove(QStringLiteral("properties"));
+            return object;
+        };
+        QCOMPARE(after[QStringLiteral("ох2")], before[QStringLiteral("ох2")]);
+        for (const char* guard : {"ох1", "ох3", "ох4"})
+            QCOMPARE(withoutProperties(after[QString::fromUtf8(guard)]),
+                     withoutProperties(before[QString::fromUtf8(guard)]));
+        using Texts = QMap<QString, QString>;
+        QCOMPARE(propertiesOf(after[QStringLiteral("ох1")]),
+                 (Texts{{QStringLiteral("routeX"), QStringLiteral("int 30")},
+                        {QStringLiteral("routeY"), QStringLiteral("int 30")},
+                        {QStringLiteral("рация"), QStringLiteral("bool true")}}));
+        QCOMPARE(propertiesOf(after[QStringLiteral("ох3")]), Texts());
+        QCOMPARE(propertiesOf(after[QStringLiteral("ох4")]),
+                 (Texts{{QStringLiteral("routeX"), QStringLiteral("int -8")},
+                        {QStringLiteral("routeY"), QStringLiteral("int 47")}}));
+        const QJsonObject added = after[QStringLiteral("ох5")];
+        QCOMPARE(added.value(QStringLiteral("type")).toString(), QStringLiteral("guard"));
+        QVERIFY(added.value(QStringLiteral("point")).toBool());
+        QCOMPARE(added.value(QStringLiteral("x")).toInt(), 56);
+        QCOMPARE(added.value(QStringLiteral("y")).toInt(), 24);
+        QCOMPARE(propertiesOf(added),
+                 (Texts{{QStringLiteral("routeX"), QStringLiteral("int 8")},
+                        {QStringLiteral("routeY"), QStringLiteral("int 24")}}));
+        const QJsonObject wall = after[QStringLiteral("стена")];
+        QCOMPARE(wall.value(QStringLiteral("x")).toInt(), 2);
+        QCOMPARE(propertiesOf(wall),
+                 (Texts{{QStringLiteral("routeX"), QStringLiteral("int 99")}})); // the author's
+
         auto reopened = std::make_unique<MapEditorState>();
         openMapDocument(*reopened, tmx);
         const QStringList differences = mapStateDifferences(*state, *reopened);

@@ -34,7 +34,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 #include <memory>
 
 namespace {
@@ -1077,18 +1076,6 @@ private slots:
         QVERIFY(!control<QPushButton>("redoButton")->isEnabled());
     }
 
-    // Ctrl+wheel over the grid or the canvas, one event a notch as the mouse's wheel sends.
-    void ctrlWheel(QWidget* over, int notches)
-    {
-        const QPointF at = QPointF(over->rect().center());
-        for (int notch = 0; notch < std::abs(notches); ++notch) {
-            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(),
-                              QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
-                              Qt::ControlModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(over, &wheel);
-        }
-    }
-
     // A small map of 5 × 3 cells of 32 pixels on 160 × 96 pixels, painted and marked.
     void makeSmallMap(WindowHand& hand)
     {
@@ -1117,7 +1104,7 @@ private slots:
         makeSmallMap(hand);
         hand.showTab("TabSheet3");
         auto* canvas = control<PictureBox>("Image3");
-        ctrlWheel(canvas, notches);
+        hand.ctrlWheel("Image3", notches);
         QCOMPARE(canvas->zoom(), percent);
         QCOMPARE(canvas->size(), QSize(160 * percent / 100, 96 * percent / 100));
         const auto shown = [&](QPoint mapPoint) {
@@ -1162,7 +1149,7 @@ private slots:
         QVERIFY(samePixels(grid200, grid100.scaled(cells.size() * 2)));
 
         hand.showTab("TabSheet3");
-        ctrlWheel(canvas, 2);
+        hand.ctrlWheel("Image3", 2);
         QCOMPARE(canvas->zoom(), 200);
         const QImage canvas200 =
             canvas->grab(QRect(0, 0, 320, 192)).toImage().convertToFormat(QImage::Format_RGB32);

@@ -82,6 +82,24 @@ private slots:
             QVERIFY2(tool->isChecked(), name);
         }
     }
+
+    // So are the markup modes, the guards' among them, and both «удалить».
+    void everyMarkupButtonIsPressedWithTheMouse()
+    {
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet3");
+        const char* const names[] = {"SpeedButton1",  "BitBtn5", "SpeedButton11",
+                                     "SpeedButton17", "BitBtn7", "SpeedButton4",
+                                     "SpeedButton7"};
+        for (const char* name : names) {
+            auto* button = controlOf<QAbstractButton>(form.get(), name);
+            const QPoint centre = button->mapTo(form.get(), button->rect().center());
+            QCOMPARE(form->childAt(centre), button);
+            QVERIFY2(button->isEnabled(), name);
+            hand.click(name);
+            QVERIFY2(button->isChecked() == button->isCheckable(), name);
+        }
+    }
 };
 
 QTEST_MAIN(MapEditorSmallScreenTest)

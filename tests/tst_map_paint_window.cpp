@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <memory>
 
 namespace {
@@ -151,17 +150,6 @@ private:
 
     QString undoText() const { return controlOf<QPushButton>(form.get(), "undoButton")->text(); }
 
-    void ctrlWheel(QWidget* over, int notches)
-    {
-        const QPointF at = QPointF(over->rect().center());
-        for (int notch = 0; notch < std::abs(notches); ++notch) {
-            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(),
-                              QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
-                              Qt::ControlModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(over, &wheel);
-        }
-    }
-
 private slots:
     void init()
     {
@@ -255,7 +243,7 @@ private slots:
         hand.clickCell("DrawGrid2", 4, 0);
         const QStringList before{"..b.c.", "..b...", "..b...", "..b..."};
         QCOMPARE(mapText(), before);
-        ctrlWheel(map(), notches);
+        hand.ctrlWheel("DrawGrid2", notches);
         int percent = kNoZoom;
         for (int notch = 0; notch < std::abs(notches); ++notch)
             percent = notches > 0 ? zoomedIn(percent) : zoomedOut(percent);

@@ -1,5 +1,6 @@
-// Every kind of mark of the table (core/map_editor/mark_kinds.h) round-trips through the map
-// document, the kit's own and a peer editor's, and through the comparison of the work. The rows
+// Every kind of mark of the table (core/map_editor/mark_kinds.h), with the routes of a kind
+// that patrols, round-trips through the map document, the kit's own and a peer editor's, and
+// through the comparison of the work. The rows
 // come from the table and the expectations from the kinds' rules (shape, how many a level
 // holds), so a kind added to the table is tested here without a line more.
 
@@ -63,6 +64,19 @@ std::vector<Rect> marks(std::span<const Rect> of)
     return {of.begin(), of.end()};
 }
 
+// Where each of the kind's marks walks to; none: it stands (every mark of a kind that does not
+// patrol).
+template <typename Work> std::vector<std::optional<Point>> routes(const Work& work, MarkKind kind)
+{
+    std::vector<std::optional<Point>> all;
+    for (std::size_t i = 0; i < marksOf(work, kind).size(); ++i)
+        all.push_back(routeOf(work, kind, i));
+    return all;
+}
+
+// The route the file gives its mark of a kind that patrols.
+const Point kPeerRoute{40, 28};
+
 // The map's object of each kind in the peer's file: the kind's k-th place on the map.
 Rect peerMark(MarkKind kind)
 {
@@ -87,8 +101,17 @@ QByteArray peerMapText()
                                   .arg(markName(kind, 1), QLatin1String(markKindInfo(kind).type))
                                   .arg(at.left)
                                   .arg(at.top);
+        const QString route =
+            markKindInfo(kind).patrols()
+                ? QStringLiteral("   <properties>\n    <property name=\"routeX\" type=\"int\" "
+                                 "value=\"%1\"/>\n    <property name=\"routeY\" type=\"int\" "
+                                 "value=\"%2\"/>\n   </properties>\n")
+                      .arg(kPeerRoute.x)
+                      .arg(kPeerRoute.y)
+                : QString();
         if (markKindInfo(kind).shape == MarkShape::point)
-            objects += start + QStringLiteral(">\n   <point/>\n  </object>\n");
+            objects += start + QStringLiteral(">\n") + route +
+                       QStringLiteral("   <point/>\n  </object>\n");
         else
             objects += start + QStringLiteral(" width=\"%1\" height=\"%2\"/>\n")
                                    .arg(at.right - at.left)
@@ -174,14 +197,26 @@ private slots:
             writeAll(path, peerMapText());
             openMapDocument(*state, path);
             before = {peerMark(kind)};
-            for (const MarkKind other : kMarkKinds)
+            for (const MarkKind other : kMarkKinds) {
                 QCOMPARE(marks(marksOf(*state, other)), std::vector<Rect>{peerMark(other)});
+                QCOMPARE(routes(*state, other),
+                         std::vector<std::optional<Point>>{markKindInfo(other).patrols()
+                                                               ? std::optional(kPeerRoute)
+                                                               : std::nullopt});
+            }
         }
 
         for (const Stroke& s : kStrokes)
             stroke(*state, kind, s);
         std::vector<Rect> expected = afterStrokes(kind, before);
         QCOMPARE(marks(marksOf(*state, kind)), expected);
+        // A kind that patrols: the second mark walks off the canvas, the last to the canvas's
+        // corner; a peer's mark keeps the route the file gave it.
+        if (markKindInfo(kind).patrols()) {
+            setRoute(*state, kind, 1, Point{-20, 300});
+            setRoute(*state, kind, expected.size() - 1, Point{0, 0});
+        }
+        const std::vector<std::optional<Point>> expectedRoutes = routes(*state, kind);
         // The first mark moved, as a later tool may move it: in a peer's file, an object whose
         // mark changed.
         for (Rect* mark : {&marksOf(*state, kind)[0], &expected[0]})
@@ -191,6 +226,7 @@ private slots:
 
         const MapDocument read = readMapDocument(path);
         QCOMPARE(marks(marksOf(read, kind)), expected);
+        QCOMPARE(routes(read, kind), expectedRoutes);
         auto opened = std::make_unique<MapEditorState>();
         openMapDocument(*opened, path);
         const QStringList differences = mapStateDifferences(*state, *opened);
@@ -206,8 +242,9 @@ private slots:
         for (const MarkKind kind : kMarkKinds)
             QTest::addRow("%s", markKindInfo(kind).type) << kind;
     }
-    // The work with marks of every kind, saved: the same marks again are no change, while any
-    // one value of any one mark of the kind, a mark more or one less, is one.
+    // The work with marks of every kind, saved: the same marks (and routes) again are no change,
+    // while any one value of any one mark of the kind or of a route, a mark or a route more or
+    // one less, is one.
     void aChangeOfAnyMarkIsADifference()
     {
         QFETCH(MarkKind, kind);
@@ -216,6 +253,8 @@ private slots:
         for (const MarkKind each : kMarkKinds)
             for (const Stroke& s : kStrokes)
                 stroke(*state, each, s);
+        const bool patrols = markKindInfo(kind).patrols();
+        setRoute(*state, kind, 1, Point{60, 70}); // nothing for a kind whose marks stand
         saveMapDocument(*state, project.path() + QStringLiteral("/level.tmx"));
         QVERIFY(!hasUnsavedMapChanges(*state));
 
@@ -223,7 +262,23 @@ private slots:
         {
             MapEditorState same = *state;
             setMarks(same, kind, saved);
+            QCOMPARE(hasUnsavedMapChanges(same), patrols); // the marks stand now
+            setRoute(same, kind, 1, Point{60, 70});
             QVERIFY(!hasUnsavedMapChanges(same));
+        }
+        if (patrols) {
+            // Any value of a route, a route more or one less.
+            for (const Point other : {Point{61, 70}, Point{60, 69}}) {
+                MapEditorState changed = *state;
+                setRoute(changed, kind, 1, other);
+                QVERIFY(hasUnsavedMapChanges(changed));
+            }
+            MapEditorState standing = *state;
+            setRoute(standing, kind, 1, std::nullopt);
+            QVERIFY(hasUnsavedMapChanges(standing));
+            MapEditorState walking = *state;
+            setRoute(walking, kind, 0, Point{60, 70});
+            QVERIFY(hasUnsavedMapChanges(walking));
         }
         // A point keeps only its Left and Top.
         const int values = markKindInfo(kind).shape == MarkShape::point ? 2 : 4;

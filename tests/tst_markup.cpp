@@ -36,6 +36,8 @@ char* toString(const MarkupDrawing& d)
                     .arg(d.label->text)
                     .arg(d.label->at.x)
                     .arg(d.label->at.y);
+    if (!d.notice.isEmpty())
+        text += QStringLiteral(", notice \"%1\"").arg(d.notice);
     return QTest::toString(text);
 }
 
@@ -83,6 +85,31 @@ char* toString(const Marks& m)
 } // namespace
 
 Q_DECLARE_METATYPE(Marks)
+
+// Each guard's route in order; none: it stands.
+using Routes = std::vector<std::optional<Point>>;
+Q_DECLARE_METATYPE(Routes)
+
+namespace {
+
+Routes routesOf(const MapEditorState& state)
+{
+    Routes routes;
+    for (std::size_t i = 0; i < marksOf(state, MarkKind::guard).size(); ++i)
+        routes.push_back(routeOf(state, MarkKind::guard, i));
+    return routes;
+}
+
+} // namespace
+
+char* toString(const Routes& routes)
+{
+    QStringList texts;
+    for (const std::optional<Point>& route : routes)
+        texts << (route ? QStringLiteral("%1,%2").arg(route->x).arg(route->y)
+                        : QStringLiteral("-"));
+    return QTest::toString(texts.join(QLatin1String("; ")));
+}
 
 namespace {
 
@@ -276,9 +303,13 @@ private slots:
             << MarkupMode(MarkKind::exit) << 0 << 0 << 0 << QPoint(90, 40) << QPoint(10, 10)
             << Marks{0, {}, 0, {}, {}, {90, 40, 10, 10}, {90, 40}} << repaintDrawing(Point{90, 40})
             << repaintDrawing() << "";
-        QTest::newRow("no mode: nothing drawn or stored")
+        MarkupDrawing chooseAMode;
+        chooseAMode.notice = QStringLiteral("Выберите, что отмечать: «разметить» у преград или у "
+                                            "охраны, «входа» или «выхода»; «насторойка» задаёт "
+                                            "патруль охраны.");
+        QTest::newRow("no mode: nothing drawn or stored, the press tells how to choose one")
             << MarkupMode() << 1 << 0 << 1 << QPoint(70, 80) << QPoint(75, 85)
-            << Marks{1, {1, 1, 11, 21}, 1, {1, 2, 0, 0}, {}, {}, {}} << MarkupDrawing()
+            << Marks{1, {1, 1, 11, 21}, 1, {1, 2, 0, 0}, {}, {}, {}} << chooseAMode
             << MarkupDrawing() << "";
     }
     void pressAndRelease()
@@ -331,6 +362,105 @@ private slots:
         // The slots keep their marks until a new one takes the number.
         QVERIFY(state->obstacleRects == obstacles);
         QVERIFY(state->guardPoints == guards);
+    }
+
+    // «насторойка»: a press takes the guard whose point lies nearest it within the reach, a
+    // drag sets where it walks, a release within the reach of its point takes the route away;
+    // a press that takes no guard changes nothing and tells why.
+    void patrol_data()
+    {
+        QTest::addColumn<QList<QPoint>>("guards");
+        QTest::addColumn<Routes>("before");
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<Routes>("after");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("notice");
+
+        const QList<QPoint> two = {{40, 40}, {100, 40}};
+        const QString noneNear = QStringLiteral("Рядом нет точек охраны: нажмите не дальше 5 "
+                                                "пикс. от отметки и протяните туда, куда она "
+                                                "ходит.");
+        QTest::newRow("pressed on a point, dragged away")
+            << two << Routes{} << QPoint(100, 40) << QPoint(160, 90)
+            << Routes{std::nullopt, Point{160, 90}} << "патруль охраны 2"
+            << "";
+        QTest::newRow("pressed a few pixels off: the nearest guard")
+            << QList<QPoint>{{40, 40}, {46, 40}} << Routes{} << QPoint(44, 41) << QPoint(46, 100)
+            << Routes{std::nullopt, Point{46, 100}} << "патруль охраны 2"
+            << "";
+        QTest::newRow("two equally near: the first")
+            << QList<QPoint>{{40, 40}, {50, 40}} << Routes{} << QPoint(45, 40) << QPoint(45, 90)
+            << Routes{Point{45, 90}, std::nullopt} << "патруль охраны 1"
+            << "";
+        QTest::newRow("pressed at the edge of the reach")
+            << two << Routes{} << QPoint(43, 44) << QPoint(0, 0)
+            << Routes{Point{0, 0}, std::nullopt} << "патруль охраны 1"
+            << "";
+        QTest::newRow("pressed just beyond the reach: nothing")
+            << two << Routes{} << QPoint(44, 44) << QPoint(90, 90)
+            << Routes{std::nullopt, std::nullopt} << "патруль охраны" << noneNear;
+        QTest::newRow("a new route in place of the one before")
+            << two << Routes{Point{10, 10}, Point{200, 5}} << QPoint(40, 40) << QPoint(40, 120)
+            << Routes{Point{40, 120}, Point{200, 5}} << "патруль охраны 1"
+            << "";
+        QTest::newRow("released on its own point: the guard stands")
+            << two << Routes{Point{10, 10}, Point{200, 5}} << QPoint(101, 41) << QPoint(103, 43)
+            << Routes{Point{10, 10}, std::nullopt} << "снятие патруля охраны 2"
+            << "";
+        QTest::newRow("pressed and released at one point")
+            << two << Routes{Point{10, 10}} << QPoint(38, 38) << QPoint(38, 38)
+            << Routes{std::nullopt, std::nullopt} << "снятие патруля охраны 1"
+            << "";
+        QTest::newRow("released outside the canvas: kept as it comes")
+            << two << Routes{} << QPoint(40, 40) << QPoint(-30, -7)
+            << Routes{Point{-30, -7}, std::nullopt} << "патруль охраны 1"
+            << "";
+        QTest::newRow("no guard marked yet") << QList<QPoint>{} << Routes{} << QPoint(40, 40)
+                                             << QPoint(90, 90) << Routes{} << "патруль охраны"
+                                             << "На карте нет точек охраны: сначала отметьте их.";
+    }
+    void patrol()
+    {
+        QFETCH(QList<QPoint>, guards);
+        QFETCH(Routes, before);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QFETCH(Routes, after);
+        QFETCH(QString, step);
+        QFETCH(QString, notice);
+        const auto state = std::make_unique<MapEditorState>();
+        for (const QPoint guard : guards)
+            pressOnCanvas(*state, MarkKind::guard, pointOf(guard));
+        for (std::size_t i = 0; i < before.size(); ++i)
+            setRoute(*state, MarkKind::guard, i, before[i]);
+        const MarkupMode patrol = markupModeOfButton(u"SpeedButton17");
+        QCOMPARE(patrol, MarkupMode(PatrolMode{MarkKind::guard}));
+
+        const MarkupDrawing pressed = pressOnCanvas(*state, patrol, pointOf(press));
+        QCOMPARE(pressed.notice, notice);
+        QVERIFY(!pressed.repaint && !pressed.pressMark && !pressed.rectangle && !pressed.label);
+        QCOMPARE(markupStepText(*state, patrol, pointOf(release)), step);
+        const MarkupDrawing released = releaseOnCanvas(*state, patrol, pointOf(release));
+        QCOMPARE(routesOf(*state), after);
+        QCOMPARE(released.repaint, notice.isEmpty());
+        QCOMPARE(marksOf(*state, MarkKind::guard).size(), std::size_t(guards.size()));
+    }
+
+    // «удалить» takes the last guard with its route; a guard marked again with that number
+    // stands, whatever its slot held.
+    void removedGuardTakesItsRouteAlong()
+    {
+        const auto state = markedState(0, 0, 3);
+        for (std::size_t i = 0; i < 3; ++i)
+            setRoute(*state, MarkKind::guard, i, Point{100, int(i)});
+        removeLastMark(*state, MarkKind::guard);
+        QCOMPARE(routesOf(*state), (Routes{Point{100, 0}, Point{100, 1}}));
+        setRoute(*state, MarkKind::guard, 2, Point{7, 7}); // beyond the guards: nothing
+        pressOnCanvas(*state, MarkKind::guard, {50, 50});
+        QCOMPARE(routesOf(*state), (Routes{Point{100, 0}, Point{100, 1}, std::nullopt}));
+        QCOMPARE(routeOf(*state, MarkKind::guard, 3), std::nullopt);
+        QCOMPARE(routeOf(*state, MarkKind::obstacle, 0), std::nullopt); // obstacles stand
     }
 
     void repaintClearsToTheBackground()
@@ -561,6 +691,30 @@ private slots:
         QVERIFY(blackIn(marked, QRect(42, 20, 1, 5)) > 0);
     }
 
+    // A guard that walks shows the line from its point to where it walks, with a small cross at
+    // the end; one that stands shows no line.
+    void routeIsALineWithACrossAtItsEnd()
+    {
+        TwoTileMap map;
+        map.canvas = QSize(200, 120);
+        for (const Point guard : {Point{20, 60}, Point{20, 100}})
+            pressOnCanvas(*map.state, MarkKind::guard, guard);
+        const QImage standing = map.repaint();
+        setRoute(*map.state, MarkKind::guard, 0, Point{120, 60});
+        const QImage walking = map.repaint();
+        for (int x = 24; x <= 117; ++x) {
+            QVERIFY2(isBlack(walking.pixel(x, 60)), qPrintable(QString::number(x)));
+            QVERIFY(!isBlack(standing.pixel(x, 60)));
+        }
+        for (int step = -2; step <= 2; ++step) {
+            QVERIFY(isBlack(walking.pixel(120 + step, 60 + step)));
+            QVERIFY(isBlack(walking.pixel(120 + step, 60 - step)));
+        }
+        QVERIFY(!isBlack(walking.pixel(121, 60 + 2)));
+        // The guard that stands looks the same either way.
+        QVERIFY(samePixels(walking.copy(0, 90, 200, 30), standing.copy(0, 90, 200, 30)));
+    }
+
     void dragShowsWhatTheRepaintDraws()
     {
         TwoTileMap map;
@@ -592,6 +746,8 @@ private slots:
         QTest::newRow("cutting a label across its lines") << QRect(60, 50, 80, 40);
         QTest::newRow("cutting a label along its text") << QRect(99, 30, 60, 40);
         QTest::newRow("ending inside a label") << QRect(0, 0, 97, 47);
+        QTest::newRow("cutting two routes") << QRect(101, 51, 33, 29);
+        QTest::newRow("along a steep route") << QRect(0, 60, 40, 60);
     }
     void partOfTheCanvasIsThatPartOfTheWhole()
     {
@@ -603,6 +759,12 @@ private slots:
         map.state->obstacleRects[2] = {20, 70, 3, 10}; // dragged up and to the left
         map.state->entryPoint = {42, 22, 0, 0};
         map.state->exitRect = {160, 5, 199, 60};
+        // Guards walking across the canvas, steeply down, and far off it.
+        for (const Point guard : {Point{30, 110}, Point{12, 65}, Point{70, 15}})
+            pressOnCanvas(*map.state, MarkKind::guard, guard);
+        setRoute(*map.state, MarkKind::guard, 0, Point{190, 45});
+        setRoute(*map.state, MarkKind::guard, 1, Point{20, 119});
+        setRoute(*map.state, MarkKind::guard, 2, Point{2000000000, 1999999000});
         const QImage whole = map.repaint();
         const MarkupDrawing pressed = pressOnCanvas(*map.state, MarkKind::obstacle, {120, 30});
         QImage wholeMarked = whole;

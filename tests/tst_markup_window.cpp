@@ -1,9 +1,12 @@
 #include "core/map_document/map_document_file.h"
+#include "core/map_editor/map_edit_history.h"
 #include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/map_zoom.h"
 #include "core/map_editor/mark_kinds.h"
 #include "map_editor/map_editor_window.h"
 #include "support/golden.h"
 #include "support/java_check.h"
+#include "support/map_state_compare.h"
 #include "support/modal_answers.h"
 #include "support/offscreen_screen.h"
 #include "support/temp_project.h"
@@ -16,6 +19,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +29,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +84,87 @@ void markUpTheRoadMap(QWidget* w, const QString& sheetPath, ModalAnswers& answer
     drag(w, {20, 50}, {20, 50});
 }
 
+std::vector<Rect> guardPoints()
+{
+    const std::span<const Rect> marks = marksOf(mapEditorState(), MarkKind::guard);
+    return {marks.begin(), marks.end()};
+}
+
+std::vector<std::optional<Point>> guardRoutes()
+{
+    std::vector<std::optional<Point>> routes;
+    for (std::size_t i = 0; i < guardPoints().size(); ++i)
+        routes.push_back(routeOf(mapEditorState(), MarkKind::guard, i));
+    return routes;
+}
+
+// The guard row's road on a 5 × 3 map of 32-pixel tiles, 160 × 96 map pixels, with the canvas
+// zoomed: every press is made where the map pixel shows at that zoom. (At 50% a shown pixel
+// shows two map pixels and takes the second, the one drawn there: the points are odd, so that a
+// press reaches them at every zoom.)
+class GuardRoad
+{
+public:
+    GuardRoad(QWidget* window, int percent)
+        : window_(window), hand_(window), percent_(percent),
+          canvas_(controlOf<PictureBox>(window, "Image3"))
+    {}
+
+    QPoint shown(QPoint mapPoint) const
+    {
+        return {mapPoint.x() * percent_ / 100, mapPoint.y() * percent_ / 100};
+    }
+
+    void drag(QPoint from, QPoint to) const
+    {
+        QTest::mousePress(canvas_, Qt::LeftButton, {}, shown(from));
+        QTest::mouseRelease(canvas_, Qt::LeftButton, {}, shown(to));
+    }
+
+    // Whether anything black shows on the canvas where the map's pixels of the area show.
+    // (Zoomed out, a line one pixel wide shows only in part: an area the line crosses
+    // slantwise shows some of it at every zoom.)
+    bool drawsIn(QRect mapArea) const
+    {
+        const QImage picture = canvas_->grab().toImage();
+        const QRect area(shown(mapArea.topLeft()), shown(mapArea.bottomRight()));
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (isBlack(picture.pixel(x, y)))
+                    return true;
+        return false;
+    }
+
+    QString undoText() const { return controlOf<QAbstractButton>(window_, "undoButton")->text(); }
+    QString status() const
+    {
+        return controlOf<QStatusBar>(window_, "StatusBar1")->currentMessage();
+    }
+
+private:
+    QWidget* window_;
+    WindowHand hand_;
+    int percent_;
+    PictureBox* canvas_;
+};
+
+// "сгенерировать код": the two files written, then removed again.
+std::pair<QByteArray, QByteArray> generatedFiles(QWidget* window, const QString& src)
+{
+    WindowHand hand(window);
+    hand.showTab("TabSheet4");
+    ModalAnswers answers;
+    hand.click("BitBtn6");
+    if (!answers.messages().isEmpty())
+        qWarning("%s", qPrintable(answers.messages().join(QLatin1Char('\n'))));
+    const QString level = src + QStringLiteral("/Etap0.java");
+    const QString obstacles = src + QStringLiteral("/Ogetap0.java");
+    std::pair<QByteArray, QByteArray> files{readAll(level), readAll(obstacles)};
+    QFile::remove(level);
+    QFile::remove(obstacles);
+    return files;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(MarkKind)
@@ -91,7 +178,12 @@ public:
     static void initMain() { useOffscreenScreen(QSize(1024, 768)); }
 
 private slots:
-    void init() { mapEditorState() = MapEditorState(); }
+    void init()
+    {
+        mapEditorState() = MapEditorState();
+        mapEditHistory().clear();
+        mapEditorZoom() = MapEditorZoom(); // the zoom stays for the run: each test starts at 100%
+    }
 
     void controlsAsDesigned_data()
     {
@@ -109,10 +201,10 @@ private slots:
         QTest::newRow("BitBtn5") << "BitBtn5" << QRect(8, 48, 65, 17) << "удалить" << true;
         QTest::newRow("Label10") << "Label10" << QRect(24, 80, 35, 13) << "охрана" << true;
         QTest::newRow("SpeedButton11")
-            << "SpeedButton11" << QRect(8, 96, 65, 17) << "разметить" << false;
+            << "SpeedButton11" << QRect(8, 96, 65, 17) << "разметить" << true;
         QTest::newRow("SpeedButton17")
-            << "SpeedButton17" << QRect(8, 112, 65, 17) << "насторойка" << false;
-        QTest::newRow("BitBtn7") << "BitBtn7" << QRect(8, 128, 65, 17) << "удалить" << false;
+            << "SpeedButton17" << QRect(8, 112, 65, 17) << "насторойка" << true;
+        QTest::newRow("BitBtn7") << "BitBtn7" << QRect(8, 128, 65, 17) << "удалить" << true;
         QTest::newRow("Label11") << "Label11" << QRect(24, 168, 41, 13) << "область" << true;
         QTest::newRow("SpeedButton4") << "SpeedButton4" << QRect(8, 184, 65, 17) << "входа" << true;
         QTest::newRow("SpeedButton7")
@@ -289,6 +381,162 @@ private slots:
             for (int x = 198; x <= 202; ++x)
                 circle += isBlack(picture.pixel(x, y));
         QVERIFY(circle > 0);
+    }
+
+    // The guard row's buttons show their captions whole within their frame, which keeps clear
+    // of the canvas.
+    void guardRowFitsItsFrame()
+    {
+        const auto window = openMapEditor();
+        WindowHand(window.get()).showTab("TabSheet3");
+        const auto* frame = controlOf<QWidget>(window.get(), "GroupBox3");
+        for (const char* name : {"SpeedButton11", "SpeedButton17", "BitBtn7"}) {
+            const auto* button = controlOf<QAbstractButton>(window.get(), name);
+            QVERIFY2(frame->rect().contains(button->geometry()), qPrintable(placeText(button)));
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(),
+                     qPrintable(placeText(button)));
+        }
+        const auto* canvasArea = controlOf<QWidget>(window.get(), "markupCanvasScroll");
+        QVERIFY2(frame->geometry().right() < canvasArea->x(), qPrintable(placeText(frame)));
+    }
+
+    void guardRowThroughTheWindow_data()
+    {
+        QTest::addColumn<int>("notches"); // Ctrl+wheel from 100%
+        QTest::addColumn<int>("percent");
+        QTest::newRow("50%") << -2 << 50;
+        QTest::newRow("100%") << 0 << 100;
+        QTest::newRow("300%") << 3 << 300;
+    }
+    // The guard row through the real window at a zoom: guard points marked with «разметить»,
+    // patrols set with «насторойка» (a drag from on or near a point; a release on its point
+    // takes the route away; a press near no guard says why), «удалить», undo and redo, each a
+    // step named after it; saved with "сохранить карту как…" and opened again with "открыть
+    // карту…" the same. The level's two files stay byte for byte those without guards.
+    void guardRowThroughTheWindow()
+    {
+        QFETCH(int, notches);
+        QFETCH(int, percent);
+        ProjectWorkFolder work({QStringLiteral("maps")});
+        QVERIFY(work.isValid());
+        const QString sheet = work.project() + QStringLiteral("/res/tiles.png");
+        QVERIFY(makeTestSheet(QSize(160, 160)).save(sheet, "PNG"));
+        const QString src = work.project() + QStringLiteral("/src");
+        auto window = openMapEditor();
+        QWidget* w = window.get();
+        WindowHand hand(w);
+        {
+            ModalAnswers answers;
+            answers.chooseFile(sheet);
+            hand.click("BitBtn4");
+            QVERIFY(answers.waitUntilAnswered());
+            hand.click("BitBtn1"); // 5 × 5 tiles of 32 × 32
+            hand.showTab("TabSheet2");
+            hand.type("SpinEdit3", "160");
+            hand.type("SpinEdit4", "96");
+            hand.click("BitBtn3");
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        const auto withoutGuards = generatedFiles(w, src);
+        QVERIFY(!withoutGuards.first.isEmpty());
+
+        hand.showTab("TabSheet3");
+        hand.ctrlWheel("Image3", notches);
+        QCOMPARE(controlOf<PictureBox>(w, "Image3")->zoom(), percent);
+        const GuardRoad road(w, percent);
+        // Where the second guard's route and the first's cross the canvas, slantwise.
+        const QRect secondRoute(91, 55, 21, 13);
+        const QRect firstRoute(25, 45, 13, 13);
+        hand.click("SpeedButton11");
+        road.drag({11, 11}, {11, 11});
+        road.drag({61, 41}, {61, 41});
+        road.drag({121, 71}, {125, 75}); // a guard is where it was pressed
+        QCOMPARE(guardPoints(),
+                 (std::vector<Rect>{{11, 11, 0, 0}, {61, 41, 0, 0}, {121, 71, 0, 0}}));
+        QCOMPARE(road.undoText(), QStringLiteral("Отменить: точка охраны"));
+        QVERIFY(!road.drawsIn(secondRoute));
+
+        hand.click("SpeedButton17");
+        QVERIFY(controlOf<QAbstractButton>(w, "SpeedButton17")->isChecked());
+        QVERIFY(!controlOf<QAbstractButton>(w, "SpeedButton11")->isChecked());
+        road.drag({63, 43}, {141, 81}); // pressed two pixels off the second guard
+        const std::optional<Point> none;
+        const std::optional<Point> second = Point{141, 81};
+        QCOMPARE(guardRoutes(), (std::vector{none, second, none}));
+        QCOMPARE(road.undoText(), QStringLiteral("Отменить: патруль охраны 2"));
+        QVERIFY(road.drawsIn(secondRoute));
+        QVERIFY(road.drawsIn(QRect(139, 79, 5, 5))); // the cross at its end
+        road.drag({11, 11}, {51, 91});
+        const std::optional<Point> first = Point{51, 91};
+        QCOMPARE(guardRoutes(), (std::vector{first, second, none}));
+        QVERIFY(road.drawsIn(firstRoute));
+
+        // A press near no guard changes nothing and says why.
+        road.drag({151, 91}, {31, 31});
+        QCOMPARE(guardRoutes(), (std::vector{first, second, none}));
+        QCOMPARE(road.undoText(), QStringLiteral("Отменить: патруль охраны 1"));
+        QVERIFY2(road.status().startsWith(QStringLiteral("Рядом нет точек охраны")),
+                 qPrintable(road.status()));
+        // Released on its own point: the guard stands.
+        road.drag({61, 41}, {63, 41});
+        QCOMPARE(guardRoutes(), (std::vector{first, none, none}));
+        QCOMPARE(road.undoText(), QStringLiteral("Отменить: снятие патруля охраны 2"));
+        QCOMPARE(road.status(), QString());
+        QVERIFY(!road.drawsIn(secondRoute));
+
+        hand.click("undoButton");
+        QCOMPARE(guardRoutes(), (std::vector{first, second, none}));
+        QVERIFY(road.drawsIn(secondRoute));
+        hand.click("redoButton");
+        QCOMPARE(guardRoutes(), (std::vector{first, none, none}));
+        QVERIFY(!road.drawsIn(secondRoute));
+        hand.click("undoButton");
+
+        // «удалить»: the last guard, then the second with its route; undone, it walks again.
+        hand.click("BitBtn7");
+        QCOMPARE(guardPoints().size(), std::size_t(2));
+        QCOMPARE(road.undoText(), QStringLiteral("Отменить: удаление точки охраны"));
+        hand.click("BitBtn7");
+        QCOMPARE(guardPoints(), (std::vector<Rect>{{11, 11, 0, 0}}));
+        QVERIFY(!road.drawsIn(secondRoute));
+        hand.click("undoButton");
+        QCOMPARE(guardPoints(), (std::vector<Rect>{{11, 11, 0, 0}, {61, 41, 0, 0}}));
+        QCOMPARE(guardRoutes(), (std::vector{first, second}));
+        QVERIFY(road.drawsIn(secondRoute));
+
+        QCOMPARE(generatedFiles(w, src), withoutGuards);
+
+        const QString document = work.project() + QStringLiteral("/maps/guards.tmx");
+        {
+            ModalAnswers answers;
+            answers.chooseFile(document);
+            hand.click("saveMapAsButton");
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QVERIFY(!w->windowTitle().endsWith(QLatin1Char('*')));
+        const auto saved = std::make_unique<MapEditorState>(mapEditorState());
+        window->close();
+        window.reset();
+
+        mapEditorState() = MapEditorState();
+        mapEditHistory().clear();
+        window = openMapEditor();
+        w = window.get();
+        {
+            ModalAnswers answers;
+            answers.chooseFile(document);
+            WindowHand(w).showTab("TabSheet4");
+            WindowHand(w).click("openMapButton");
+            QVERIFY(answers.waitUntilAnswered());
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        const QStringList differences = mapStateDifferences(*saved, mapEditorState());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+        WindowHand(w).showTab("TabSheet3");
+        const GuardRoad reopened(w, percent);
+        QVERIFY(reopened.drawsIn(QRect(91, 55, 21, 13)));
+        QVERIFY(reopened.drawsIn(QRect(25, 45, 13, 13)));
     }
 
     // Before a sheet is loaded and split the level could not start: "сгенерировать код" says

@@ -76,6 +76,17 @@ template <typename Visit> void forEachCell(int columns, int rows, Visit visit)
     }
 }
 
+// Every kind's marks of `from`, with their routes, become those of `to` (a state or a document).
+template <typename From, typename To> void copyEveryMark(const From& from, To& to)
+{
+    for (const MarkKind kind : kMarkKinds) {
+        const std::span<const Rect> marks = marksOf(from, kind);
+        setMarks(to, kind, marks);
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            setRoute(to, kind, i, routeOf(from, kind, i));
+    }
+}
+
 int errnoOr(int fallback)
 {
     return errno != 0 ? errno : fallback;
@@ -180,8 +191,7 @@ MapDocument mapDocumentOf(const MapEditorState& state)
             state.mapCells[column][row];
     });
 
-    for (const MarkKind kind : kMarkKinds)
-        setMarks(document, kind, marksOf(state, kind));
+    copyEveryMark(state, document);
     document.levelName = state.levelName;
     document.extras = state.documentExtras;
     return document;
@@ -255,8 +265,7 @@ MapEditorState mapEditorStateOf(const MapDocument& document, SheetLoad load,
         state.mapCells[column][row] = document.cell(column, row);
     });
 
-    for (const MarkKind kind : kMarkKinds)
-        setMarks(state, kind, marksOf(document, kind));
+    copyEveryMark(document, state);
     state.levelName = document.levelName;
     state.documentExtras = document.extras;
     return state;

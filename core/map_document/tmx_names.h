@@ -6,6 +6,10 @@ namespace tmx {
 // A rectangle's corners as dragged, "pressX,pressY,releaseX,releaseY", where the object's own
 // rectangle cannot tell them (it was not dragged down and to the right).
 inline constexpr char kDragged[] = "dragged";
+// Where a mark that patrols (a guard) walks to from its point and back, two whole numbers of map
+// pixels; an object without them stands.
+inline constexpr char kRouteX[] = "routeX";
+inline constexpr char kRouteY[] = "routeY";
 inline constexpr char kSplitColumns[] = "splitColumns";
 inline constexpr char kSplitRows[] = "splitRows";
 inline constexpr char kCellWidth[] = "cellWidth";

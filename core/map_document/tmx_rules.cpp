@@ -111,6 +111,39 @@ Rect pointOf(const ParsedObject& object)
     return {pixel(object.x, object), pixel(object.y, object), 0, 0};
 }
 
+// One of the route's two properties: a number of map pixels, rounded as an object's place is.
+std::int32_t routeValue(const ParsedObject& object, const char* name,
+                        const ParsedProperty& property)
+{
+    bool ok = false;
+    const double value = std::round(property.value.trimmed().toDouble(&ok));
+    if (!ok || !std::isfinite(value) || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        refuse(QStringLiteral("%1 хранит в свойстве %2 значение %3, а там должно быть целое "
+                              "число пикселей карты")
+                   .arg(objectTitle(object), QLatin1String(name), quoted(property.value)),
+               property.line);
+    return std::int32_t(value);
+}
+
+// Where a mark that patrols walks to: the kit's two properties; none when it has neither, and
+// it stands.
+std::optional<Point> routeOf(const ParsedObject& object)
+{
+    const auto x = object.properties.constFind(QLatin1String(tmx::kRouteX));
+    const auto y = object.properties.constFind(QLatin1String(tmx::kRouteY));
+    const auto none = object.properties.constEnd();
+    if (x == none && y == none)
+        return std::nullopt;
+    if (x == none || y == none)
+        refuse(QStringLiteral("%1 хранит свойство %2 без свойства %3, а конец пути задают "
+                              "оба")
+                   .arg(objectTitle(object), QLatin1String(x == none ? tmx::kRouteY : tmx::kRouteX),
+                        QLatin1String(x == none ? tmx::kRouteX : tmx::kRouteY)),
+               (x == none ? y : x)->line);
+    return Point{routeValue(object, tmx::kRouteX, *x), routeValue(object, tmx::kRouteY, *y)};
+}
+
 QString shapeName(ParsedShape shape)
 {
     switch (shape) {
@@ -236,8 +269,13 @@ void takeMarks(const ParsedMap& map, MapDocument& document, MapDocumentExtras& e
     const auto take = [&](const ParsedObject& object, MarkKind kind, int index) {
         MapDocumentExtras::ObjectMark& mark =
             extras.objects[std::size_t(&object - map.objects.data())];
-        mark = {kind, index, markOf(object, kind), object.shape == ParsedShape::point};
+        mark = {kind, index, markOf(object, kind), std::nullopt,
+                object.shape == ParsedShape::point};
         addMark(document, kind, mark.read);
+        if (markKindInfo(kind).patrols()) {
+            mark.route = routeOf(object);
+            setRoute(document, kind, std::size_t(index), mark.route);
+        }
         extras.marksRead[std::size_t(kind)] += 1;
     };
     for (const ParsedObject& object : map.objects) {

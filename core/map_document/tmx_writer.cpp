@@ -135,21 +135,6 @@ public:
         writeProperty(name, {}, value);
     }
 
-    // A mark: the ordered rectangle in the object's own attributes, and the corners as
-    // dragged in a property where the rectangle does not tell them.
-    void rectangleObject(const QString& name, const char* type, const Rect& corners)
-    {
-        startObject(name, type);
-        for (const auto& [attribute, value] : rectangleAttributes(corners))
-            xml_.writeAttribute(attribute, value);
-        if (draggedBackwards(corners)) {
-            xml_.writeStartElement(QStringLiteral("properties"));
-            draggedProperty(corners);
-            xml_.writeEndElement();
-        }
-        xml_.writeEndElement();
-    }
-
     // The corners as dragged, where the object's rectangle does not tell them.
     void draggedProperty(const Rect& corners)
     {
@@ -161,22 +146,44 @@ public:
                           .arg(corners.bottom));
     }
 
-    // A mark as its kind's object: a rectangle or a point, named and typed by its kind.
-    void markObject(MarkKind kind, int number, const Rect& mark)
+    // Where the mark walks to.
+    void routeProperties(Point route)
     {
-        const MarkKindInfo& info = markKindInfo(kind);
-        if (info.shape == MarkShape::rectangle)
-            rectangleObject(markName(kind, number), info.type, mark);
-        else
-            pointObject(markName(kind, number), info.type, mark);
+        writeProperty(tmx::kRouteX, QStringLiteral("int"), number(qint64(route.x)));
+        writeProperty(tmx::kRouteY, QStringLiteral("int"), number(qint64(route.y)));
     }
 
-    void pointObject(const QString& name, const char* type, const Rect& point)
+    // The kit's properties of a mark's object, where it has any: the corners as dragged that
+    // its rectangle does not tell, and where it walks to.
+    void markProperties(const Rect* dragged, std::optional<Point> route)
     {
-        startObject(name, type);
-        xml_.writeAttribute(QStringLiteral("x"), number(qint64(point.left)));
-        xml_.writeAttribute(QStringLiteral("y"), number(qint64(point.top)));
-        xml_.writeEmptyElement(QStringLiteral("point"));
+        if (!dragged && !route)
+            return;
+        xml_.writeStartElement(QStringLiteral("properties"));
+        if (dragged)
+            draggedProperty(*dragged);
+        if (route)
+            routeProperties(*route);
+        xml_.writeEndElement();
+    }
+
+    // A mark as its kind's object, named and typed by its kind: a rectangle as the ordered
+    // rectangle in the object's own attributes, or a point; then the kit's properties.
+    void markObject(MarkKind kind, int markNumber, const Rect& mark, std::optional<Point> route)
+    {
+        const MarkKindInfo& info = markKindInfo(kind);
+        startObject(markName(kind, markNumber), info.type);
+        const bool rectangle = info.shape == MarkShape::rectangle;
+        if (rectangle) {
+            for (const auto& [attribute, value] : rectangleAttributes(mark))
+                xml_.writeAttribute(attribute, value);
+        } else {
+            xml_.writeAttribute(QStringLiteral("x"), number(qint64(mark.left)));
+            xml_.writeAttribute(QStringLiteral("y"), number(qint64(mark.top)));
+        }
+        markProperties(rectangle && draggedBackwards(mark) ? &mark : nullptr, route);
+        if (!rectangle)
+            xml_.writeEmptyElement(QStringLiteral("point"));
         xml_.writeEndElement();
     }
 
@@ -274,6 +281,7 @@ struct MarkObject
     MarkKind kind;
     int number;
     Rect mark;
+    std::optional<Point> route;
 };
 
 // The marks that the kit's own document lists, kind after kind.
@@ -284,7 +292,7 @@ std::vector<MarkObject> listedMarks(const MapDocument& document)
         const std::span<const Rect> all = marksOf(document, kind);
         for (std::size_t i = 0; i < all.size(); ++i)
             if (isListed(kind, all[i]))
-                marks.push_back({kind, int(i) + 1, all[i]});
+                marks.push_back({kind, int(i) + 1, all[i], routeOf(document, kind, i)});
     }
     return marks;
 }
@@ -299,7 +307,7 @@ std::vector<MarkObject> marksBeyondTheFile(const MapDocument& document,
         const std::span<const Rect> all = marksOf(document, kind);
         for (std::size_t i = std::size_t(extras.marksReadOf(kind)); i < all.size(); ++i)
             if (isMarked(kind, all[i]))
-                marks.push_back({kind, int(i) + 1, all[i]});
+                marks.push_back({kind, int(i) + 1, all[i], routeOf(document, kind, i)});
     }
     return marks;
 }
@@ -307,7 +315,7 @@ std::vector<MarkObject> marksBeyondTheFile(const MapDocument& document,
 void writeMarkObjects(Writer& out, const std::vector<MarkObject>& marks)
 {
     for (const MarkObject& mark : marks)
-        out.markObject(mark.kind, mark.number, mark.mark);
+        out.markObject(mark.kind, mark.number, mark.mark, mark.route);
 }
 
 void writeMarkGroup(Writer& out, qint64 id, const std::vector<MarkObject>& marks)
@@ -512,7 +520,19 @@ private:
         bool dragged = false; // changedMark: its corners need the kit's property
         Rect corners;         // changedMark
         bool hadProperties = false;
+        bool patrols = false;       // changedMark, markProperties: a mark that may walk
+        std::optional<Point> route; // changedMark: where it walks to
     };
+
+    // The properties of a changed mark's object that the kit writes anew: the corners as
+    // dragged, and the route of a mark that may walk (another's are the author's own).
+    bool isKitMarkProperty(const QString& name) const
+    {
+        if (name == QLatin1String(tmx::kDragged))
+            return true;
+        return open_.back().patrols &&
+               (name == QLatin1String(tmx::kRouteX) || name == QLatin1String(tmx::kRouteY));
+    }
 
     // A line break and an indent for the elements the kit adds inside the open elements; the
     // indent stops growing after a few levels.
@@ -620,15 +640,16 @@ private:
             }
             if (name == QLatin1String("properties")) {
                 open_.back().hadProperties = true;
+                const bool patrols = open_.back().patrols;
                 copyStart();
                 push(Kind::markProperties);
+                open_.back().patrols = patrols;
                 return;
             }
             break;
         case Kind::markProperties:
-            if (name == QLatin1String("property") &&
-                attribute("name") == QLatin1String(tmx::kDragged)) {
-                skip();
+            if (name == QLatin1String("property") && isKitMarkProperty(attribute("name"))) {
+                skip(); // the kit writes its own at the end
                 return;
             }
             break;
@@ -748,32 +769,41 @@ private:
             skip(); // the work removed this mark
             return;
         }
-        if (*now == mark.read) {
+        const std::optional<Point> route =
+            routeOf(document_, *mark.kind, std::size_t(std::max(mark.index, 0)));
+        const bool placeKept = *now == mark.read;
+        if (placeKept && route == mark.route) {
             copyStart();
             push(Kind::copy);
             return;
         }
-        // Moved or resized: the object keeps its name, type, id and properties; the kit writes
-        // its place and shape.
+        // Moved, resized or walking elsewhere: the object keeps its name, type, id and
+        // properties; the kit writes its place, shape and its own properties.
         const Rect r = *now;
         const bool point = markKindInfo(*mark.kind).shape == MarkShape::point ||
                            (mark.point && r.left == r.right && r.top == r.bottom);
-        std::vector<std::pair<QString, QString>> place;
-        if (point) {
-            place = {{QStringLiteral("x"), number(qint64(r.left))},
-                     {QStringLiteral("y"), number(qint64(r.top))}};
+        if (placeKept) {
+            copyStart();
         } else {
-            place = rectangleAttributes(r);
+            std::vector<std::pair<QString, QString>> place;
+            if (point) {
+                place = {{QStringLiteral("x"), number(qint64(r.left))},
+                         {QStringLiteral("y"), number(qint64(r.top))}};
+            } else {
+                place = rectangleAttributes(r);
+            }
+            copyStart({}, place,
+                      {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                       QStringLiteral("height")});
+            // copyStart added the place after the attributes it kept.
         }
-        copyStart({}, place,
-                  {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
-                   QStringLiteral("height")});
-        // copyStart added the place after the attributes it kept.
         push(Kind::changedMark);
         Open& object = open_.back();
         object.point = point;
         object.corners = r;
         object.dragged = !point && draggedBackwards(r);
+        object.patrols = markKindInfo(*mark.kind).patrols();
+        object.route = route;
     }
 
     void end()
@@ -789,13 +819,12 @@ private:
         case Kind::markProperties:
             if (open_.back().dragged)
                 out_->draggedProperty(open_.back().corners);
+            if (open_.back().route)
+                out_->routeProperties(*open_.back().route);
             break;
         case Kind::changedMark:
-            if (closing.dragged && !closing.hadProperties) {
-                xml.writeStartElement(QStringLiteral("properties"));
-                out_->draggedProperty(closing.corners);
-                xml.writeEndElement();
-            }
+            if (!closing.hadProperties)
+                out_->markProperties(closing.dragged ? &closing.corners : nullptr, closing.route);
             if (closing.point)
                 xml.writeEmptyElement(QStringLiteral("point"));
             break;

@@ -5,6 +5,7 @@
 #include "core/map_editor/mark_kinds.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -50,7 +51,8 @@ struct MapDocumentExtras
         std::optional<MarkKind> kind; // none: the object became no mark
         int index = 0;                // among the kind's marks
         Rect read;
-        bool point = false; // the object was a point
+        std::optional<Point> route; // as read, for a kind that patrols
+        bool point = false;         // the object was a point
     };
     std::vector<ObjectMark> objects;
     // How many marks of each kind (by its place in kMarkKinds) the file held.
@@ -90,6 +92,9 @@ struct MapDocument
     Rect entryPoint;
     Rect exitRect;
     std::vector<Rect> guardPoints;
+    // The far end of guard i's patrol in map pixels, or none (the guard stands): either empty (no
+    // guard has a route) or as long as guardPoints (mark_kinds.h: routeOf, setRoute).
+    std::vector<std::optional<QPoint>> guardRoutes;
 
     // The level's name (a map property; a document without one names "Etap0").
     QString levelName = QStringLiteral("Etap0");

@@ -83,6 +83,9 @@ private:
 
 using RectTable = std::array<Rect, kTableSize>;
 
+// Where each entry of a table of points walks to: the far end of its patrol, or none (it stands).
+using RouteTable = std::array<std::optional<Point>, kTableSize>;
+
 // The map editor's working data: one instance for the whole run, outliving every window.
 // Tile k (1-based, row by row across the sheet) has the rectangle tileRects[k]; tile 0 is no
 // tile and keeps the empty rectangle.
@@ -113,6 +116,9 @@ struct MapEditorState
     RectTable tileRects{};
     RectTable obstacleRects{};
     RectTable guardPoints{};
+    // Guard point i's patrol (1 to guardCount): it walks from its point to guardRoutes[i] and
+    // back, or stands where none is set.
+    RouteTable guardRoutes{};
 
     // What the window shows of the work, kept with the work so that a reopened map editor
     // shows it as it was left: the sheet picture (the BMP copy as read back by the last load),

@@ -20,6 +20,9 @@ struct MarkKindRow
     Rect MapEditorState::*one = nullptr;
     std::vector<Rect> MapDocument::*documentMarks = nullptr;
     Rect MapDocument::*documentOne = nullptr;
+    // A kind that patrols: its routes beside its table and its list.
+    RouteTable MapEditorState::*routes = nullptr;
+    std::vector<std::optional<QPoint>> MapDocument::*documentRoutes = nullptr;
 };
 
 constexpr MarkKindRow kRows[] = {
@@ -73,10 +76,15 @@ constexpr MarkKindRow kRows[] = {
               .markingStep = u"точка охраны",
               .removalStep = u"удаление точки охраны",
               .counted = u"точек охраны",
-              .refusedMark = u"новая точка не сохранена"},
+              .refusedMark = u"новая точка не сохранена",
+              .patrolButton = "SpeedButton17",
+              .routeStep = u"патруль охраны",
+              .routeRemovalStep = u"снятие патруля охраны"},
      .table = &MapEditorState::guardPoints,
      .count = &MapEditorState::guardCount,
-     .documentMarks = &MapDocument::guardPoints},
+     .documentMarks = &MapDocument::guardPoints,
+     .routes = &MapEditorState::guardRoutes,
+     .documentRoutes = &MapDocument::guardRoutes},
 };
 
 constexpr bool rowsFollowTheKinds()
@@ -87,7 +95,12 @@ constexpr bool rowsFollowTheKinds()
         const MarkKindRow& row = kRows[i];
         const bool kept = row.info.numbered() ? row.table && row.count && row.documentMarks
                                               : row.one && row.documentOne;
-        if (row.kind != kMarkKinds[i] || !kept)
+        // Only a numbered kind patrols, and one that does keeps its routes in both places.
+        const bool routesKept = row.info.patrols()
+                                    ? row.info.numbered() && row.routes && row.documentRoutes &&
+                                          row.info.routeStep && row.info.routeRemovalStep
+                                    : !row.routes && !row.documentRoutes;
+        if (row.kind != kMarkKinds[i] || !kept || !routesKept)
             return false;
     }
     return true;
@@ -102,6 +115,22 @@ const MarkKindRow& rowOf(MarkKind kind)
 int countOf(const MapEditorState& state, const MarkKindRow& row)
 {
     return std::clamp(int(state.*row.count), 0, row.info.most);
+}
+
+// The state's table entry of mark `index` (from 0), which its route shares.
+std::size_t entryOf(std::size_t index)
+{
+    return index + 1;
+}
+
+// A document's routes stay empty while no mark walks, so that equal work compares equal.
+void keepRoutesInShape(std::vector<std::optional<QPoint>>& routes, std::size_t marks)
+{
+    if (routes.empty())
+        return;
+    routes.resize(marks);
+    if (std::none_of(routes.begin(), routes.end(), [](const auto& route) { return bool(route); }))
+        routes.clear();
 }
 
 } // namespace
@@ -159,6 +188,8 @@ void setMarks(MapEditorState& state, MarkKind kind, std::span<const Rect> marks)
         const std::size_t count = std::min(marks.size(), std::size_t(row.info.most));
         std::copy_n(marks.begin(), count, (state.*row.table).begin() + 1);
         state.*row.count = std::int32_t(count);
+        if (row.routes)
+            std::fill_n((state.*row.routes).begin() + 1, count, std::nullopt);
         return;
     }
     state.*row.one = marks.empty() ? Rect{} : marks.front();
@@ -169,6 +200,8 @@ void setMarks(MapDocument& document, MarkKind kind, std::span<const Rect> marks)
     const MarkKindRow& row = rowOf(kind);
     if (row.documentMarks) {
         (document.*row.documentMarks).assign(marks.begin(), marks.end());
+        if (row.documentRoutes)
+            (document.*row.documentRoutes).clear();
         return;
     }
     document.*row.documentOne = marks.empty() ? Rect{} : marks.front();
@@ -189,27 +222,78 @@ void addMark(MapEditorState& state, MarkKind kind, const Rect& mark)
                                 QString::fromUtf16(row.info.refusedMark)));
     state.*row.count = used + 1;
     (state.*row.table)[std::size_t(used + 1)] = mark;
+    if (row.routes)
+        (state.*row.routes)[std::size_t(used + 1)].reset();
 }
 
 void addMark(MapDocument& document, MarkKind kind, const Rect& mark)
 {
     const MarkKindRow& row = rowOf(kind);
-    if (row.documentMarks)
-        (document.*row.documentMarks).push_back(mark);
-    else
+    if (!row.documentMarks) {
         document.*row.documentOne = mark;
+        return;
+    }
+    (document.*row.documentMarks).push_back(mark);
+    if (row.documentRoutes && !(document.*row.documentRoutes).empty())
+        (document.*row.documentRoutes).emplace_back();
 }
 
 void removeLastMark(MapEditorState& state, MarkKind kind)
 {
     const MarkKindRow& row = rowOf(kind);
-    if (row.count && state.*row.count > 0)
-        state.*row.count -= 1;
+    if (!row.count || state.*row.count <= 0)
+        return;
+    const std::int32_t last = state.*row.count;
+    if (row.routes && last < kTableSize)
+        (state.*row.routes)[std::size_t(last)].reset();
+    state.*row.count = last - 1;
+}
+
+std::optional<Point> routeOf(const MapEditorState& state, MarkKind kind, std::size_t index)
+{
+    const MarkKindRow& row = rowOf(kind);
+    if (!row.routes || index >= marksOf(state, kind).size())
+        return std::nullopt;
+    return (state.*row.routes)[entryOf(index)];
+}
+
+std::optional<Point> routeOf(const MapDocument& document, MarkKind kind, std::size_t index)
+{
+    const MarkKindRow& row = rowOf(kind);
+    if (!row.documentRoutes)
+        return std::nullopt;
+    const std::vector<std::optional<QPoint>>& routes = document.*row.documentRoutes;
+    if (index >= routes.size() || index >= marksOf(document, kind).size() || !routes[index])
+        return std::nullopt;
+    return Point{routes[index]->x(), routes[index]->y()};
+}
+
+void setRoute(MapEditorState& state, MarkKind kind, std::size_t index, std::optional<Point> route)
+{
+    const MarkKindRow& row = rowOf(kind);
+    if (row.routes && index < marksOf(state, kind).size())
+        (state.*row.routes)[entryOf(index)] = route;
+}
+
+void setRoute(MapDocument& document, MarkKind kind, std::size_t index, std::optional<Point> route)
+{
+    const MarkKindRow& row = rowOf(kind);
+    const std::size_t marks = marksOf(document, kind).size();
+    if (!row.documentRoutes || index >= marks)
+        return;
+    std::vector<std::optional<QPoint>>& routes = document.*row.documentRoutes;
+    if (routes.empty() && !route)
+        return;
+    routes.resize(marks);
+    routes[index] = route ? std::optional<QPoint>(QPoint(route->x, route->y)) : std::nullopt;
+    keepRoutesInShape(routes, marks);
 }
 
 void copyMarks(const MapEditorState& from, MapEditorState& to)
 {
     for (const MarkKindRow& row : kRows) {
+        if (row.routes)
+            to.*row.routes = from.*row.routes;
         if (row.table) {
             to.*row.table = from.*row.table;
             to.*row.count = from.*row.count;

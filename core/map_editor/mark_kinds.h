@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <span>
 
 struct MapDocument;
@@ -46,8 +48,16 @@ struct MarkKindInfo
     // that a full table refuses.
     const char16_t* counted;
     const char16_t* refusedMark;
+    // A numbered kind whose marks may each walk a route, the far end of a patrol (guards): the
+    // toggle button of the canvas's patrol mode, and the undo steps of a route set and of one
+    // taken away (the mark's number follows: "патруль охраны 2"). Null for the other kinds,
+    // whose marks stand.
+    const char* patrolButton = nullptr;
+    const char16_t* routeStep = nullptr;
+    const char16_t* routeRemovalStep = nullptr;
 
     constexpr bool numbered() const { return most > 1; }
+    constexpr bool patrols() const { return patrolButton != nullptr; }
 };
 
 const MarkKindInfo& markKindInfo(MarkKind kind);
@@ -69,21 +79,33 @@ std::span<const Rect> marksOf(const MapEditorState& state, MarkKind kind);
 std::span<Rect> marksOf(MapEditorState& state, MarkKind kind);
 std::span<const Rect> marksOf(const MapDocument& document, MarkKind kind);
 
-// The kind's marks become these: a numbered kind takes as many as its table holds (a document
-// holds no more: its reader refuses them), a kind of one the first, or none: unmarked.
+// The kind's marks become these, each standing (without a route): a numbered kind takes as many
+// as its table holds (a document holds no more: its reader refuses them), a kind of one the
+// first, or none: unmarked.
 void setMarks(MapEditorState& state, MarkKind kind, std::span<const Rect> marks);
 void setMarks(MapDocument& document, MarkKind kind, std::span<const Rect> marks);
 
-// A new mark: a numbered kind's next entry, or a kind of one's mark in place of the one before.
-// Raises KitError, changing nothing, when a numbered kind's table is full. A document takes
-// any number; its reader bounds them.
+// A new mark, standing: a numbered kind's next entry, or a kind of one's mark in place of the
+// one before. Raises KitError, changing nothing, when a numbered kind's table is full. A
+// document takes any number; its reader bounds them.
 void addMark(MapEditorState& state, MarkKind kind, const Rect& mark);
 void addMark(MapDocument& document, MarkKind kind, const Rect& mark);
 
-// "удалить": a numbered kind's last entry stops being in use; its slot keeps the rectangle
-// until a new mark takes the number again. Nothing happens when none is left, nor for a kind of
-// one, which has no «удалить».
+// "удалить": a numbered kind's last entry stops being in use, with its route; its slot keeps the
+// rectangle until a new mark takes the number again. Nothing happens when none is left, nor for
+// a kind of one, which has no «удалить».
 void removeLastMark(MapEditorState& state, MarkKind kind);
 
-// Every kind's marks of `from`, tables, unused slots and counts included.
+// Where the kind's mark `index` (from 0, among marksOf) walks to, in map pixels: none when it
+// stands, for a kind whose marks stand, and for an index beyond the marks.
+std::optional<Point> routeOf(const MapEditorState& state, MarkKind kind, std::size_t index);
+std::optional<Point> routeOf(const MapDocument& document, MarkKind kind, std::size_t index);
+
+// Gives the mark `index` that route, or none: it stands. Nothing happens for a kind whose marks
+// stand or an index beyond the marks. A document keeps its routes either empty (no mark walks)
+// or as many as its marks, so that equal work compares equal.
+void setRoute(MapEditorState& state, MarkKind kind, std::size_t index, std::optional<Point> route);
+void setRoute(MapDocument& document, MarkKind kind, std::size_t index, std::optional<Point> route);
+
+// Every kind's marks of `from`, tables, routes, unused slots and counts included.
 void copyMarks(const MapEditorState& from, MapEditorState& to);

@@ -4,8 +4,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -74,6 +78,47 @@ public:
         painter_.drawEllipse(QRect(x - 2, y - 2, 3, 3));
     }
 
+    // The line from one point to the other, a pixel for each column it crosses (or each row,
+    // when it runs more down than across), the pixel of each column or row worked out from the
+    // line alone: a part of the canvas drawn alone shows what the whole does, and a line reaching
+    // far off the part costs only the pixels it has in it.
+    void line(Point from, Point to)
+    {
+        const std::int64_t dx = std::int64_t(to.x) - from.x;
+        const std::int64_t dy = std::int64_t(to.y) - from.y;
+        const bool across = std::abs(dx) >= std::abs(dy);
+        const std::int64_t steps = across ? dx : dy;
+        if (steps == 0) {
+            pixel(from.x, from.y);
+            return;
+        }
+        const double slope = double(across ? dy : dx) / double(steps);
+        const std::int64_t start = across ? from.x : from.y;
+        const std::int64_t end = across ? to.x : to.y;
+        const std::int64_t lowest = across ? shown_.left() : shown_.top();
+        const std::int64_t highest = across ? shown_.right() : shown_.bottom();
+        const std::int64_t first = std::max(std::min(start, end), lowest);
+        const std::int64_t last = std::min(std::max(start, end), highest);
+        for (std::int64_t along = first; along <= last; ++along) {
+            const std::int64_t aside =
+                (across ? from.y : from.x) +
+                std::int64_t(std::floor(double(along - start) * slope + 0.5));
+            if (across)
+                pixel(along, aside);
+            else
+                pixel(aside, along);
+        }
+    }
+
+    // The end of a route: a small cross over the box from (x − 2, y − 2) to (x + 2, y + 2).
+    void routeEnd(Point at)
+    {
+        for (int step = -2; step <= 2; ++step) {
+            pixel(std::int64_t(at.x) + step, std::int64_t(at.y) + step);
+            pixel(std::int64_t(at.x) + step, std::int64_t(at.y) - step);
+        }
+    }
+
     // Text whose top-left corner stands at the point.
     void label(Point at, const QString& text)
     {
@@ -110,6 +155,15 @@ private:
     int nearDown(std::int32_t y) const
     {
         return std::clamp(y, shown_.top() - 8, shown_.bottom() + 9);
+    }
+
+    // A black pixel of the canvas, where the part shown has it.
+    void pixel(std::int64_t x, std::int64_t y)
+    {
+        if (x < shown_.left() || x > shown_.right() || y < shown_.top() || y > shown_.bottom())
+            return;
+        auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(int(y - shown_.top())));
+        line[x - shown_.left()] = qRgb(0, 0, 0);
     }
 
     static QImage& prepared(QImage& picture)
@@ -176,19 +230,25 @@ Point cornerOf(const Rect& rect)
 }
 
 // Every kind's marks, the kinds of one marked or not: each a rectangle or a point's circle, and
-// its label at its point or first corner. Marks are drawn in plain black, without smoothing, so
-// the order of the kinds changes no pixel.
+// its label at its point or first corner; a mark that walks, the line to where it walks with a
+// cross at its end. Marks are drawn in plain black, without smoothing, so the order of the
+// kinds changes no pixel.
 void drawStateMarks(MarkPainter& marks, const MapEditorState& state)
 {
     for (const MarkKind kind : kMarkKinds) {
         const bool rectangle = markKindInfo(kind).shape == MarkShape::rectangle;
-        int number = 0;
-        for (const Rect& mark : marksOf(state, kind)) {
+        const std::span<const Rect> all = marksOf(state, kind);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Rect& mark = all[i];
             if (rectangle)
                 marks.rectangle(mark);
             else
                 marks.pointMark(cornerOf(mark));
-            marks.label(labelPosition(cornerOf(mark)), markName(kind, ++number));
+            if (const std::optional<Point> route = routeOf(state, kind, i)) {
+                marks.line(cornerOf(mark), *route);
+                marks.routeEnd(*route);
+            }
+            marks.label(labelPosition(cornerOf(mark)), markName(kind, int(i) + 1));
         }
     }
 }

@@ -37,6 +37,11 @@ private:
     static QString text(double value) { return QString::number(value, 'g', 17); }
     static QString text(const Rect& value) { return rectText(value); }
     static QString text(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+    static QString text(const std::optional<Point>& value)
+    {
+        return value ? QStringLiteral("%1, %2").arg(value->x).arg(value->y)
+                     : QStringLiteral("none");
+    }
 
     QStringList lines_;
 };
@@ -108,9 +113,12 @@ QStringList mapStateDifferences(const MapEditorState& expected, const MapEditorS
         const std::span<const Rect> actualMarks = marksOf(actual, kind);
         out.check(qPrintable(name + QStringLiteral(" marks")), std::int32_t(expectedMarks.size()),
                   std::int32_t(actualMarks.size()));
-        for (std::size_t i = 0; i < std::min(expectedMarks.size(), actualMarks.size()); ++i)
+        for (std::size_t i = 0; i < std::min(expectedMarks.size(), actualMarks.size()); ++i) {
             out.check(qPrintable(QStringLiteral("%1 %2").arg(name).arg(i + 1)), expectedMarks[i],
                       actualMarks[i]);
+            out.check(qPrintable(QStringLiteral("%1 %2 route").arg(name).arg(i + 1)),
+                      routeOf(expected, kind, i), routeOf(actual, kind, i));
+        }
     }
     return out.lines();
 }

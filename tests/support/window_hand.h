@@ -7,12 +7,15 @@
 #include "widgets/draw_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
 
 class WindowHand
 {
@@ -66,6 +69,20 @@ public:
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
                           tabs->tabBar()->tabRect(index).center());
         QCOMPARE(tabs->currentIndex(), index);
+    }
+
+    // Ctrl+wheel over the control's middle, one event a notch as the mouse's wheel sends them:
+    // up (zoom in) for notches above 0, down below.
+    void ctrlWheel(const char* control, int notches)
+    {
+        QWidget* over = controlOf<QWidget>(window_, control);
+        const QPointF at = QPointF(over->rect().center());
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(),
+                              QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+        }
     }
 
     // The control as it shows on screen, in 32-bit pixels.
