@@ -176,7 +176,7 @@ private slots:
         defineFieldSize(*state, 16, 16, QSize(1170, 944), QSize(160, 96));
         pressOnCanvas(*state, MarkupMode::obstacle, {100, 20});
         releaseOnCanvas(*state, MarkupMode::obstacle, {140, 60});
-        pressOnCanvas(*state, MarkupMode::entry, {20, 30});
+        pressOnCanvas(*state, MarkupMode::entry, {20, 10}); // on the map's 16 pixels of height
         pressOnCanvas(*state, MarkupMode::exit, {150, 90});
         releaseOnCanvas(*state, MarkupMode::exit, {120, 70});
         const QString saved = fixture.project.folder("maps");
@@ -463,7 +463,7 @@ private slots:
             << QStringList{"tiles.png"};
         QTest::newRow("hero sheet gone from res")
             << Spoil([](GameFixture& f) { QFile::remove(f.project.res() + "/hero.png"); })
-            << QStringList{"hero.png", "файла нет"};
+            << QStringList{"hero.png", "файл не найден"};
         QTest::newRow("no hero sheet loaded")
             << Spoil([](GameFixture& f) { f.game.heroSheetPath.clear(); })
             << QStringList{"Спрайт героя не загружен"};
