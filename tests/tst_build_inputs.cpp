@@ -727,11 +727,13 @@ private slots:
         QTest::newRow("40,000 × 40,000 pixels")
             << heroSheet(pngWithPixelData(40000, 40000, "\x78\x9c\x03\x00\x00\x00\x00\x01"))
             << QStringList{"Лист героя", "hero.png", "40000 × 40000 пикс.",
-                           QStringLiteral("не больше 131\u00a0072 пикселей")};
+                           QStringLiteral(
+                               "(1\u00a0600\u00a0000\u00a0000 пикселей), а игра берёт картинки не "
+                               "больше 131\u00a0072 пикселей")};
         QTest::newRow("a pixel over the bound") << BuildSpoil([](GameFixture& f, const QString&) {
             f.project.writePng("hero.png", QSize(4 * 128, 257));
             f.game.hero.frameCount = 4;
-        }) << QStringList{"512 × 257 пикс.", QStringLiteral("131\u00a0584 пикселей")};
+        }) << QStringList{"512 × 257 пикс.", QStringLiteral("(131\u00a0584 пикселя)")};
         QTest::newRow("at the bound") << BuildSpoil([](GameFixture& f, const QString&) {
             f.project.writePng("hero.png", QSize(4 * 128, 256));
         }) << QStringList();

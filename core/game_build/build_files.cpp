@@ -3,6 +3,7 @@
 #include "core/kit_error.h"
 #include "core/project/file_errors.h"
 #include "core/project/project_input.h"
+#include "core/russian_plural.h"
 #include "core/system_text.h"
 
 #include <QBuffer>
@@ -20,9 +21,12 @@ KitError notRead(const QString& what, const QString& path, const QString& cause)
         QStringLiteral("%1 %2 не прочитан: %3").arg(what, QDir::toNativeSeparators(path), cause));
 }
 
+// "131 584 пикселя": the count grouped as Russian writes it, the noun in its form.
 QString pixelCount(qint64 pixels)
 {
-    return QLocale(QLocale::Russian).toString(pixels);
+    return QLocale(QLocale::Russian).toString(pixels) + QLatin1Char(' ') +
+           nounForm(pixels, {QStringLiteral("пиксель"), QStringLiteral("пикселя"),
+                             QStringLiteral("пикселей")});
 }
 
 } // namespace
@@ -60,7 +64,7 @@ GameImage readGameImage(const QString& projectFolder, const QString& path, const
     const qint64 pixels = qint64(image.size.width()) * image.size.height();
     if (pixels > kLargestGameImagePixels)
         throw KitError(
-            QStringLiteral("%1 %2 — картинка %3 × %4 пикс. (%5 пикселей), а игра берёт картинки "
+            QStringLiteral("%1 %2 — картинка %3 × %4 пикс. (%5), а игра берёт картинки "
                            "не больше %6 пикселей: телефон раскладывает PNG в своей памяти по 2–4 "
                            "байта на пиксель, а памяти у распространённых телефонов от 512 КБ до "
                            "2 МБ, и игра держит в ней лист героя вместе с листом уровня. Уменьшите "
@@ -68,7 +72,8 @@ GameImage readGameImage(const QString& projectFolder, const QString& path, const
                 .arg(what, QDir::toNativeSeparators(path))
                 .arg(image.size.width())
                 .arg(image.size.height())
-                .arg(pixelCount(pixels), pixelCount(kLargestGameImagePixels)));
+                .arg(pixelCount(pixels),
+                     QLocale(QLocale::Russian).toString(kLargestGameImagePixels)));
     // Decoded whole, so that a picture the phone could not decode is not packed.
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())

@@ -214,7 +214,7 @@ QString unsavableReason(const MapDocument& document)
         return fit;
     // A document whose level name the kit refuses would not open again.
     if (const QString refusal = levelNameRefusal(document.levelName); !refusal.isEmpty())
-        return refusal + QStringLiteral(" Исправьте его на вкладке «генератор».");
+        return refusal + QStringLiteral(" Название задаётся на вкладке «генератор».");
     if (sheetFileSize(document.sheetPath) != document.sheetSize)
         return QStringLiteral("Лист тайлов %1 не найден или изменился после загрузки, а карта "
                               "ссылается на этот файл. Загрузите лист снова.")
