@@ -5,11 +5,11 @@
 // The names of the game's Java classes. The stages, the levels the map editor makes among
 // them, are classes of the game's one package, the default one, beside the kit's own three
 // classes and in sight of the phone API's classes that the game's files see by their simple
-// names: those of java.lang and of the javax.microedition packages, imported whole, and
-// java.io.IOException, which the level files import by name. A class of the game named as one
-// of them takes that name from it and the game no longer compiles; a Java keyword or literal
-// names no class at all. The phone's classes are those of midp_api/, listed when the kit is
-// built.
+// names: those of java.lang, those of every package the kit's Java imports whole (lcdui,
+// lcdui.game and midlet of javax.microedition) and those it imports by name
+// (java.io.IOException, in the level files). A class of the game named as one of them takes
+// that name from it and the game no longer compiles; a Java keyword or literal names no class
+// at all. The list is made when the kit is built, from the kit's Java and midp_api/.
 
 // The kit's own classes in src, which no stage may be named as.
 inline constexpr char kHeroClass[] = "Hero";

@@ -527,7 +527,8 @@ private slots:
 
     // One rule names the game's classes: a level's name and a stage's name may be neither a
     // Java keyword, nor one of the kit's three classes, nor a class of the phone's API that
-    // the game's files see by its simple name (java.lang's, javax.microedition's and
+    // the game's files see by its simple name (java.lang's, those of the javax.microedition
+    // packages the kit's Java imports whole (not javax.microedition.rms) and
     // java.io.IOException). A level's name is refused where it is given (generating, opening
     // and saving a map), a stage's at the build; nothing is written.
     void namesThatClash_data()
@@ -550,8 +551,8 @@ private slots:
                                   << "java.lang.Thread";
         QTest::newRow("the MIDlet's class") << "MIDlet"
                                             << "javax.microedition.midlet.MIDlet";
-        QTest::newRow("a record store") << "RecordStore"
-                                        << "javax.microedition.rms.RecordStore";
+        QTest::newRow("of a package not imported") << "RecordStore"
+                                                   << "";
         QTest::newRow("imported by name") << "IOException"
                                           << "java.io.IOException";
         QTest::newRow("a keyword") << "int"
