@@ -317,7 +317,9 @@ QString generateDetails()
                "по умолчанию %1: %1.java и Og%2.java) в папку src проекта так же, как\n"
                "«сгенерировать код». Проект — папка над папкой листа тайлов; копия листа в bmp не\n"
                "делается, экран не нужен. При успехе печатает пути двух файлов и завершается с "
-               "кодом 0.\n"
+               "кодом 0;\n"
+               "точка входа вне карты не мешает записи, но о ней печатается предупреждение в\n"
+               "стандартный поток ошибок (сборка игры такой уровень не примет).\n"
                "При отказе или ошибке печатает причину в стандартный поток ошибок, не записывает\n"
                "ничего и завершается с кодом 1 (с кодом 2, если аргументы неверны).\n")
         .arg(QLatin1String(kDefaultLevelName), QString::fromLatin1(kDefaultLevelName).toLower());
@@ -480,8 +482,12 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
         return 2;
     case CommandLine::Action::generate:
         try {
-            for (const QString& path : generateLevelFromMapDocument(command.mapPath))
+            const GeneratedLevel level = generateLevelFromMapDocument(command.mapPath);
+            for (const QString& path : level.written)
                 out << QDir::toNativeSeparators(path) << '\n';
+            // Written as always; what the game's build will refuse is told, and the run is done.
+            if (!level.warning.isEmpty())
+                err << level.warning << '\n';
             // The files are written; a run whose report is lost must still not pass for done.
             out.flush();
             if (out.status() != QTextStream::Ok) {

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/startup.h"
+#include "app/toolkit_messages.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    quietenToolkitMessages();
     const CommandLine command = parseCommandLine(argc, argv);
     if (command.action == CommandLine::Action::openWindows ||
         command.action == CommandLine::Action::openProject ||

@@ -591,7 +591,9 @@ void TForm1::BitBtn6Click()
     ui->StatusBar1->clearMessage(); // a failed run tells nothing of an earlier one's files
     const LevelFiles files =
         generateLevelCode(state.levelName, state.mapColumns, state.mapRows, state);
-    ui->StatusBar1->showMessage(writtenFilesText(files));
+    const QString warning = generatedLevelWarning(state, state.mapColumns, state.mapRows);
+    ui->StatusBar1->showMessage(writtenFilesText(files) +
+                                (warning.isEmpty() ? QString() : QStringLiteral(". ") + warning));
 }
 
 void TForm1::Edit1Change(const QString& text)

@@ -178,7 +178,7 @@ private slots:
         defineFieldSize(*state, 16, 16, QSize(1170, 944), QSize(160, 96));
         pressOnCanvas(*state, MarkKind::obstacle, {100, 20});
         releaseOnCanvas(*state, MarkKind::obstacle, {140, 60});
-        pressOnCanvas(*state, MarkKind::entry, {20, 30});
+        pressOnCanvas(*state, MarkKind::entry, {20, 10}); // on the map's 16 pixels of height
         pressOnCanvas(*state, MarkKind::exit, {150, 90});
         releaseOnCanvas(*state, MarkKind::exit, {120, 70});
         const QString saved = fixture.project.folder("maps");
@@ -465,7 +465,7 @@ private slots:
             << QStringList{"tiles.png"};
         QTest::newRow("hero sheet gone from res")
             << Spoil([](GameFixture& f) { QFile::remove(f.project.res() + "/hero.png"); })
-            << QStringList{"hero.png", "файла нет"};
+            << QStringList{"hero.png", "файл не найден"};
         QTest::newRow("no hero sheet loaded")
             << Spoil([](GameFixture& f) { f.game.heroSheetPath.clear(); })
             << QStringList{"Спрайт героя не загружен"};

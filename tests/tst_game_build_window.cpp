@@ -150,8 +150,7 @@ private slots:
         QTest::newRow("a folder in the name") << "bin/Game1"
                                               << ""
                                               << "«Название файла» «bin/Game1» — не простое имя "
-                                                 "файла: в нём не может быть знаков / \\ : * ? \" "
-                                                 "< > | и управляющих.";
+                                                 "файла: в нём не может быть запятой";
         QTest::newRow("an author's stage that does not compile")
             << "Game1"
             << "Menu"

@@ -711,8 +711,9 @@ private slots:
         markUpTheRoadMap(window.get(), sheetPath, answers);
         WindowHand hand(window.get());
         hand.showTab("TabSheet4");
-        const QStringList names = {QStringLiteral("2nd"), QStringLiteral("Этап"), QString(),
-                                   QStringLiteral("Level_2")};
+        const QStringList names = {
+            QStringLiteral("2nd"),     QStringLiteral("Этап"),       QString(),
+            QStringLiteral("Level_2"), QStringLiteral("GameScreen"), QStringLiteral("Image")};
         for (qsizetype i = 0; i < names.size(); ++i) {
             hand.typeText("Edit1", names[i]);
             QCOMPARE(mapEditorState().levelName, names[i]);
@@ -723,6 +724,31 @@ private slots:
                      qPrintable(answers.messages().last()));
             QCOMPARE(QDir(project.src()).entryList(QDir::Files | QDir::Hidden), QStringList());
         }
+    }
+
+    // A level whose entry point the field no longer holds is written as always, and the status
+    // bar warns that the game's build will refuse it.
+    void anEntryPointOffTheMapIsWarnedOf()
+    {
+        TempProject project;
+        const QString sheetPath = project.writePng("tiles.png", QSize(160, 160));
+        const auto window = openMapEditor();
+        ModalAnswers answers;
+        markUpTheRoadMap(window.get(), sheetPath, answers);
+        WindowHand hand(window.get());
+        hand.showTab("TabSheet2");
+        hand.type("SpinEdit3", "32");
+        hand.type("SpinEdit4", "32");
+        hand.click("BitBtn3"); // one cell of 32 × 32: the entry point (20, 50) is off it
+        hand.showTab("TabSheet4");
+        hand.click("BitBtn6");
+        QCOMPARE(answers.messages(), QStringList());
+        const QString told = controlOf<QStatusBar>(window.get(), "StatusBar1")->currentMessage();
+        QVERIFY2(told.startsWith(QStringLiteral("Код уровня записан")) &&
+                     told.contains(QStringLiteral("Внимание: точка входа (20, 50) лежит вне карты "
+                                                  "32 × 32 пикс.")),
+                 qPrintable(told));
+        QVERIFY(readAll(project.src() + "/Ogetap0.java").contains("bx=20;by=50;"));
     }
 };
 

@@ -54,6 +54,8 @@ void startProgram(QProcess& program, const XvfbServer& server, const QTemporaryD
     for (const char* userFolder :
          {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         environment.remove(QString::fromLatin1(userFolder));
+    // As a session without one may start it: Qt's notice of it is not the author's business.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), server.display());
     // In a sanitizer build: the X keyboard library hands strndup a counted buffer with no
@@ -66,7 +68,8 @@ void startProgram(QProcess& program, const XvfbServer& server, const QTemporaryD
                                .replace(QStringLiteral("strict_string_checks=1"),
                                         QStringLiteral("strict_string_checks=0")));
     program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Standard error is kept for the test to read: the program writes nothing there.
+    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     program.start(QStringLiteral(KIT_PROGRAM_PATH), arguments);
 }
 
@@ -116,6 +119,7 @@ private slots:
         QVERIFY2(program.waitForFinished(30000), "the program went on after its launcher closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
         const QStringList written =
             QDir(home.path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

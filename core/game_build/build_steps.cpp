@@ -5,11 +5,15 @@
 #include "core/game_build/midlet_descriptor.h"
 #include "core/game_build/midp_api.h"
 #include "core/kit_error.h"
+#include "core/level_code/entry_point.h"
+#include "core/level_code/level_class_text.h"
+#include "core/project/project_input.h"
+#include "core/project/regular_file.h"
+#include "core/quoted_text.h"
 #include "core/system_text.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -23,16 +27,13 @@ QString javaFile(const QString& src, const QString& className)
     return QDir(src).filePath(className + QStringLiteral(".java"));
 }
 
-QSize heroSheetSize(const QString& path)
+// A folder the build writes into may be a link, as long as it stays in the project.
+void requireFolderWithinProject(const QString& projectFolder, const QString& folder)
 {
-    QImageReader reader(path, "png");
-    const QSize size = reader.size();
-    if (!QFileInfo(path).isFile() || !size.isValid())
-        throw KitError(QStringLiteral("Лист героя %1 не прочитан: %2")
-                           .arg(native(path), QFileInfo(path).isFile()
-                                                  ? imageReaderErrorText(reader.error())
-                                                  : QStringLiteral("файла нет")));
-    return size;
+    const QString outside = pathOutsideProject(projectFolder, folder, ProjectAccess::write);
+    if (!outside.isEmpty())
+        throw KitError(
+            QStringLiteral("Папка %1 не годится для сборки: %2").arg(native(folder), outside));
 }
 
 QString heroSheetOf(const GameProject& project)
@@ -52,9 +53,10 @@ void requireStageSources(const QString& src, const QStringList& stages)
 {
     for (const QString& stage : stages)
         if (!QFileInfo(javaFile(src, stage)).isFile())
-            throw KitError(QStringLiteral("Этап «%1» есть в списке этапов, но его файла %2 нет "
-                                          "в src")
-                               .arg(stage, stage + QStringLiteral(".java")));
+            throw KitError(
+                QStringLiteral("Этап %1 есть в списке этапов, но его файла %2 нет "
+                               "в src")
+                    .arg(quotedText(stage), quotedText(stage + QStringLiteral(".java"))));
 }
 
 void requireObstacleClasses(const QString& src, const std::vector<KitLevel>& levels)
@@ -66,6 +68,78 @@ void requireObstacleClasses(const QString& src, const std::vector<KitLevel>& lev
                                           "сгенерируйте уровень заново в редакторе карт")
                                .arg(level.name, obstacles));
     }
+}
+
+// Every .java of src but the kit's three, each a regular file inside the project: the compiler
+// reads them, and its errors quote their lines.
+QStringList authorSourcesIn(const CheckedProject& checked)
+{
+    const QDir src(checked.src);
+    const QStringList kitClasses = {QLatin1String(kHeroClass), QLatin1String(kMidletClass),
+                                    QLatin1String(kScreenClass)};
+    QStringList sources;
+    // Pipes, devices and sockets named so are listed too, to be refused; a link to nothing is
+    // no source and is passed over, as the compiler would never see it.
+    for (const QString& name :
+         src.entryList({QStringLiteral("*.java")}, QDir::Files | QDir::System, QDir::Name)) {
+        const QString path = src.filePath(name);
+        if (kitClasses.contains(QFileInfo(name).completeBaseName()) ||
+            pathKindOf(path) == PathKind::missing)
+            continue;
+        if (const QString problem = projectInputProblem(checked.folder, path); !problem.isEmpty())
+            throw KitError(
+                QStringLiteral("Исходник %1 не компилируется: %2").arg(native(path), problem));
+        sources << path;
+    }
+    return sources;
+}
+
+// A stage the map editor made plays its map: without the map its sheet would be missing from
+// the JAR and the level would fail on the phone, while the build told of success.
+void requireMapsOfKitLevels(const CheckedProject& checked, const QStringList& stages,
+                            const std::map<QString, StageMap>& maps)
+{
+    for (const QString& stage : stages) {
+        if (maps.count(stage) != 0)
+            continue;
+        const QByteArray start = levelClassStart(stage);
+        QFile file;
+        if (!openProjectInput(file, checked.folder, javaFile(checked.src, stage)).isEmpty())
+            continue; // told by the check of the sources
+        if (file.read(start.size()) == start)
+            throw KitError(QStringLiteral("Этап %1 — уровень, сделанный редактором карт, но "
+                                          "карты (.tmx) с названием уровня %1 в папке проекта "
+                                          "нет, и игре не из чего взять его лист тайлов: "
+                                          "положите его карту в папку проекта или уберите этап "
+                                          "из списка этапов")
+                               .arg(quotedText(stage)));
+    }
+}
+
+void requireEntryPointsOnMaps(const std::map<QString, StageMap>& maps)
+{
+    for (const auto& [name, map] : maps) {
+        const MapDocument& level = map.document;
+        const QString off = entryPointOffMap(level.entryPoint, level.mapColumns() * level.tileWidth,
+                                             level.mapRows() * level.tileHeight);
+        if (!off.isEmpty())
+            throw KitError(QStringLiteral("Уровень «%1» (карта %2): %3 — герой не сдвинулся бы "
+                                          "с места. Поставьте точку входа на карту на вкладке "
+                                          "«разметка» редактора карт, сохраните карту и "
+                                          "сгенерируйте уровень заново")
+                               .arg(name, native(map.documentPath), off));
+    }
+}
+
+JarEntry levelSheetEntry(const CheckedProject& checked, const QString& name, const StageMap& map)
+{
+    const GameImage sheet =
+        readGameImage(checked.folder, map.document.sheetPath, QStringLiteral("Лист уровня"));
+    if (sheet.size != map.document.sheetSize)
+        throw KitError(QStringLiteral("Лист уровня %1 изменился после того, как была прочитана "
+                                      "карта %2: соберите игру снова")
+                           .arg(native(map.document.sheetPath), native(map.documentPath)));
+    return {name + QStringLiteral(".png"), sheet.png};
 }
 
 } // namespace
@@ -83,10 +157,14 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
     if (!QFileInfo(checked.src).isDir())
         throw KitError(
             QStringLiteral("В папке проекта %1 нет папки src").arg(native(project.folder)));
+    requireFolderWithinProject(checked.folder, checked.src);
+    requireFolderWithinProject(checked.folder, folder.filePath(QStringLiteral("bin")));
     checked.ecj = ecjProgram(ecj);
     checked.heroSheet = heroSheetOf(project);
+    checked.heroImage =
+        readGameImage(checked.folder, checked.heroSheet, QStringLiteral("Лист героя"));
     HeroCode hero = project.hero;
-    hero.sheetSize = heroSheetSize(checked.heroSheet);
+    hero.sheetSize = checked.heroImage.size;
     checked.heroText = heroJavaText(hero);
     return checked;
 }
@@ -99,20 +177,21 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
     for (const auto& [name, map] : maps)
         game.levels.push_back(kitLevelOf(name, map.document));
     const QString screenText = gameScreenJavaText(game);
+    GameSources sources;
+    sources.authorSources = authorSourcesIn(checked);
     requireStageSources(checked.src, game.stages);
     requireObstacleClasses(checked.src, game.levels);
+    requireMapsOfKitLevels(checked, game.stages, maps);
+    requireEntryPointsOnMaps(maps);
 
-    GameSources sources;
     sources.kitClasses = {
         {javaFile(checked.src, QLatin1String(kHeroClass)), checked.heroText.toLatin1()},
         {javaFile(checked.src, QLatin1String(kMidletClass)), gameMidletJavaText().toLatin1()},
         {javaFile(checked.src, QLatin1String(kScreenClass)), screenText.toLatin1()}};
     for (const auto& [name, map] : maps)
-        sources.resources.push_back(
-            {name + QStringLiteral(".png"),
-             readBuildInput(map.document.sheetPath, QStringLiteral("Лист уровня"))});
-    sources.resources.push_back({QString::fromLatin1(kHeroSheetResource).mid(1),
-                                 readBuildInput(checked.heroSheet, QStringLiteral("Лист героя"))});
+        sources.resources.push_back(levelSheetEntry(checked, name, map));
+    sources.resources.push_back(
+        {QString::fromLatin1(kHeroSheetResource).mid(1), checked.heroImage.png});
     return sources;
 }
 
@@ -124,10 +203,10 @@ void writeGameSources(const GameSources& sources)
 QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sources,
                           const std::atomic_bool* cancel)
 {
-    const QDir src(checked.src);
-    QStringList javaFiles;
-    for (const QString& name : src.entryList({QStringLiteral("*.java")}, QDir::Files, QDir::Name))
-        javaFiles << src.filePath(name);
+    QStringList javaFiles = sources.authorSources;
+    for (const FileContents& source : sources.kitClasses)
+        javaFiles << source.path;
+    javaFiles.sort();
     QTemporaryDir classes;
     if (!classes.isValid())
         throw KitError(QStringLiteral("Нет временной папки для классов: %1")
@@ -144,6 +223,7 @@ BuiltGame commitGame(const CheckedProject& checked, const QString& name, const Q
 {
     const QDir folder(checked.folder);
     const QString bin = folder.filePath(QStringLiteral("bin"));
+    requireFolderWithinProject(checked.folder, bin);
     const bool binCreated = !QFileInfo::exists(bin);
     if (binCreated && !folder.mkdir(QStringLiteral("bin")))
         throw KitError(QStringLiteral("Папка %1 не создана").arg(native(bin)));

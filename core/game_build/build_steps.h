@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_build/build_files.h"
 #include "core/game_build/game_build.h"
 #include "core/game_build/jar_writer.h"
 #include "core/game_build/level_search.h"
@@ -7,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
 #include <map>
@@ -21,38 +23,44 @@
 // What checking the project found: all that needs no map.
 struct CheckedProject
 {
-    QString folder;    // the project folder
-    QString src;       // its src
-    QString ecj;       // the compiler
-    QString heroSheet; // the hero's sheet, inside the project folder
-    QString heroText;  // Hero.java, made here: it checks the hero's values
+    QString folder;      // the project folder
+    QString src;         // its src
+    QString ecj;         // the compiler
+    QString heroSheet;   // the hero's sheet, inside the project folder
+    GameImage heroImage; // its bytes as read and checked, which go into the JAR
+    QString heroText;    // Hero.java, made here: it checks the hero's values
 };
 
-// Refuses a bad «Название файла», a missing project folder or src, a missing compiler, a hero
-// sheet not loaded, outside the project or unreadable, and what heroJavaText() refuses.
+// Refuses a bad «Название файла», a missing project folder or src, a src or bin that leads out
+// of the project folder, a missing compiler, a hero sheet not loaded, outside the project,
+// unreadable or larger than the game loads (readGameImage()), and what heroJavaText() refuses.
 CheckedProject checkProject(const GameProject& project, const QString& ecj);
 
 // The game's Java, and what the JAR takes besides the classes.
 struct GameSources
 {
     std::vector<FileContents> kitClasses; // Hero.java, GameMidlet.java, GameScreen.java in src
+    QStringList authorSources;            // every other .java of src, checked as inputs
     std::vector<JarEntry> resources;      // the level sheets by level name, then the hero's
 };
 
 // The kit's three classes with the levels found, and the sheets read. Refuses what
 // gameScreenJavaText() refuses, a stage without its source in src, a level without its
-// obstacle class and a sheet that cannot be read. Writes nothing.
+// obstacle class, a level whose entry point lies off its map, a stage the map editor made whose
+// map is not in the project, a .java of src that is no regular file inside the project, and a
+// sheet that readGameImage() refuses or that changed since its map was read. Writes nothing.
 GameSources gameSources(const GameProject& project, const CheckedProject& checked,
                         const std::map<QString, StageMap>& maps);
 
 // Writes the kit's three classes into src, as one group.
 void writeGameSources(const GameSources& sources);
 
-// Compiles every .java of src for the phone into a temporary class folder, the errors in the
-// kit's own classes listed last.
+// Compiles the sources (the author's checked by gameSources() and the kit's three) for the phone
+// into a temporary class folder, the errors in the kit's own classes listed last.
 QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sources,
                           const std::atomic_bool* cancel);
 
 // Puts bin/<name>.jar and bin/<name>.jad in place as a pair, or neither; a bin the build made
-// is removed again when the pair cannot be written.
+// is removed again when the pair cannot be written. A bin that leads out of the project folder
+// is refused before anything is written.
 BuiltGame commitGame(const CheckedProject& checked, const QString& name, const QByteArray& jar);

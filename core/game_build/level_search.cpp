@@ -2,6 +2,8 @@
 
 #include "core/kit_error.h"
 #include "core/map_document/tmx_reader.h"
+#include "core/project/project_input.h"
+#include "core/project/regular_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,28 +15,43 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Every map document of the project, in the order of their paths.
+// Every map document of the project, in the order of their paths: pipes, devices and sockets
+// named so too, which give no level name; a link to nothing is nothing to read.
 QStringList mapDocumentsIn(const QString& folder)
 {
     QStringList paths;
-    QDirIterator it(folder, {QStringLiteral("*.tmx")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
+    QDirIterator it(folder, {QStringLiteral("*.tmx")}, QDir::Files | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (pathKindOf(path) != PathKind::missing)
+            paths << path;
+    }
     paths.sort();
     return paths;
 }
 
-// The level name of the map at path; a file that gives none is refused with the ways on.
-QString levelNameOfMap(const QString& path)
+const QString& searchWaysOn()
 {
+    static const QString text =
+        QStringLiteral(" Сборка ищет карты уровней во всех файлах .tmx папки проекта и её "
+                       "подпапок: исправьте этот файл, уберите его из папки проекта или "
+                       "переименуйте так, чтобы имя не кончалось на .tmx");
+    return text;
+}
+
+// The level name of the map at path; a file that gives none, or that leads out of the project,
+// is refused with the ways on.
+QString levelNameOfMap(const QString& projectFolder, const QString& path)
+{
+    const QString outside = pathOutsideProject(projectFolder, path);
+    if (!outside.isEmpty())
+        throw KitError(QStringLiteral("Карта %1 не прочитана: %2.").arg(native(path), outside) +
+                       searchWaysOn());
     try {
         return readMapLevelName(path);
     } catch (const KitError& refusal) {
-        throw KitError(refusal.text() +
-                       QStringLiteral(" Сборка ищет карты уровней во всех файлах .tmx папки "
-                                      "проекта и её подпапок: исправьте этот файл, уберите его "
-                                      "из папки проекта или переименуйте так, чтобы имя не "
-                                      "кончалось на .tmx"));
+        throw KitError(refusal.text() + searchWaysOn());
     }
 }
 
@@ -44,7 +61,7 @@ std::map<QString, StageMap> findStageMaps(const QString& projectFolder, const QS
 {
     std::map<QString, QString> pathByName;
     for (const QString& path : mapDocumentsIn(projectFolder)) {
-        const QString name = levelNameOfMap(path);
+        const QString name = levelNameOfMap(projectFolder, path);
         if (!stages.contains(name))
             continue;
         const auto [found, fresh] = pathByName.emplace(name, path);

@@ -1,6 +1,7 @@
 #include "core/game_build/midlet_descriptor.h"
 
 #include "core/game_code/game_text.h"
+#include "core/quoted_text.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -29,6 +30,27 @@ QByteArray wrappedManifestLines(const QString& text)
     return out;
 }
 
+// Whether the name goes plainly into a JAD's and a manifest's values and names a file: one line
+// of whole characters, no comma (MIDlet-1 is "name, icon, class"), nothing a file name cannot
+// hold. Anything else a URL cannot hold is escaped in MIDlet-Jar-URL.
+bool plainDescriptorValue(const QString& name)
+{
+    static const QString forbidden = QStringLiteral(",/\\:*?\"<>|");
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const QChar::Category category = c.category();
+        if (c.isSurrogate() || category == QChar::Other_Control ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
+            c.isNonCharacter() || forbidden.contains(c))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString codeFileNameProblem(const QString& name)
@@ -36,16 +58,17 @@ QString codeFileNameProblem(const QString& name)
     if (name.trimmed().isEmpty())
         return QStringLiteral("«Название файла» пусто: впишите имя игры на вкладке «Генерирование "
                               "кода»");
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    for (QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c))
-            return QStringLiteral("«Название файла» «%1» — не простое имя файла: в нём не может "
-                                  "быть знаков / \\ : * ? \" < > | и управляющих")
-                .arg(name);
+    if (!plainDescriptorValue(name))
+        return QStringLiteral("«Название файла» %1 — не простое имя файла: в нём не может быть "
+                              "запятой (в JAD и манифесте она делит атрибут MIDlet-1 на имя, "
+                              "значок и класс игры), знаков / \\ : * ? \" < > | (имя файлов "
+                              "игры в bin) и управляющих знаков (значение атрибута — одна "
+                              "строка текста)")
+            .arg(quotedText(name));
     if (name != name.trimmed() || name.startsWith(QLatin1Char('.')) || name.size() > 64)
-        return QStringLiteral("«Название файла» «%1» — не простое имя файла: без пробелов по "
+        return QStringLiteral("«Название файла» %1 — не простое имя файла: без пробелов по "
                               "краям, не с точки, не длиннее 64 знаков")
-            .arg(name);
+            .arg(quotedText(name));
     return {};
 }
 
@@ -68,8 +91,9 @@ QByteArray manifestBytes(const QString& name)
 
 QString jadText(const QString& name, qint64 jarSize)
 {
-    return midletManifest(name) +
-           QStringLiteral("MIDlet-Jar-URL: %1\r\nMIDlet-Jar-Size: %2\r\n")
-               .arg(QString::fromLatin1(QUrl::toPercentEncoding(name + QStringLiteral(".jar"))))
-               .arg(jarSize);
+    // Joined, not filled in turn: an escape such as "%2B" is no placeholder.
+    return midletManifest(name) + QStringLiteral("MIDlet-Jar-URL: ") +
+           QString::fromLatin1(QUrl::toPercentEncoding(name + QStringLiteral(".jar"))) +
+           QStringLiteral("\r\nMIDlet-Jar-Size: ") + QString::number(jarSize) +
+           QStringLiteral("\r\n");
 }

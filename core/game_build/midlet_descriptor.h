@@ -9,7 +9,12 @@
 
 inline constexpr char kManifestEntry[] = "META-INF/MANIFEST.MF";
 
-// Why the text cannot be «Название файла», as a sentence; empty when it is a plain file name.
+// Why the text cannot be «Название файла», as a sentence; empty when it is a plain name of the
+// game: one that the JAD's and the manifest's values and a file name in bin hold as it is (no
+// comma, which parts MIDlet-1; no / \ : * ? " < > |; no control character, line separator, lone
+// surrogate or non-character; no blanks at its ends, no dot first, at most 64 characters). A
+// blank, "+", "%", "#" or a letter of any alphabet is plain: the JAD's URL of the JAR escapes
+// them.
 QString codeFileNameProblem(const QString& name);
 
 // The MIDlet attributes that the manifest and the JAD share, in their order, each line ended

@@ -3,38 +3,15 @@
 #include "core/game_code/game_keys.h"
 #include "core/game_code/game_template.h"
 #include "core/kit_error.h"
+#include "core/quoted_text.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
 
 QString quoted(const QString& name)
 {
-    return QStringLiteral("«%1»").arg(name);
-}
-
-bool isGameClassName(const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
-}
-
-bool isJavaKeyword(const QString& name)
-{
-    static const char* const keywords[] = {
-        "abstract", "boolean",    "break",     "byte",       "case",    "catch",        "char",
-        "class",    "const",      "continue",  "default",    "do",      "double",       "else",
-        "extends",  "false",      "final",     "finally",    "float",   "for",          "goto",
-        "if",       "implements", "import",    "instanceof", "int",     "interface",    "long",
-        "native",   "new",        "null",      "package",    "private", "protected",    "public",
-        "return",   "short",      "static",    "super",      "switch",  "synchronized", "this",
-        "throw",    "throws",     "transient", "true",       "try",     "void",         "volatile",
-        "while",    "assert",     "enum",      "strictfp"};
-    for (const char* keyword : keywords)
-        if (name == QLatin1String(keyword))
-            return true;
-    return false;
+    return quotedText(name);
 }
 
 // The stage list without repeats, each checked as a class name of the game.
@@ -44,16 +21,18 @@ QStringList gameStages(const QStringList& list)
     for (const QString& stage : list) {
         if (stages.contains(stage))
             continue;
-        if (!isGameClassName(stage) || isJavaKeyword(stage))
-            throw KitError(
-                QStringLiteral("Этап %1 не может быть классом игры: имя этапа — латинские "
-                               "буквы и цифры, с буквы")
-                    .arg(quoted(stage)));
-        if (stage == QLatin1String(kHeroClass) || stage == QLatin1String(kMidletClass) ||
-            stage == QLatin1String(kScreenClass))
-            throw KitError(QStringLiteral("Этап %1 назван так же, как класс, который набор пишет "
-                                          "для игры: переименуйте этап")
-                               .arg(quoted(stage)));
+        if (const QString problem = gameClassNameProblem(stage); !problem.isEmpty())
+            throw KitError(QStringLiteral("Этап %1 не может быть классом игры: %2; переименуйте "
+                                          "этап")
+                               .arg(quoted(stage), problem));
+        // The obstacle class of a level is named in lower case, and a file system that ignores
+        // case holds one file of the two names.
+        for (const QString& earlier : stages)
+            if (earlier.compare(stage, Qt::CaseInsensitive) == 0)
+                throw KitError(QStringLiteral("Этапы %1 и %2 различаются только регистром букв, "
+                                              "а их классы в src должны различаться и без него: "
+                                              "переименуйте один из них")
+                                   .arg(quoted(earlier), quoted(stage)));
         stages << stage;
     }
     return stages;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_class_name.h"
 #include "core/map_editor/map_editor_state.h"
 
 #include <QString>
@@ -14,11 +15,6 @@
 // values of the linker and of the levels' map documents.
 
 inline constexpr int kTicksPerSecond = 20;
-
-// The kit's own classes in src, which no stage may be named as.
-inline constexpr char kHeroClass[] = "Hero";
-inline constexpr char kMidletClass[] = "GameMidlet";
-inline constexpr char kScreenClass[] = "GameScreen";
 
 // A level the kit made: its map's pixel size, which the hero does not leave, and its exit
 // area (corners in any order), which ends the stage when the hero's map point enters it.
@@ -50,8 +46,9 @@ struct GameCode
 QString obstacleClassName(const QString& levelName);
 
 // GameScreen.java. Raises KitError, in Russian, when the first stage is empty or not in the
-// stage list, a stage name cannot be a Java class of the game, or a transition row is half
-// filled, names a stage not in the list or a condition the keypad does not have.
+// stage list, a stage name cannot be a Java class of the game (gameClassNameProblem()), two
+// stages differ only in the case of their letters, or a transition row is half filled, names a
+// stage not in the list or a condition the keypad does not have.
 QString gameScreenJavaText(const GameCode& game);
 
 // GameMidlet.java.

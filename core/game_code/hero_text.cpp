@@ -3,6 +3,7 @@
 #include "core/game_code/game_keys.h"
 #include "core/game_code/game_template.h"
 #include "core/kit_error.h"
+#include "core/quoted_text.h"
 
 #include <QStringList>
 
@@ -33,11 +34,9 @@ int boxFrame(const QString& box, int frameCount, const QString& where)
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < 1 || number > frameCount)
-        throw KitError(
-            QStringLiteral("В раскадровке героя (%1) стоит «%2»: номер кадра должен быть "
-                           "от 1 до %3, кол-ва кадров")
-                .arg(where, text)
-                .arg(frameCount));
+        throw KitError(QStringLiteral("В раскадровке героя (%1) стоит %2: номер кадра должен быть "
+                                      "от 1 до %3, кол-ва кадров")
+                           .arg(where, quotedText(text), QString::number(frameCount)));
     return number - 1;
 }
 
@@ -83,9 +82,9 @@ std::array<std::array<int, 2>, kHeroActions> actionKeys(const HeroCode& hero)
                 continue;
             const std::optional<int> key = keyOfKeyTableName(name);
             if (!key)
-                throw KitError(QStringLiteral("В таблице клавиш у действия «%1» стоит «%2»: такой "
+                throw KitError(QStringLiteral("В таблице клавиш у действия «%1» стоит %2: такой "
                                               "клавиши у телефона нет")
-                                   .arg(QString::fromUtf8(kActionNames[a]), name));
+                                   .arg(QString::fromUtf8(kActionNames[a]), quotedText(name)));
             keys[a][k] = *key;
         }
         if (a < kHeroDirections && keys[a][0] == 0 && keys[a][1] == 0)

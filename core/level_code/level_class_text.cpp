@@ -138,6 +138,13 @@ QString obstacleAssignmentText(const MapEditorState& state)
     return QString::fromLatin1(obstacleAssignmentBytes(state));
 }
 
+QByteArray levelClassStart(const QString& levelName)
+{
+    return "import javax.microedition.lcdui.*;import javax.microedition.lcdui.game.*;"
+           "import java.io.IOException;public class " +
+           windows1251(levelName) + "{int width,height,width1,height1;";
+}
+
 QByteArray levelClassText(const QString& levelName, int columns, int rows,
                           const MapEditorState& state)
 {
@@ -146,11 +153,8 @@ QByteArray levelClassText(const QString& levelName, int columns, int rows,
     QByteArray out;
     out.reserve(2048 + qsizetype(columns) * rows * 2); // two characters for most values
 
-    out.append("import javax.microedition.lcdui.*;import javax.microedition.lcdui.game.*;"
-               "import java.io.IOException;public class ");
-    out.append(name);
-    out.append("{int width,height,width1,height1;String adfon;String adprith;String adbond;"
-               "String adohrana;String type;");
+    out.append(levelClassStart(levelName));
+    out.append("String adfon;String adprith;String adbond;String adohrana;String type;");
     out.append(kLineEnd);
 
     out.append("String[]adim=new String[20];int koloh,prx,pry,fonx,fony;Hero hero;"

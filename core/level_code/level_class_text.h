@@ -43,6 +43,10 @@ QString obstacleAssignmentText(const MapEditorState& state);
 QByteArray levelClassText(const QString& levelName, int columns, int rows,
                           const MapEditorState& state);
 
+// The bytes every level class file of the level begins with, whatever its map: how the game's
+// build tells a level the map editor made from an author's own stage.
+QByteArray levelClassStart(const QString& levelName);
+
 // The obstacle class file's bytes: the class is named after its file, "Og" + the level's name
 // in lower case.
 QByteArray obstacleClassText(const QString& levelName, const MapEditorState& state);

@@ -1,10 +1,12 @@
 #include "core/level_code/level_code_generator.h"
 
 #include "core/kit_error.h"
+#include "core/level_code/entry_point.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
+#include "core/project/project_input.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -38,8 +40,15 @@ LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, Ma
     const LevelFiles paths = levelFiles(state.projectRoot, levelName);
     // One generation at a time per project: two runs would race in setting the earlier
     // versions aside and could leave a pair of two runs. A src folder where no lock can be made
-    // (missing, read-only) is left to the write, which reports it.
+    // (missing, read-only) is left to the write, which reports it; one that leads out of the
+    // project gets neither the lock nor the files.
     const QString folder = levelSourceFolder(state.projectRoot);
+    const QString outside =
+        pathOutsideProject(state.projectRoot.isEmpty() ? QStringLiteral(".") : state.projectRoot,
+                           folder, ProjectAccess::write);
+    if (!outside.isEmpty())
+        throw KitError(QStringLiteral("Код уровня не записан: папка %1 — %2.")
+                           .arg(QDir::toNativeSeparators(folder), outside));
     QLockFile lock(folder + QLatin1String(kGenerationLockName));
     if (!lock.tryLock(kGenerationLockWaitMs) && lock.error() == QLockFile::LockFailedError)
         throw KitError(QStringLiteral("Код уровня не записан: в папку %1 уже пишет другая "
@@ -79,6 +88,11 @@ LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, Ma
 QString writtenFilesText(const LevelFiles& files)
 {
     return QStringLiteral("Код уровня записан: %1 и %2").arg(files.levelClass, files.obstacleClass);
+}
+
+QString generatedLevelWarning(const MapEditorState& state, int columns, int rows)
+{
+    return entryPointWarning(state.entryPoint, columns * state.tileWidth, rows * state.tileHeight);
 }
 
 QString levelFolderText(const QString& projectRoot)

@@ -32,6 +32,10 @@ LevelFiles generateLevelCode(const QString& levelName, int columns, int rows,
 // What the map editor tells after a run: the two files written, with their full paths.
 QString writtenFilesText(const LevelFiles& files);
 
+// What a run on the state writes as always but tells as a warning (entryPointWarning()): an
+// entry point off the map of columns × rows cells. Empty when there is nothing to tell.
+QString generatedLevelWarning(const MapEditorState& state, int columns, int rows);
+
 // Where the generator writes, as the generator tab tells it: the project's src folder, or,
 // while no tile sheet has given a project folder, that loading one will.
 QString levelFolderText(const QString& projectRoot);

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-QStringList generateLevelFromMapDocument(const QString& mapPath)
+GeneratedLevel generateLevelFromMapDocument(const QString& mapPath)
 {
     MapEditorState state = openMapDocumentFile(mapPath, SheetLoad::withoutCopy, MapEditorState());
     const QString level = state.levelName;
@@ -22,5 +22,5 @@ QStringList generateLevelFromMapDocument(const QString& mapPath)
                            .arg(QDir::toNativeSeparators(QFileInfo(written.front()).path()),
                                 withClosingPeriod(error.text())));
     }
-    return written;
+    return {written, generatedLevelWarning(state, state.mapColumns, state.mapRows)};
 }

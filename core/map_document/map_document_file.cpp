@@ -6,6 +6,7 @@
 #include "core/map_document/tmx_rules.h"
 #include "core/map_document/tmx_writer.h"
 #include "core/map_editor/field_size.h"
+#include "core/map_editor/level_name.h"
 #include "core/map_editor/mark_kinds.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/file_errors.h"
@@ -216,6 +217,9 @@ QString unsavableReason(const MapDocument& document)
                         document.tileWidth, document.tileHeight);
     if (!fit.isEmpty())
         return fit;
+    // A document whose level name the kit refuses would not open again.
+    if (const QString refusal = levelNameRefusal(document.levelName); !refusal.isEmpty())
+        return refusal + QStringLiteral(" Название задаётся на вкладке «генератор».");
     if (sheetFileSize(document.sheetPath) != document.sheetSize)
         return QStringLiteral("Лист тайлов %1 не найден или изменился после загрузки, а карта "
                               "ссылается на этот файл. Загрузите лист снова.")

@@ -259,6 +259,7 @@ private:
             checkMarkupBounds(bytes);
             Parser tsx(bytes, tsxPath, unused);
             map_.tilesets.push_back(tsx.parseTilesetFile(firstGid, fileQuoted(tsxPath)));
+            map_.tilesets.back().filePath = tsxPath;
         } catch (const DocumentRefusal& refusal) {
             // The line is the tileset file's: the refusal names that file, at the map's line
             // that refers to it.

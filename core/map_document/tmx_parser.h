@@ -29,6 +29,7 @@ struct ParsedTileset
     int spacing = 0;
     QString imageSource; // as written
     QString imagePath;   // resolved against the file that holds the tileset
+    QString filePath;    // the .tsx file it was read from; empty when embedded in the map
     bool imageEmbedded = false;
     bool tileImages = false; // single images per tile: an image collection
     qint64 line = 0;         // of the map's <tileset> element

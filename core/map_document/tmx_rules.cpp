@@ -9,6 +9,7 @@
 #include "core/map_editor/mark_kinds.h"
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
+#include "core/project/project_input.h"
 #include "core/project/regular_file.h"
 
 #include <QDir>
@@ -402,6 +403,16 @@ void takeSheet(const ParsedMap& map, MapDocument& document)
     const QString outside = outsideProjectReason(map.path, tileset.imagePath);
     if (!outside.isEmpty())
         refuse(outside, tileset.line);
+    // The sheet and a tileset's file are the project's own, wherever a link leads.
+    const QString root =
+        projectRootOf(QDir::toNativeSeparators(QDir::cleanPath(tileset.imagePath)));
+    for (const auto& [what, path] :
+         {std::pair{QStringLiteral("изображение набора тайлов"), tileset.imagePath},
+          std::pair{QStringLiteral("файл набора тайлов"), tileset.filePath}}) {
+        const QString leads = path.isEmpty() ? QString() : pathOutsideProject(root, path);
+        if (!leads.isEmpty())
+            refuse(QStringLiteral("%1 %2: %3").arg(what, fileQuoted(path), leads), tileset.line);
+    }
     const QSize sheet = sheetSizeOf(tileset);
     if (sheet.width() % tileset.tileWidth != 0 || sheet.height() % tileset.tileHeight != 0)
         refuse(QStringLiteral("лист тайлов %1 × %2 пикс. не делится на тайлы %3 × %4 пикс. без "
@@ -557,7 +568,11 @@ QString outsideProjectReason(const QString& documentPath, const QString& sheetPa
                               "файлов уровня и копии листа у карты нет; положите лист в папку "
                               "проекта, например в её папку res")
             .arg(fileQuoted(sheetPath));
-    const QString documentFolder = real(QFileInfo(documentPath).absolutePath());
+    // The document as its links lead: a link in the project to a map elsewhere is elsewhere.
+    const QString resolvedDocument = QFileInfo(documentPath).canonicalFilePath();
+    const QString documentFolder = resolvedDocument.isEmpty()
+                                       ? real(QFileInfo(documentPath).absolutePath())
+                                       : QFileInfo(resolvedDocument).path();
     if (documentFolder == project || documentFolder.startsWith(project + QLatin1Char('/')))
         return {};
     return QStringLiteral("карта лежит в папке %1, вне папки проекта %2, которую даёт её лист "

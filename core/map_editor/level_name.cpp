@@ -1,5 +1,8 @@
 #include "core/map_editor/level_name.h"
 
+#include "core/game_class_name.h"
+#include "core/quoted_text.h"
+
 #include <algorithm>
 
 QString levelNameRefusal(const QString& name)
@@ -10,17 +13,15 @@ QString levelNameRefusal(const QString& name)
             .arg(kLongestLevelName);
     if (name.isEmpty())
         return QStringLiteral("Название уровня не задано. ") + rule;
-    const auto latinLetter = [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-               (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-    };
-    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    const bool allowed =
-        name.size() <= kLongestLevelName && latinLetter(name.front()) &&
-        std::all_of(name.begin(), name.end(), [&](QChar c) { return latinLetter(c) || digit(c); });
-    if (allowed)
-        return {};
-    // A name of any length is shown by its start only.
-    const QString shown = name.size() > 40 ? name.left(40) + QStringLiteral("…") : name;
-    return QStringLiteral("Название уровня «%1» не годится. ").arg(shown) + rule;
+    const bool lettersAndDigits =
+        name.size() <= kLongestLevelName && isLatinClassName(name) &&
+        std::none_of(name.begin(), name.end(), [](QChar c) { return c == QLatin1Char('_'); });
+    if (!lettersAndDigits)
+        return QStringLiteral("Название уровня %1 не годится. ").arg(quotedText(name)) + rule;
+    // A name of the right letters may still be taken: the level's class would clash.
+    const QString clash = gameClassNameClash(name);
+    if (!clash.isEmpty())
+        return QStringLiteral("Название уровня %1 не годится: %2. Дайте уровню другое название.")
+            .arg(quotedText(name), clash);
+    return {};
 }

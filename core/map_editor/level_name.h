@@ -12,5 +12,6 @@ inline constexpr int kLongestLevelName = 32;
 
 // Why the text cannot name a level, as a sentence for the author; empty when it can. A name is
 // a Java class name the game can use: Latin letters and digits, starting with a letter, at most
-// kLongestLevelName characters.
+// kLongestLevelName characters, and no name gameClassNameClash() refuses (a Java keyword, the
+// kit's own classes, the phone API's classes the game's files see).
 QString levelNameRefusal(const QString& name);

@@ -4,6 +4,7 @@
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
+#include "core/project/project_input.h"
 #include "core/system_text.h"
 
 #include <QDir>
@@ -33,26 +34,14 @@ std::optional<ProjectWork> readProjectDocument(const QString& projectFolder)
         return KitError(
             QStringLiteral("Файл проекта %1 не открыт: %2.").arg(fileQuoted(path), reason));
     };
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    // Read as every input of the project is: inside it once links are resolved, a regular file,
+    // its size that of what was opened.
+    ProjectInput input = readProjectInput(projectFolder, path, kLargestProjectDocument);
+    if (input.missing)
         return std::nullopt;
-    if (info.isDir())
-        throw refused(QStringLiteral("это папка, а не файл"));
-    if (!info.isFile())
-        throw refused(QStringLiteral("это не обычный файл"));
-    if (info.size() > kLargestProjectDocument)
-        throw refused(QStringLiteral("файл больше %1 МБ").arg(kLargestProjectDocument >> 20));
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw refused(QStringLiteral("файл не читается: %1")
-                          .arg(systemErrorDescription(failureErrno(errno))));
-    // At most one byte past the limit: a file that grows while it is read stops there.
-    const QByteArray bytes = file.read(kLargestProjectDocument + 1);
-    if (file.error() != QFile::NoError)
-        throw refused(QStringLiteral("файл не читается: %1").arg(fileErrorText(file)));
-    if (bytes.size() > kLargestProjectDocument)
-        throw refused(QStringLiteral("файл больше %1 МБ").arg(kLargestProjectDocument >> 20));
+    if (!input.problem.isEmpty())
+        throw refused(input.problem);
+    const QByteArray bytes = std::move(input.bytes);
     try {
         return parseProjectDocument(bytes, projectFolder);
     } catch (const KitError& error) {
