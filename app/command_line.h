@@ -9,7 +9,8 @@ class QTextStream;
 // the kit opens its windows; "PROJECT_DIR" opens them with that project folder chosen, as
 // «Настройки» would choose it (a folder that does not exist is misuse); "generate MAP.tmx"
 // writes a level's sources from a map document without any window or display; "build
-// PROJECT_DIR" builds the project's game from its project document, also without a display;
+// [--shrink] PROJECT_DIR" builds the project's game from its project document, also without a
+// display (with --shrink, the JAR shrunk by ProGuard);
 // "--help" tells all four, "generate --help" and "build --help" one command, "--version" the
 // program's version. The windows take the GUI toolkit's own options after the project folder
 // (or alone); any other option or word is misuse.
@@ -30,6 +31,7 @@ struct CommandLine
     Action action = Action::openWindows;
     QString mapPath;       // generate
     QString projectFolder; // openProject, build: as given
+    bool shrink = false;   // build --shrink: the JAR shrunk, whatever the project says
     QString misuse;        // what is wrong with the arguments
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/game_build/build_files.h"
 #include "core/game_build/compiler.h"
+#include "core/game_build/game_icon.h"
 #include "core/game_build/midlet_descriptor.h"
 #include "core/game_build/midp_api.h"
 #include "core/kit_error.h"
@@ -48,6 +49,14 @@ QString heroSheetOf(const GameProject& project)
     return QDir(project.folder).filePath(project.heroSheetPath);
 }
 
+// The icon's PNG inside the project folder; empty when the project has none.
+QString iconOf(const GameProject& project)
+{
+    if (project.iconPath.isEmpty())
+        return {};
+    return QDir(project.folder).filePath(iconPathInProject(project.folder, project.iconPath));
+}
+
 void requireStageSources(const QString& src, const QStringList& stages)
 {
     for (const QString& stage : stages)
@@ -74,6 +83,8 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
 {
     if (const QString problem = codeFileNameProblem(project.codeFileName); !problem.isEmpty())
         throw KitError(problem);
+    if (const QString problem = midletSuiteProblem(midletSuiteOf(project)); !problem.isEmpty())
+        throw KitError(problem);
     const QDir folder(project.folder);
     if (project.folder.isEmpty() || !folder.exists())
         throw KitError(QStringLiteral("Папка проекта «%1» не найдена").arg(native(project.folder)));
@@ -87,7 +98,9 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
     checked.heroSheet = heroSheetOf(project);
     HeroCode hero = project.hero;
     hero.sheetSize = heroSheetSize(checked.heroSheet);
+    checked.heroSheetSize = hero.sheetSize;
     checked.heroText = heroJavaText(hero);
+    checked.icon = iconOf(project);
     return checked;
 }
 
@@ -113,6 +126,14 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
              readBuildInput(map.document.sheetPath, QStringLiteral("Лист уровня"))});
     sources.resources.push_back({QString::fromLatin1(kHeroSheetResource).mid(1),
                                  readBuildInput(checked.heroSheet, QStringLiteral("Лист героя"))});
+    if (!checked.icon.isEmpty())
+        sources.resources.push_back(
+            {QString::fromLatin1(kIconResource).mid(1), readGameIcon(checked.icon)});
+    for (const auto& [name, map] : maps)
+        sources.levelFootprints.push_back(
+            {name, map.document.sheetSize,
+             qint64(map.document.mapColumns()) * map.document.mapRows()});
+    sources.sprites = {checked.heroSheetSize};
     return sources;
 }
 
@@ -140,8 +161,9 @@ QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sour
     return classes;
 }
 
-BuiltGame commitGame(const CheckedProject& checked, const QString& name, const QByteArray& jar)
+BuiltGame commitGame(const CheckedProject& checked, const MidletSuite& suite, const QByteArray& jar)
 {
+    const QString& name = suite.fileName;
     const QDir folder(checked.folder);
     const QString bin = folder.filePath(QStringLiteral("bin"));
     const bool binCreated = !QFileInfo::exists(bin);
@@ -152,7 +174,7 @@ BuiltGame commitGame(const CheckedProject& checked, const QString& name, const Q
     built.jadPath = QDir(bin).filePath(name + QStringLiteral(".jad"));
     try {
         writeBuildOutputs(
-            {{built.jarPath, jar}, {built.jadPath, jadText(name, jar.size()).toUtf8()}});
+            {{built.jarPath, jar}, {built.jadPath, jadText(suite, jar.size()).toUtf8()}});
     } catch (const KitError&) {
         if (binCreated)
             folder.rmdir(QStringLiteral("bin"));
