@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
+#include <sys/stat.h>
 
 namespace {
 
@@ -551,6 +552,10 @@ private slots:
         QTest::newRow("an icon gone from res")
             << Spoil([](GameFixture& f) { f.game.iconPath = "res/gone.png"; })
             << QStringList{"Значок", "gone.png", "не прочитан"};
+        QTest::newRow("an icon that is a named pipe") << Spoil([](GameFixture& f) {
+            mkfifo(QFile::encodeName(f.project.res() + "/icon.png").constData(), 0600);
+            f.game.iconPath = "res/icon.png";
+        }) << QStringList{"«Значок»", "icon.png", "именованный канал"};
         QTest::newRow("an icon outside the project")
             << Spoil([](GameFixture& f) { f.game.iconPath = "../icon.png"; })
             << QStringList{"«Значок»", "вне папки проекта"};

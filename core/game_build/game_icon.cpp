@@ -1,12 +1,13 @@
 #include "core/game_build/game_icon.h"
 
-#include "core/game_build/build_files.h"
 #include "core/kit_error.h"
+#include "core/project/file_errors.h"
+#include "core/project/regular_file.h"
 #include "core/system_text.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -21,12 +22,23 @@ namespace {
 
 QByteArray readGameIcon(const QString& path)
 {
-    if (QFileInfo(path).isFile() && QFileInfo(path).size() > kLargestIconFile)
+    QFile file;
+    int error = 0;
+    const PathKind kind = openRegularFile(file, path, error);
+    if (kind == PathKind::missing)
+        refuseIcon(path, QStringLiteral("не прочитан: файла нет"));
+    if (kind != PathKind::regular)
+        refuseIcon(path, QStringLiteral("не прочитан: %1, а не рисунок").arg(pathKindText(kind)));
+    if (error != 0)
+        refuseIcon(path, QStringLiteral("не прочитан: %1").arg(systemErrorDescription(error)));
+    if (file.size() > kLargestIconFile)
         refuseIcon(path, QStringLiteral("— файл больше %1 КБ, а значок не больше %2 × %2 точек "
                                         "занимает несколько килобайт: выберите другой рисунок")
                              .arg(kLargestIconFile / 1024)
                              .arg(kLargestIconSide));
-    QByteArray bytes = readBuildInput(path, QStringLiteral("Значок"));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        refuseIcon(path, QStringLiteral("не прочитан: %1").arg(fileErrorText(file)));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -15,8 +15,9 @@ inline constexpr int kLargestIconSide = 64;
 inline constexpr qint64 kLargestIconFile = 1024 * 1024;
 
 // The icon's bytes from the file at path. Raises KitError, naming «Значок» and the file, when it
-// cannot be read, is larger than kLargestIconFile, is no PNG the image reader decodes, or is
-// larger than kLargestIconSide × kLargestIconSide.
+// is missing or no regular file (a pipe is never waited on), cannot be read, is larger than
+// kLargestIconFile, is no PNG the image reader decodes, or is larger than kLargestIconSide ×
+// kLargestIconSide.
 QByteArray readGameIcon(const QString& path);
 
 // The icon's path relative to the project folder, "/" between names, for the file at path
