@@ -820,6 +820,27 @@ private slots:
         QCOMPARE(form->windowTitle(), title);
     }
 
+    // The game's name, maker and version go to the work as typed; the title's "*" follows them
+    // and goes when they are back as they were.
+    void theCodeTabsBoxesGoToTheWork()
+    {
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet5");
+        const QString title = form->windowTitle();
+        const std::pair<const char*, QString EngineEditorWork::*> boxes[] = {
+            {"gameNameEdit", &EngineEditorWork::gameName},
+            {"gameVendorEdit", &EngineEditorWork::gameVendor},
+            {"gameVersionEdit", &EngineEditorWork::gameVersion}};
+        for (const auto& [box, field] : boxes) {
+            hand.typeText(box, QStringLiteral("Лес, 1.2 "));
+            QCOMPARE(engineEditorState().work.*field, QStringLiteral("Лес, 1.2 "));
+            QCOMPARE(form->windowTitle(), title + "*");
+            hand.typeText(box, QString());
+            QCOMPARE(engineEditorState().work.*field, QString());
+            QCOMPARE(form->windowTitle(), title);
+        }
+    }
+
     // «сжать JAR» is ticked and cleared with the mouse; without ProGuard it cannot be ticked and
     // its tooltip names the package to install, and a box the project keeps ticked stays
     // enabled until it is cleared.

@@ -631,6 +631,26 @@ private slots:
         QCOMPARE(readAll(built.jadPath), jad);
     }
 
+    // An icon the author may not read is refused with the system's reason, and nothing goes
+    // to bin.
+    void anIconTheAuthorCannotReadIsRefused()
+    {
+        if (const std::optional<QString> failure = rerunAsNobody()) {
+            QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+            return;
+        }
+        GameFixture fixture;
+        const QString icon = fixture.project.writePng("icon.png", QSize(16, 16));
+        QVERIFY(QFile::setPermissions(icon, QFile::WriteOwner));
+        fixture.game.iconPath = "res/icon.png";
+        const QString refusal = refusalOf([&] { buildGame(fixture.game); });
+        QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY2(refusal.startsWith("«Значок» " + icon + " не прочитан: ") &&
+                     refusal.contains("доступ"),
+                 qPrintable(refusal));
+        QVERIFY(filesIn(fixture.bin()).isEmpty());
+    }
+
     void aCancelledBuildWritesNothingToBin()
     {
         GameFixture fixture;
