@@ -181,18 +181,20 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                            "generate КАРТА.tmx"));
         }
     } else if (first == QLatin1String("build")) {
-        if (arguments.size() == 2 && isHelpOption(arguments[1]))
+        QStringList rest = arguments.mid(1);
+        command.shrink = rest.removeAll(QStringLiteral("--shrink")) > 0;
+        if (rest.size() == 1 && isHelpOption(rest[0]) && !command.shrink)
             command.action = CommandLine::Action::buildHelp;
-        else if (arguments.size() != 2 || arguments[1].isEmpty())
+        else if (rest.size() != 1 || rest[0].isEmpty())
             return misuseOf(QStringLiteral("Команде build нужна ровно одна папка проекта: "
-                                           "brelvant build ПАПКА_ПРОЕКТА"));
-        else if (!QFileInfo(arguments[1]).isDir())
+                                           "brelvant build [--shrink] ПАПКА_ПРОЕКТА"));
+        else if (!QFileInfo(rest[0]).isDir())
             return misuseOf(QStringLiteral("Папки проекта %1 нет: brelvant build ПАПКА_ПРОЕКТА "
                                            "собирает игру папки, которая существует")
-                                .arg(QDir::toNativeSeparators(arguments[1])));
+                                .arg(QDir::toNativeSeparators(rest[0])));
         else {
             command.action = CommandLine::Action::build;
-            command.projectFolder = arguments[1];
+            command.projectFolder = rest[0];
         }
     } else if (first == QLatin1String("new")) {
         if (arguments.size() == 2 && isHelpOption(arguments[1]))
@@ -295,7 +297,8 @@ QString usageLines()
         "  brelvant КАРТА.tmx           открыть набор с картой в редакторе карт\n"
         "  brelvant new ПАПКА_ПРОЕКТА   создать папку проекта с папками res, bmp и src\n"
         "  brelvant generate КАРТА.tmx  записать классы уровня по карте, без окон\n"
-        "  brelvant build ПАПКА_ПРОЕКТА собрать игру проекта в bin, без окон\n"
+        "  brelvant build ПАПКА_ПРОЕКТА собрать игру проекта в bin, без окон (--shrink:\n"
+        "                               сжать JAR программой ProGuard)\n"
         "  brelvant play ИГРА.jar --size ШxВ --shots ПАПКА ШАГ…\n"
         "                               сыграть игру по шагам, без окон, со снимками экрана\n"
         "  brelvant --help              показать эту справку (generate --help, build --help,\n"
@@ -344,8 +347,12 @@ QString buildDetails()
         "build собирает игру так же, как «Сгенерировать» в редакторе движка, из работы,\n"
         "которую хранит файл проекта project.brelvant папки: пишет классы героя и игры в\n"
         "src, компилирует src программой ecj (пакет Debian ecj) и кладёт ИМЯ.jar и ИМЯ.jad\n"
-        "в bin. При успехе печатает пути двух файлов и завершается с кодом 0; при отказе\n"
-        "или ошибке печатает причину, оставляет bin как был и завершается с кодом 1.\n");
+        "в bin. При успехе печатает пути двух файлов, затем размер JAR, его классов и\n"
+        "рисунков, память каждого уровня и предупреждения о телефонах, которые игру не\n"
+        "возьмут, и завершается с кодом 0; при отказе или ошибке печатает причину,\n"
+        "оставляет bin как был и завершается с кодом 1. С --shrink (или с галочкой «сжать\n"
+        "JAR» в проекте) классы сжимаются программой ProGuard (пакет Debian proguard-cli);\n"
+        "без неё сборка отказывает с кодом 1.\n");
 }
 
 QString newDetails()
@@ -403,7 +410,8 @@ QString generateHelp()
 
 QString buildHelp()
 {
-    return QStringLiteral("Использование: brelvant build ПАПКА_ПРОЕКТА\n\n") + buildDetails();
+    return QStringLiteral("Использование: brelvant build [--shrink] ПАПКА_ПРОЕКТА\n\n") +
+           buildDetails();
 }
 
 QString versionLine()
@@ -414,7 +422,8 @@ QString versionLine()
 namespace {
 
 // build: the project's kept work into states of the command's own, then the game's build.
-int runBuildFromProjectDocument(const QString& given, QTextStream& out, QTextStream& err)
+int runBuildFromProjectDocument(const QString& given, bool shrink, QTextStream& out,
+                                QTextStream& err)
 {
     const QString folder = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
     try {
@@ -427,6 +436,7 @@ int runBuildFromProjectDocument(const QString& given, QTextStream& out, QTextStr
         }
         EngineEditorState engine;
         engine.work = work->engine;
+        engine.work.shrinkJar = engine.work.shrinkJar || shrink;
         LinkerState linker;
         linker.work = work->linker;
         return runBuildCommand(folder, engine, linker, out, err);
@@ -501,7 +511,7 @@ int runCommandLine(const CommandLine& command, QTextStream& out, QTextStream& er
             return 1;
         }
     case CommandLine::Action::build:
-        return runBuildFromProjectDocument(command.projectFolder, out, err);
+        return runBuildFromProjectDocument(command.projectFolder, command.shrink, out, err);
     case CommandLine::Action::newHelp:
         out << newHelp();
         return 0;

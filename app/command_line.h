@@ -12,8 +12,9 @@ class QTextStream;
 // «Настройки» would choose it (a folder that does not exist is misuse), and so does the path of
 // a project document (project.brelvant) with its folder; "MAP.tmx" opens them with that map
 // document open in the map editor; "generate MAP.tmx" writes a level's sources from a map
-// document without any window or display; "build PROJECT_DIR" builds the project's game from
-// its project document, also without a display; "new PROJECT_DIR" makes a project folder;
+// document without any window or display; "build [--shrink] PROJECT_DIR" builds the project's
+// game from its project document, also without a display (with --shrink, the JAR shrunk by
+// ProGuard); "new PROJECT_DIR" makes a project folder;
 // "play JAR --size WxH --shots DIR STEP…" plays a game on the kit's player by a script, without
 // a display; "play PROJECT_DIR" (or "play JAR") is the window form, which needs the game
 // window; "--help" tells them all, "generate --help", "build --help", "new --help" and
@@ -43,6 +44,7 @@ struct CommandLine
     Action action = Action::openWindows;
     QString mapPath;       // generate: as given; openMap: made absolute
     QString projectFolder; // openProject, build, newProject: as given
+    bool shrink = false;   // build --shrink: the JAR shrunk, whatever the project says
     QString misuse;        // what is wrong with the arguments
     PlayScript play;       // play
     QString playTarget;    // playWindow: the project folder or the JAR, as given

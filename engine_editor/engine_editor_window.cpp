@@ -3,7 +3,10 @@
 #include "core/engine_editor/control_keys.h"
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/engine_editor/sprite_load.h"
+#include "core/game_build/game_budget.h"
 #include "core/game_build/game_build.h"
+#include "core/game_build/game_icon.h"
+#include "core/game_build/jar_shrinker.h"
 #include "core/kit_error.h"
 #include "core/linker/linker_state.h"
 #include "core/project/paths.h"
@@ -63,6 +66,7 @@ TForm5::TForm5() : ui(std::make_unique<Ui::TForm5>())
     move(kDesignPosition); // a design gives a window its size only
     setWindowState(Qt::WindowMaximized);
     caption_ = windowTitle();
+    proguardInstalled_ = !findProguard().isEmpty();
     showWorkFromState();
     connectHandlers();
     fitControlsToText(this);
@@ -169,7 +173,40 @@ void TForm5::showWorkFromState()
                                  work.keyCells[std::size_t(index)]);
     ui->CheckBox1->setChecked(work.burstFire);
     ui->LabeledEdit2->setText(work.codeFileName);
+    ui->gameNameEdit->setText(work.gameName);
+    ui->gameVendorEdit->setText(work.gameVendor);
+    ui->gameVersionEdit->setText(work.gameVersion);
+    showIcon(work.gameIcon);
+    ui->shrinkJarCheckBox->setChecked(work.shrinkJar);
+    showShrinkChoice();
     showProjectTitle();
+}
+
+// The icon as the work keeps it; nothing when there is none or it cannot be shown any more
+// (the build names the reason then).
+void TForm5::showIcon(const QString& icon)
+{
+    try {
+        if (!icon.isEmpty()) {
+            ui->gameIconImage->setPicture(gameIconPicture(projectFolder(), icon));
+            return;
+        }
+    } catch (const KitError&) {
+    }
+    ui->gameIconImage->clearPicture();
+}
+
+// Without ProGuard the box cannot be ticked, and says why; a box the project keeps ticked stays
+// enabled, so that it can be cleared.
+void TForm5::showShrinkChoice()
+{
+    ui->shrinkJarCheckBox->setEnabled(proguardInstalled_ || ui->shrinkJarCheckBox->isChecked());
+    ui->shrinkJarCheckBox->setToolTip(
+        proguardInstalled_
+            ? QStringLiteral("Сжать классы игры программой ProGuard: JAR меньше, игра та же")
+            : QStringLiteral("ProGuard не установлен: установите пакет Debian «%1» (apt-get "
+                             "install %1), чтобы сжимать JAR")
+                  .arg(QLatin1String(kProguardPackage)));
 }
 
 void TForm5::showProjectTitle()
@@ -197,10 +234,24 @@ void TForm5::connectHandlers()
         engineEditorState().work.burstFire = checked;
         showProjectTitle();
     });
-    QObject::connect(ui->LabeledEdit2, &QLineEdit::textChanged, this, [this](const QString& text) {
-        engineEditorState().work.codeFileName = text;
+    for (const auto& [box, field] :
+         {std::pair{ui->LabeledEdit2, &EngineEditorWork::codeFileName},
+          std::pair{ui->gameNameEdit, &EngineEditorWork::gameName},
+          std::pair{ui->gameVendorEdit, &EngineEditorWork::gameVendor},
+          std::pair{ui->gameVersionEdit, &EngineEditorWork::gameVersion}})
+        QObject::connect(box, &QLineEdit::textChanged, this,
+                         [this, field = field](const QString& text) {
+                             engineEditorState().work.*field = text;
+                             showProjectTitle();
+                         });
+    QObject::connect(ui->shrinkJarCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+        engineEditorState().work.shrinkJar = checked;
+        showShrinkChoice();
         showProjectTitle();
     });
+    connectGuarded(ui->chooseIconButton, &QPushButton::clicked, this,
+                   &TForm5::chooseIconButtonClick);
+    connectGuarded(ui->clearIconButton, &QPushButton::clicked, this, &TForm5::clearIconButtonClick);
     connectGuarded(ui->saveProjectButton, &QPushButton::clicked, this,
                    &TForm5::saveProjectButtonClick);
     connectGuarded(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated,
@@ -293,10 +344,37 @@ void TForm5::BitBtn23Click()
     // The file name box writes the work as it is typed; the build reads the work.
     const BuiltGame built =
         buildGameWithProgress(this, gameProjectOf(folder, engineEditorState(), linkerState()));
-    QMessageBox box(
-        QMessageBox::Information, QApplication::applicationDisplayName(),
+    QStringList lines{
         QStringLiteral("Игра собрана: %1 и %2.")
-            .arg(QDir::toNativeSeparators(built.jarPath), QDir::toNativeSeparators(built.jadPath)),
-        QMessageBox::Ok, this);
+            .arg(QDir::toNativeSeparators(built.jarPath), QDir::toNativeSeparators(built.jadPath))};
+    lines << QString() << budgetReport(built.budget);
+    const QStringList warnings = budgetWarnings(built.budget);
+    if (!warnings.isEmpty())
+        lines << QString() << warnings;
+    // A game some phones would not take is built all the same: the author decides.
+    QMessageBox box(warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                    QApplication::applicationDisplayName(), lines.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, this);
     box.exec();
+}
+
+void TForm5::chooseIconButtonClick()
+{
+    const QString folder = projectFolder();
+    requireProjectFolder(folder);
+    OpenDialog1->setDirectory(spriteStartFolder(folder));
+    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+        return;
+    const QString chosen = OpenDialog1->selectedFiles().first();
+    const QImage icon = gameIconPicture(folder, chosen);
+    ui->gameIconImage->setPicture(icon);
+    engineEditorState().work.gameIcon = QDir::toNativeSeparators(chosen);
+    showProjectTitle();
+}
+
+void TForm5::clearIconButtonClick()
+{
+    ui->gameIconImage->clearPicture();
+    engineEditorState().work.gameIcon.clear();
+    showProjectTitle();
 }

@@ -16,10 +16,11 @@ class TForm5;
 
 // The engine editor: the sprite sheets of the hero, the enemies and the cursor with their
 // frame entries, the control-key table with its keypad, the weapon values and the code file's
-// name. Every entry goes to engineEditorState().work as it is made, and a window that opens
-// shows that work again (the sheets from their BMP copies in the project's bmp folder), so
-// that closing the window loses nothing; "сохранить проект" keeps it in the project document.
-// «Сгенерировать» builds the game from that work and the linker's, with the file name as typed.
+// name with the game's name, maker, version and icon. Every entry goes to engineEditorState().work
+// as it is made, and a window that opens shows that work again (the sheets from their BMP copies in
+// the project's bmp folder), so that closing the window loses nothing; "сохранить проект" keeps it
+// in the project document. «Сгенерировать» builds the game from that work and the linker's, with
+// the file name as typed.
 class TForm5 : public KitWindow
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     // with a cancel button, then names the two files.
     void BitBtn23Click();
     void saveProjectButtonClick(); // "сохранить проект" (Ctrl+S)
+    // «выбрать…» beside «Значок»: a PNG of the project, shown small beside; «убрать»: none.
+    void chooseIconButtonClick();
+    void clearIconButtonClick();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -49,11 +53,14 @@ private:
     void showWorkFromState();
     void showProjectTitle();
     void loadSpriteInto(PictureBox* imageArea, SpriteWork& sprite);
+    void showIcon(const QString& icon);
+    void showShrinkChoice();
 
     std::unique_ptr<Ui::TForm5> ui;
     QFileDialog* OpenDialog1 = nullptr;
     QString caption_;
     QSize designSize_;
+    bool proguardInstalled_ = false;
 };
 
 extern TForm5* Form5;

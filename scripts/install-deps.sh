@@ -8,7 +8,7 @@ packages=(
     libbenchmark-dev
     zlib1g-dev libzstd-dev
     tiled
-    default-jdk-headless ecj
+    default-jdk-headless ecj proguard-cli
     xvfb xauth x11-utils libx11-dev
     fonts-dejavu-core fonts-wine
     librsvg2-bin

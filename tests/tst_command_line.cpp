@@ -739,13 +739,78 @@ private slots:
         QCOMPARE(run.status, 0);
         const QString jar = fixture.bin() + QStringLiteral("/Game1.jar");
         const QString jad = fixture.bin() + QStringLiteral("/Game1.jad");
-        QCOMPARE(run.out,
-                 QDir::toNativeSeparators(jar) + u'\n' + QDir::toNativeSeparators(jad) + u'\n');
         const QByteArray built = readAll(jar);
         QVERIFY(!built.isEmpty());
         // The window's build of the same work gives the same bytes.
-        buildGame(fixture.game);
+        const BuiltGame again = buildGame(fixture.game);
         QCOMPARE(readAll(jar), built);
+        // The two paths, then the size budget.
+        QCOMPARE(run.out,
+                 (QStringList{QDir::toNativeSeparators(jar), QDir::toNativeSeparators(jad)} +
+                  budgetReport(again.budget))
+                         .join(u'\n') +
+                     u'\n');
+    }
+
+    // The JAR shrunk with ProGuard: asked for by the project («сжать JAR») or by --shrink on
+    // either side of the folder. Without ProGuard the build is refused with status 1, naming
+    // the package, and bin stays as it was.
+    void buildShrinksTheJar_data()
+    {
+        QTest::addColumn<bool>("kept");      // the project document asks
+        QTest::addColumn<int>("shrinkAt");   // where --shrink stands: -1 nowhere, 0 or 1
+        QTest::addColumn<bool>("installed"); // ProGuard on PATH
+        QTest::newRow("the project asks") << true << -1 << true;
+        QTest::newRow("--shrink before the folder") << false << 0 << true;
+        QTest::newRow("--shrink after the folder") << false << 1 << true;
+        QTest::newRow("--shrink without ProGuard") << false << 0 << false;
+        QTest::newRow("the project asks, without ProGuard") << true << -1 << false;
+    }
+    void buildShrinksTheJar()
+    {
+        QFETCH(bool, kept);
+        QFETCH(int, shrinkAt);
+        QFETCH(bool, installed);
+        GameFixture fixture;
+        const QByteArray plain = readAll(buildGame(fixture.game).jarPath);
+        engineEditorState() = EngineEditorState{};
+        linkerState() = LinkerState{};
+        fixture.game.shrinkJar = kept;
+        keepGameWork(fixture.game, engineEditorState(), linkerState());
+        saveProjectDocument(fixture.project.path());
+        resetProjectWork();
+
+        // Every program of the system's but ProGuard.
+        QTemporaryDir programs;
+        QStringList settings;
+        if (!installed) {
+            for (const QFileInfo& program :
+                 QDir(QStringLiteral("/usr/bin")).entryInfoList(QDir::Files))
+                if (program.fileName() != QLatin1String("proguard"))
+                    QFile::link(program.absoluteFilePath(), programs.filePath(program.fileName()));
+            settings << QStringLiteral("PATH=") + programs.path();
+        }
+        QStringList arguments{QStringLiteral("build"), fixture.project.path()};
+        if (shrinkAt >= 0)
+            arguments.insert(1 + shrinkAt, QStringLiteral("--shrink"));
+        const Run run = runProgram(arguments, {}, false, settings);
+        const QByteArray jar = readAll(fixture.bin() + QStringLiteral("/Game1.jar"));
+        if (!installed) {
+            QCOMPARE(run.status, 1);
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err.startsWith(QStringLiteral("Не найден ProGuard")) &&
+                         run.err.contains(QStringLiteral("«proguard-cli»")),
+                     qPrintable(run.err));
+            QCOMPARE(jar, plain);
+            return;
+        }
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(jar.size() < plain.size(), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral(", без сжатия %1 байт").arg(plain.size())),
+                 qPrintable(run.out));
+        // What --shrink asks for is this run's: the project keeps its own choice.
+        QCOMPARE(readProjectDocument(fixture.project.path())->engine.shrinkJar, kept);
     }
 
     // What "build" refuses: misused arguments with status 2 and the usage, a project without a
@@ -828,7 +893,10 @@ private slots:
         QTest::newRow("generate --help") << QStringList{"generate", "--help"} << none << 0 << "out"
                                          << "Использование: brelvant generate КАРТА.tmx";
         QTest::newRow("build --help") << QStringList{"build", "-h"} << none << 0 << "out"
-                                      << "Использование: brelvant build ПАПКА_ПРОЕКТА";
+                                      << "Использование: brelvant build [--shrink] ПАПКА_ПРОЕКТА";
+        QTest::newRow("build --shrink alone")
+            << QStringList{"build", "--shrink"} << none << 2 << "err"
+            << "Команде build нужна ровно одна папка";
         QTest::newRow("project, unknown option")
             << QStringList{"PROJECT", "--bogus"} << none << 2 << "err" << unknown + " «--bogus»";
         QTest::newRow("project, second word")

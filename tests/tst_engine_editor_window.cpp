@@ -343,6 +343,34 @@ private slots:
         row("LabeledEdit2Label", "TabSheet5", {80, 24, -1, -1}, "Название файла");
         row("BitBtn23", "TabSheet5", {104, 80, 97, 25}, "Сгенерировать");
         row("saveProjectButton", "TabSheet5", {80, 136, 145, 25}, "сохранить проект");
+        row("gameNameLabel", "TabSheet5", {320, 24, -1, -1}, "Название игры");
+        row("gameNameEdit", "TabSheet5", {320, 40, 201, 21}, "");
+        row("gameVendorLabel", "TabSheet5", {320, 72, -1, -1}, "Разработчик");
+        row("gameVendorEdit", "TabSheet5", {320, 88, 201, 21}, "");
+        row("gameVersionLabel", "TabSheet5", {320, 120, -1, -1}, "Версия");
+        row("gameVersionEdit", "TabSheet5", {320, 136, 81, 21}, "");
+        row("gameIconLabel", "TabSheet5", {320, 168, -1, -1}, "Значок");
+        row("gameIconImage", "TabSheet5", {320, 184, 64, 64}, "");
+        row("chooseIconButton", "TabSheet5", {400, 184, 97, 25}, "выбрать…");
+        row("clearIconButton", "TabSheet5", {400, 216, 97, 25}, "убрать");
+        row("shrinkJarCheckBox", "TabSheet5", {320, 264, 97, 17}, "сжать JAR");
+    }
+
+    // Maximised on the tests' screen of 800 × 600, every control of the code tab shows whole
+    // within the screen and the window, where a user reaches it with the mouse.
+    void theCodeTabIsInReachOnASmallScreen()
+    {
+        WindowHand(form.get()).showTab("TabSheet5");
+        const QRect screen = form->screen()->availableGeometry();
+        const QWidget* tab = controlOf<QWidget>(form.get(), "TabSheet5");
+        const QList<QWidget*> controls = tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(controls.size() >= 15);
+        for (const QWidget* control : controls) {
+            const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(control->isVisible() && screen.contains(onScreen) &&
+                         tab->rect().contains(control->geometry()),
+                     qPrintable(control->objectName() + ": " + placeText(control)));
+        }
     }
     void controlsStandAtTheirPlaces()
     {
@@ -672,6 +700,16 @@ private slots:
             controlOf<QLineEdit>(form.get(), QString("Edit%1").arg(i))->setText(QString::number(i));
         controlOf<QLineEdit>(form.get(), "LabeledEdit2")->setText("Engine");
         controlOf<QCheckBox>(form.get(), "CheckBox1")->setChecked(true);
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet5");
+        hand.typeText("gameNameEdit", "Лесная тропа");
+        hand.typeText("gameVendorEdit", "Студия");
+        hand.typeText("gameVersionEdit", "1.2");
+        ModalAnswers iconAnswer;
+        iconAnswer.chooseFile(project->writePng("icon.png", QSize(20, 10)));
+        hand.click("chooseIconButton");
+        QCOMPARE(iconAnswer.messages(), QStringList());
+        hand.click("shrinkJarCheckBox");
         showTab(3);
         chooseKey("BitBtn13");
         clickCell(2, 3);
@@ -703,7 +741,11 @@ private slots:
                      qPrintable(it.key() + ": " + it.value() + " / " + after.value(it.key())));
         QCOMPARE(after, before);
         QCOMPARE(after["SpinEdit1"], QString("-7"));
+        QCOMPARE(after["gameNameEdit"], QString("Лесная тропа"));
         QVERIFY(controlOf<QCheckBox>(form.get(), "CheckBox1")->isChecked());
+        QVERIFY(controlOf<QCheckBox>(form.get(), "shrinkJarCheckBox")->isChecked());
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "gameIconImage")->picture(),
+                           makeTestSheet(QSize(20, 10))));
         QStringList keyRows(6, "||");
         keyRows[3] = "||5"; // the headers come with the tab, as before
         QCOMPARE(keyTableRows(), keyRows);
@@ -711,6 +753,125 @@ private slots:
         QCOMPARE(engineEditorState().spriteName, QString("c"));
         QCOMPARE(engineEditorState().selectedKeyName, QString("5"));
         QCOMPARE(filesIn(project->bmp()), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
+    }
+
+    // «выбрать…» beside «Значок» takes a PNG of the project through the open dialog, which
+    // starts in res, and shows it small beside; what a phone would not show is refused with
+    // the reason and changes nothing; a cancelled dialog changes nothing; «убрать» takes it
+    // away. The title's "*" follows.
+    void iconThroughTheDialog_data()
+    {
+        QTest::addColumn<QString>("file"); // in res, or "outside", or none: cancelled
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::newRow("a small PNG") << "icon.png" << QSize(16, 16) << "";
+        QTest::newRow("the largest") << "значок.png" << QSize(64, 64) << "";
+        QTest::newRow("too wide") << "wide.png" << QSize(65, 16) << "65 × 16";
+        QTest::newRow("no PNG") << "fake.png" << QSize() << "не рисунок PNG";
+        QTest::newRow("outside the project") << "outside" << QSize(16, 16) << "вне папки проекта";
+        QTest::newRow("cancelled") << "" << QSize() << "";
+    }
+    void iconThroughTheDialog()
+    {
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        QFETCH(QString, refusal);
+        QTemporaryDir elsewhere;
+        QString path;
+        if (file == "outside") {
+            path = elsewhere.filePath("icon.png");
+            QVERIFY(makeTestSheet(size).save(path, "PNG"));
+        } else if (size.isValid()) {
+            path = project->writePng(file, size);
+        } else if (!file.isEmpty()) {
+            path = project->res() + "/" + file;
+            QVERIFY(writeAll(path, "GIF89a"));
+        }
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet5");
+        const QString title = form->windowTitle();
+        ModalAnswers answers;
+        if (path.isEmpty())
+            answers.cancelFileDialog();
+        else
+            answers.chooseFile(path);
+        hand.click("chooseIconButton");
+        QCOMPARE(answers.fileDialogFolders(), QStringList(project->res()));
+        auto* shown = controlOf<PictureBox>(form.get(), "gameIconImage");
+        if (!refusal.isEmpty() || path.isEmpty()) {
+            QCOMPARE(answers.messages().size(), path.isEmpty() ? 0 : 1);
+            if (!path.isEmpty())
+                QVERIFY2(answers.messages().first().startsWith("«Значок» " + path) &&
+                             answers.messages().first().contains(refusal),
+                         qPrintable(answers.messages().first()));
+            QCOMPARE(engineEditorState().work.gameIcon, QString());
+            QVERIFY(!shown->hasPicture());
+            QCOMPARE(form->windowTitle(), title);
+            return;
+        }
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(engineEditorState().work.gameIcon, QDir::toNativeSeparators(path));
+        QVERIFY(samePixels(shown->picture(), makeTestSheet(size)));
+        QCOMPARE(form->windowTitle(), title + "*");
+
+        hand.click("clearIconButton");
+        QCOMPARE(engineEditorState().work.gameIcon, QString());
+        QVERIFY(!shown->hasPicture());
+        QCOMPARE(form->windowTitle(), title);
+    }
+
+    // The game's name, maker and version go to the work as typed; the title's "*" follows them
+    // and goes when they are back as they were.
+    void theCodeTabsBoxesGoToTheWork()
+    {
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet5");
+        const QString title = form->windowTitle();
+        const std::pair<const char*, QString EngineEditorWork::*> boxes[] = {
+            {"gameNameEdit", &EngineEditorWork::gameName},
+            {"gameVendorEdit", &EngineEditorWork::gameVendor},
+            {"gameVersionEdit", &EngineEditorWork::gameVersion}};
+        for (const auto& [box, field] : boxes) {
+            hand.typeText(box, QStringLiteral("Лес, 1.2 "));
+            QCOMPARE(engineEditorState().work.*field, QStringLiteral("Лес, 1.2 "));
+            QCOMPARE(form->windowTitle(), title + "*");
+            hand.typeText(box, QString());
+            QCOMPARE(engineEditorState().work.*field, QString());
+            QCOMPARE(form->windowTitle(), title);
+        }
+    }
+
+    // «сжать JAR» is ticked and cleared with the mouse; without ProGuard it cannot be ticked and
+    // its tooltip names the package to install, and a box the project keeps ticked stays
+    // enabled until it is cleared.
+    void theShrinkBoxFollowsProGuard_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("kept"); // the work keeps it ticked
+        QTest::newRow("installed") << true << false;
+        QTest::newRow("not installed") << false << false;
+        QTest::newRow("not installed, kept ticked") << false << true;
+    }
+    void theShrinkBoxFollowsProGuard()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, kept);
+        QTemporaryDir noPrograms;
+        const QByteArray path = qgetenv("PATH");
+        if (!installed)
+            qputenv("PATH", noPrograms.path().toUtf8());
+        engineEditorState().work.shrinkJar = kept;
+        reopenWindow();
+        qputenv("PATH", path);
+        WindowHand(form.get()).showTab("TabSheet5");
+        auto* box = controlOf<QCheckBox>(form.get(), "shrinkJarCheckBox");
+        QCOMPARE(box->isChecked(), kept);
+        QCOMPARE(box->isEnabled(), installed || kept);
+        QCOMPARE(box->toolTip().contains("«proguard-cli»"), !installed);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QCOMPARE(engineEditorState().work.shrinkJar, installed ? !kept : false);
+        QCOMPARE(box->isChecked(), engineEditorState().work.shrinkJar);
+        QCOMPARE(box->isEnabled(), installed);
     }
 
     void keyTableHeadersAppearWhenTheTabIsShown()

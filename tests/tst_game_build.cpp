@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
+#include <sys/stat.h>
 
 namespace {
 
@@ -196,12 +197,14 @@ private slots:
     }
 
     // A name of Cyrillic letters, long enough that the manifest's lines go on in lines of their
-    // own: at most 72 bytes each, no letter cut.
+    // own: at most 72 bytes each, no letter cut. The file name, longer than a game's name may
+    // be, names the JAR.
     void aNameOfOtherLettersIsKeptWhole()
     {
         GameFixture fixture;
-        const QString name = QStringLiteral("Игра ") + QString(30, QChar(0x0416)) + "!";
-        fixture.game.codeFileName = name;
+        const QString name = QStringLiteral("Игра ") + QString(26, QChar(0x0416)) + "!";
+        fixture.game.gameName = name;
+        fixture.game.codeFileName = name + QStringLiteral(" (файл)");
         const BuiltGame built = buildGame(fixture.game);
         QVERIFY(QFileInfo(built.jarPath).isFile());
         const QByteArray manifest = readJarEntries(readAll(built.jarPath)).front().data;
@@ -213,8 +216,50 @@ private slots:
         QCOMPARE(attributes(manifest).value("MIDlet-1"), name + ", , GameMidlet");
         const QMap<QString, QString> jad = attributes(readAll(built.jadPath));
         QCOMPARE(jad.value("MIDlet-Name"), name);
-        QCOMPARE(jad.value("MIDlet-Jar-URL"),
-                 QString::fromLatin1(QUrl::toPercentEncoding(name + ".jar")));
+        QCOMPARE(QUrl::fromPercentEncoding(jad.value("MIDlet-Jar-URL").toLatin1()),
+                 fixture.game.codeFileName + ".jar");
+    }
+
+    // The code tab's values reach the descriptor as Java's own manifest reader takes it: the
+    // game's name, maker and version, and the icon, packed as /game_icon.png and named by
+    // MIDlet-Icon and in MIDlet-1; the game still plays, its icon in the JAR.
+    void theGamesNameMakerVersionAndIcon()
+    {
+        GameFixture fixture;
+        const QString icon = fixture.project.writePng("значок.png", QSize(24, 24));
+        fixture.game.gameName = "Лесная тропа";
+        fixture.game.gameVendor = "Студия «Бельва», 2024";
+        fixture.game.gameVersion = "1.2";
+        fixture.game.iconPath = "res/значок.png";
+        const BuiltGame built = buildGame(fixture.game);
+
+        const std::vector<JarEntry> entries = readJarEntries(readAll(built.jarPath));
+        QCOMPARE(entries.back().name, QString("game_icon.png"));
+        QCOMPARE(entries.back().data, readAll(icon));
+        const QMap<QString, QString> named = {
+            {"MIDlet-1", "Лесная тропа, /game_icon.png, GameMidlet"},
+            {"MIDlet-Name", "Лесная тропа"},
+            {"MIDlet-Vendor", "Студия «Бельва», 2024"},
+            {"MIDlet-Version", "1.2"},
+            {"MIDlet-Icon", "/game_icon.png"},
+            {"MicroEdition-Profile", "MIDP-2.0"},
+            {"MicroEdition-Configuration", "CLDC-1.1"}};
+        QMap<QString, QString> manifest;
+        QString failure = readDescriptorWithJava(entries.front().data, &manifest);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(manifest.take("Manifest-Version"), QString("1.0"));
+        QCOMPARE(manifest, named);
+        QMap<QString, QString> jad;
+        failure = readDescriptorWithJava(readAll(built.jadPath), &jad);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(jad.take("MIDlet-Jar-URL"), QString("Game1.jar"));
+        QCOMPARE(jad.take("MIDlet-Jar-Size"), QString::number(QFileInfo(built.jarPath).size()));
+        QCOMPARE(jad, named);
+
+        QList<TraceLine> trace;
+        failure = playGame(built.jarPath, QSize(176, 208), "tick 2", &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(trace.size(), 2);
     }
 
     // The hero walks the level: each row enters the level from the menu, holds one key for a
@@ -412,13 +457,17 @@ private slots:
         QTextStream out(&printed), err(&errors);
         QCOMPARE(runBuildCommand(fixture.project.path(), engine, linker, out, err), 0);
         out.flush();
-        QCOMPARE(printed, QDir::toNativeSeparators(fixture.bin() + "/Game1.jar") + '\n' +
-                              QDir::toNativeSeparators(fixture.bin() + "/Game1.jad") + '\n');
+        // The two paths, then the size budget.
         QCOMPARE(errors, QString());
         // The game is the one the project's values give.
         const QByteArray jar = readAll(fixture.bin() + "/Game1.jar");
-        buildGame(fixture.game);
+        const BuiltGame built = buildGame(fixture.game);
         QCOMPARE(readAll(fixture.bin() + "/Game1.jar"), jar);
+        const QStringList lines =
+            QStringList{QDir::toNativeSeparators(fixture.bin() + "/Game1.jar"),
+                        QDir::toNativeSeparators(fixture.bin() + "/Game1.jad")} +
+            budgetReport(built.budget);
+        QCOMPARE(printed, lines.join('\n') + '\n');
 
         linker.work.firstStage = "Intro";
         printed.clear();
@@ -483,6 +532,36 @@ private slots:
             writeAll(f.project.folder("old/copy.tmx"),
                      tmxText("Etap0", "../res/tiles.png").toUtf8());
         }) << QStringList{"«Etap0»", "level.tmx", "copy.tmx"};
+        QTest::newRow("a comma in the game's name")
+            << Spoil([](GameFixture& f) { f.game.gameName = "Лес, пещера"; })
+            << QStringList{"«Название игры» «Лес, пещера»", "с запятой"};
+        QTest::newRow("a file name too long for a game's name")
+            << Spoil([](GameFixture& f) { f.game.codeFileName = QString(40, 'g'); })
+            << QStringList{"«Название файла»", "длиннее 32 знаков", "«Название игры»"};
+        QTest::newRow("a version part over 99")
+            << Spoil([](GameFixture& f) { f.game.gameVersion = "1.100"; })
+            << QStringList{"«Версия» «1.100»", "число 100"};
+        QTest::newRow("an icon that is no PNG") << Spoil([](GameFixture& f) {
+            writeAll(f.project.res() + "/icon.png", "GIF89a");
+            f.game.iconPath = "res/icon.png";
+        }) << QStringList{"«Значок»", "icon.png", "не рисунок PNG"};
+        QTest::newRow("an icon too large for a phone") << Spoil([](GameFixture& f) {
+            f.project.writePng("icon.png", QSize(65, 64));
+            f.game.iconPath = "res/icon.png";
+        }) << QStringList{"«Значок»", "65 × 64", "не больше 64 × 64"};
+        QTest::newRow("an icon gone from res")
+            << Spoil([](GameFixture& f) { f.game.iconPath = "res/gone.png"; })
+            << QStringList{"Значок", "gone.png", "не прочитан"};
+        QTest::newRow("an icon that is a named pipe") << Spoil([](GameFixture& f) {
+            mkfifo(QFile::encodeName(f.project.res() + "/icon.png").constData(), 0600);
+            f.game.iconPath = "res/icon.png";
+        }) << QStringList{"«Значок»", "icon.png", "именованный канал"};
+        QTest::newRow("an icon outside the project")
+            << Spoil([](GameFixture& f) { f.game.iconPath = "../icon.png"; })
+            << QStringList{"«Значок»", "вне папки проекта"};
+        QTest::newRow("ProGuard missing")
+            << Spoil([](GameFixture& f) { f.game.shrinkJar = true; })
+            << QStringList{"Не найден ProGuard", "пакет Debian «proguard-cli»"};
         QTest::newRow("half a transition row") << Spoil([](GameFixture& f) {
             f.game.game.transitions.push_back({"Finale", "", ""});
         }) << QStringList{"Строка 5", "заполнена не вся"};
@@ -497,6 +576,8 @@ private slots:
         BuildControl control;
         if (QByteArray(QTest::currentDataTag()) == "ecj missing")
             control.ecj = fixture.project.folder("no-ecj/ecj");
+        if (QByteArray(QTest::currentDataTag()) == "ProGuard missing")
+            control.proguard = fixture.project.folder("no-proguard/proguard");
         const QString refusal = refusalOf([&] { buildGame(fixture.game, control); });
         QVERIFY2(!refusal.isEmpty(), "not refused");
         for (const QString& part : saying)
@@ -548,6 +629,26 @@ private slots:
         QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
         QCOMPARE(readAll(built.jarPath), jar);
         QCOMPARE(readAll(built.jadPath), jad);
+    }
+
+    // An icon the author may not read is refused with the system's reason, and nothing goes
+    // to bin.
+    void anIconTheAuthorCannotReadIsRefused()
+    {
+        if (const std::optional<QString> failure = rerunAsNobody()) {
+            QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+            return;
+        }
+        GameFixture fixture;
+        const QString icon = fixture.project.writePng("icon.png", QSize(16, 16));
+        QVERIFY(QFile::setPermissions(icon, QFile::WriteOwner));
+        fixture.game.iconPath = "res/icon.png";
+        const QString refusal = refusalOf([&] { buildGame(fixture.game); });
+        QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY2(refusal.startsWith("«Значок» " + icon + " не прочитан: ") &&
+                     refusal.contains("доступ"),
+                 qPrintable(refusal));
+        QVERIFY(filesIn(fixture.bin()).isEmpty());
     }
 
     void aCancelledBuildWritesNothingToBin()

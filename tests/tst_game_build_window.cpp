@@ -15,9 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,9 +103,18 @@ private slots:
         generate("Game1");
         const QString jar = fixture->bin() + "/Game1.jar";
         const QString jad = fixture->bin() + "/Game1.jad";
-        QCOMPARE(answers->messages(), QStringList{QStringLiteral("Игра собрана: %1 и %2.")
-                                                      .arg(QDir::toNativeSeparators(jar),
-                                                           QDir::toNativeSeparators(jad))});
+        // The two files, then the size budget.
+        QCOMPARE(answers->messages().size(), 1);
+        const QStringList told = answers->messages().first().split('\n');
+        QCOMPARE(told.first(),
+                 QStringLiteral("Игра собрана: %1 и %2.")
+                     .arg(QDir::toNativeSeparators(jar), QDir::toNativeSeparators(jad)));
+        QCOMPARE(told[1], QString());
+        QVERIFY2(
+            told[2].startsWith(QStringLiteral("Размер JAR: %1 байт").arg(QFileInfo(jar).size())),
+            qPrintable(told[2]));
+        QVERIFY2(told.last().startsWith(QStringLiteral("Память уровня «Etap0»: около 10,3 КБ")),
+                 qPrintable(told.last()));
         QCOMPARE(answers->messageBoxes().first().icon, QMessageBox::Information);
         QCOMPARE(stepsShown.size(), 1);
         answers.reset();
@@ -123,6 +134,68 @@ private slots:
         generate("Game1");
         QCOMPARE(again.messages().size(), 1);
         QCOMPARE(readAll(jar), first);
+    }
+
+    // A game too large for the oldest phones is built all the same; the box warns, naming
+    // them and the JAR's size.
+    void aGameSomePhonesWouldNotTakeIsBuiltWithAWarning()
+    {
+        // Two stages of the author's, each with a text that does not compress.
+        QRandomGenerator random(6);
+        for (const char* stage : {"Menu", "Finale"}) {
+            QByteArray text;
+            for (int i = 0; i < 60000; ++i)
+                text += char('a' + random.bounded(26));
+            writeAll(fixture->project.src() + '/' + stage + ".java",
+                     authorStage(stage).replace("int ticks;",
+                                                "int ticks; String noise = \"" + text + "\";"));
+        }
+        ModalAnswers answers;
+        generate("Game1");
+        QCOMPARE(answers.messages().size(), 1);
+        QVERIFY2(answers.messages().first().contains(
+                     QStringLiteral("\n\nВнимание: старые телефоны MIDP 2.0 (JAR до 64 КБ, "
+                                    "память до 512 КБ) не возьмут эту игру: JAR ")),
+                 qPrintable(answers.messages().first()));
+        QVERIFY(!answers.messages().first().contains(QStringLiteral("распространённые")));
+        QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Warning);
+        QCOMPARE(filesIn(fixture->bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+    }
+
+    // The code tab's boxes typed and ticked as an author does: the game's name reaches the
+    // JAD, and the JAR is shrunk, the box telling its size before shrinking.
+    void theCodeTabsValuesReachTheGame()
+    {
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet5");
+        hand.typeText("gameNameEdit", QStringLiteral("Лесная тропа"));
+        hand.typeText("gameVersionEdit", QStringLiteral("2"));
+        hand.click("shrinkJarCheckBox");
+        {
+            ModalAnswers answers;
+            generate("Game1");
+            QCOMPARE(answers.messages().size(), 1);
+            QVERIFY2(answers.messages().first().contains(QStringLiteral(", без сжатия ")),
+                     qPrintable(answers.messages().first()));
+        }
+        const QByteArray jad = readAll(fixture->bin() + "/Game1.jad");
+        QVERIFY2(jad.contains("MIDlet-Name: Лесная тропа\r\n") &&
+                     jad.contains("MIDlet-Version: 2.0\r\n"),
+                 jad.constData());
+        QStringList names;
+        for (const JarEntry& entry : readJarEntries(readAll(fixture->bin() + "/Game1.jar")))
+            names << entry.name;
+        QVERIFY2(names.contains("GameMidlet.class") && !names.contains("Hero.class"),
+                 qPrintable(names.join(' ')));
+
+        // What a phone would refuse is refused, naming the box.
+        hand.typeText("gameVersionEdit", QStringLiteral("1.2.3.4"));
+        ModalAnswers refused;
+        generate("Game1");
+        QCOMPARE(refused.messages().size(), 1);
+        QVERIFY2(refused.messages().first().startsWith(QStringLiteral("«Версия» «1.2.3.4»")),
+                 qPrintable(refused.messages().first()));
+        QCOMPARE(readAll(fixture->bin() + "/Game1.jad"), jad);
     }
 
     void cancelStopsTheBuild()

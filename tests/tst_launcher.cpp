@@ -186,8 +186,9 @@ QMap<QString, QString> workInWindow(ModalAnswers& answers, const char* button,
 }
 
 // Every field of the engine editor filled as an author does: the three sprites loaded, every
-// storyboard box typed (Cyrillic too), every number, the check box, the key table's ten cells
-// and the code file's name; then "сохранить проект".
+// storyboard box typed (Cyrillic too), every number, the check box, the key table's ten cells,
+// the code file's name, the game's name, maker, version and icon and «сжать JAR»; then
+// "сохранить проект".
 void fillEngineEditor(QWidget* editor, ModalAnswers& answers, const TempProject& project)
 {
     WindowHand hand(editor);
@@ -230,6 +231,12 @@ void fillEngineEditor(QWidget* editor, ModalAnswers& answers, const TempProject&
     }
     hand.showTab("TabSheet5");
     typeInto(editor->findChild<QLineEdit*>(QStringLiteral("LabeledEdit2")), QStringLiteral("Игра"));
+    hand.typeText("gameNameEdit", QStringLiteral("Лесная тропа"));
+    hand.typeText("gameVendorEdit", QStringLiteral("Студия «Бельва», 2024"));
+    hand.typeText("gameVersionEdit", QStringLiteral("1.2"));
+    answers.chooseFile(project.writePng(QStringLiteral("значок.png"), QSize(16, 16)));
+    hand.click("chooseIconButton");
+    hand.click("shrinkJarCheckBox");
     hand.click("saveProjectButton");
 }
 
@@ -649,6 +656,12 @@ private slots:
                      QFileInfo(project.path()).fileName());
         QCOMPARE(engineBefore.value("Edit7"), QStringLiteral("кадр 7"));
         QCOMPARE(engineBefore.value("StringGrid1(2,5)"), QStringLiteral("решетка"));
+        QCOMPARE(engineBefore.value("gameVendorEdit"), QStringLiteral("Студия «Бельва», 2024"));
+        QCOMPARE(engineBefore.value("shrinkJarCheckBox"), QStringLiteral("checked"));
+        QVERIFY(engineBefore.value("gameIconImage").startsWith(QStringLiteral("16x16 ")));
+        QVERIFY(saved.contains("<code file=\"Игра\" name=\"Лесная тропа\" vendor=\"Студия "
+                               "«Бельва», 2024\" version=\"1.2\" icon=\"res/значок.png\" "
+                               "shrink=\"true\"/>"));
         QCOMPARE(linkerBefore.value("ListBox2[2]"), QStringLiteral("Пещера"));
         QCOMPARE(linkerBefore.value("LabeledEdit1"), QStringLiteral("Пещера"));
 
@@ -714,6 +727,7 @@ private slots:
         TempProject project;
         const QString sheetPath = project.writePng(QStringLiteral("tiles.png"), QSize(160, 160));
         const QString heroPath = project.writePng(QStringLiteral("hero.png"), QSize(64, 24));
+        const QString iconPath = project.writePng(QStringLiteral("icon.png"), QSize(32, 32));
         QStringList messages;
         QTimer::singleShot(0, [&] {
             QVERIFY(Form4->chooseProjectFolder(project.path()));
@@ -762,6 +776,11 @@ private slots:
                 hand.showTab("TabSheet5");
                 typeInto(editor->findChild<QLineEdit*>(QStringLiteral("LabeledEdit2")),
                          QStringLiteral("Game1"));
+                hand.typeText("gameNameEdit", QStringLiteral("Лесная тропа"));
+                hand.typeText("gameVendorEdit", QStringLiteral("Студия"));
+                hand.typeText("gameVersionEdit", QStringLiteral("1.2.3"));
+                answers.chooseFile(iconPath);
+                hand.click("chooseIconButton");
             });
             workInWindow(answers, "SpeedButton2", [&](QWidget* linker) {
                 WindowHand hand(linker);
@@ -783,9 +802,12 @@ private slots:
         QCOMPARE(runKit(), 0);
         const QString jar = project.path() + QStringLiteral("/bin/Game1.jar");
         const QString jad = project.path() + QStringLiteral("/bin/Game1.jad");
-        QCOMPARE(messages, QStringList{QStringLiteral("Игра собрана: %1 и %2.")
-                                           .arg(QDir::toNativeSeparators(jar),
-                                                QDir::toNativeSeparators(jad))});
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().section(u'\n', 0, 0),
+                 QStringLiteral("Игра собрана: %1 и %2.")
+                     .arg(QDir::toNativeSeparators(jar), QDir::toNativeSeparators(jad)));
+        QVERIFY2(messages.first().contains(QStringLiteral("\nПамять уровня «Etap0»: около ")),
+                 qPrintable(messages.first()));
         QStringList names;
         for (const JarEntry& entry : readJarEntries(readAll(jar)))
             names << entry.name;
@@ -794,6 +816,13 @@ private slots:
             QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(u' ')));
         QVERIFY(readAll(jad).contains(
             "MIDlet-Jar-Size: " + QByteArray::number(QFileInfo(jar).size()) + "\r\n"));
+        // The code tab's values: the game's name, maker, version and icon.
+        QVERIFY(readAll(jad).startsWith("MIDlet-1: Лесная тропа, /game_icon.png, GameMidlet\r\n"
+                                        "MIDlet-Name: Лесная тропа\r\n"
+                                        "MIDlet-Vendor: Студия\r\n"
+                                        "MIDlet-Version: 1.2.3\r\n"
+                                        "MIDlet-Icon: /game_icon.png\r\n"));
+        QVERIFY(names.contains(QStringLiteral("game_icon.png")));
 
         // Right from the entry point (40, 100), two pixels a tick, until the obstacle that
         // starts at x 100 stops the hero short of it.

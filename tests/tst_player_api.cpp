@@ -137,7 +137,7 @@ std::vector<PlayStep> stepsOf(const QStringList& texts)
     return steps;
 }
 
-Played playSuite(const MidletSuite& suite, const QStringList& steps, const QString& records = {})
+Played playSuite(const ProbeMidletJar& suite, const QStringList& steps, const QString& records = {})
 {
     QTemporaryDir dir;
     Played played;
@@ -157,9 +157,9 @@ Played playSuite(const MidletSuite& suite, const QStringList& steps, const QStri
     return played;
 }
 
-MidletSuite probeSuite(const QString& body, const QImage& image = picture())
+ProbeMidletJar probeSuite(const QString& body, const QImage& image = picture())
 {
-    MidletSuite suite;
+    ProbeMidletJar suite;
     suite.sources = {{"T.java", midletShowing("Probe")}, {"Probe.java", probe(body)}};
     suite.resources = {{"a.png", png(image)}};
     return suite;
@@ -373,7 +373,7 @@ private slots:
             image.setPixel(0, 0, qRgba(0, 0, 0, 0));
             image.setPixel(4, 2, qRgba(255, 255, 255, 0));
         }
-        MidletSuite suite = probeSuite(body, image);
+        ProbeMidletJar suite = probeSuite(body, image);
         suite.sources["Probe.java"].replace(
             "    protected void keyPressed",
             "    static Image half(boolean left) {\n"
@@ -411,7 +411,7 @@ private slots:
     // its commands (the EXIT command on the right one), a third command makes a menu.
     void commandsOnTheSoftKeys()
     {
-        MidletSuite suite;
+        ProbeMidletJar suite;
         suite.sources = {
             {"T.java", midletShowing("Menu", false)},
             {"Menu.java",
@@ -467,7 +467,7 @@ private slots:
     // only; a held key shows in every read.
     void keyStatesLatch()
     {
-        MidletSuite suite;
+        ProbeMidletJar suite;
         suite.sources = {{"T.java", midletShowing("Pad")},
                          {"Pad.java",
                           "import javax.microedition.lcdui.*;\n"
@@ -608,7 +608,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, said);
         QTemporaryDir dir;
-        MidletSuite suite = probeSuite(probeBody);
+        ProbeMidletJar suite = probeSuite(probeBody);
         suite.extraApi = extraApi;
         QString failure;
         const QString jar = buildMidletJar(suite, dir.path(), &failure);
@@ -632,7 +632,7 @@ private slots:
     // same shots, pixel for pixel.
     void theSameScriptGivesTheSameShots()
     {
-        MidletSuite suite;
+        ProbeMidletJar suite;
         suite.sources = {
             {"T.java", midletShowing("Busy")},
             {"Busy.java",

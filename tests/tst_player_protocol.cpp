@@ -161,7 +161,7 @@ private slots:
     {
         QTemporaryDir dir;
         QString failure;
-        MidletSuite suite{
+        ProbeMidletJar suite{
             {{"T.java", QByteArray(midletShowing("Shown"))
                             .replace("protected void pauseApp() {}",
                                      "protected void pauseApp() { canvas.paused++; }")},
@@ -213,7 +213,7 @@ private slots:
     {
         QTemporaryDir dir;
         QString failure;
-        MidletSuite suite{
+        ProbeMidletJar suite{
             {{"T.java", midletShowing("Keys")},
              {"Keys.java", QByteArray(kKeyCanvas)
                                .replace("repaint();", "repaint(); javax.microedition.media."

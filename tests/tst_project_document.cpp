@@ -42,6 +42,11 @@ ProjectWork filledWork(const QString& folder)
     engine.burstFire = true;
     engine.weaponValues = {30, 2, 75, -1};
     engine.codeFileName = QStringLiteral("Игра 1");
+    engine.gameName = QStringLiteral("Игра, первая");
+    engine.gameVendor = QStringLiteral(" Студия <А & Б> ");
+    engine.gameVersion = QStringLiteral("1.2.3");
+    engine.gameIcon = folder + QStringLiteral("/res/значок.png");
+    engine.shrinkJar = true;
 
     LinkerWork& linker = work.linker;
     linker.stages = {QStringLiteral("Etap0"), QStringLiteral("Лес"), QStringLiteral("Etap0"),
@@ -67,15 +72,31 @@ QString bothTexts(const ProjectWork& a, const ProjectWork& b, const QString& fol
                              projectDocumentBytes(b, folder));
 }
 
-// A document as the kit wrote it before version 2: filledWork("/p") in version 1.
+// A document as the kit wrote it before version 2: filledWork("/p") in version 1, but for the
+// game's name, maker, version, icon and shrinking, which came later.
 QByteArray versionOneDocument()
 {
     return readAll(QStringLiteral(KIT_TEST_DATA_DIR "/project_version1.brelvant"));
 }
 
+ProjectWork versionOneWork(const QString& folder)
+{
+    ProjectWork work = filledWork(folder);
+    const EngineEditorWork design;
+    work.engine.gameName = design.gameName;
+    work.engine.gameVendor = design.gameVendor;
+    work.engine.gameVersion = design.gameVersion;
+    work.engine.gameIcon = design.gameIcon;
+    work.engine.shrinkJar = design.shrinkJar;
+    return work;
+}
+
+// The same saved by this kit: version 2, and the later values at their defaults.
 QByteArray asVersionTwo(QByteArray versionOne)
 {
-    return versionOne.replace("<brelvantProject version=\"1\">", "<brelvantProject version=\"2\">");
+    return versionOne.replace("<brelvantProject version=\"1\">", "<brelvantProject version=\"2\">")
+        .replace("<code file=\"Игра 1\"/>", "<code file=\"Игра 1\" name=\"\" vendor=\"\" "
+                                            "version=\"\" icon=\"\" shrink=\"false\"/>");
 }
 
 // One element with `count` attributes, a0="" a1="" and on.
@@ -123,13 +144,13 @@ private slots:
         const QByteArray versionOne = versionOneDocument();
         QVERIFY(versionOne.contains("<brelvantProject version=\"1\">"));
         QVERIFY(parseProjectDocument(versionOne, QStringLiteral("/p")) ==
-                filledWork(QStringLiteral("/p")));
+                versionOneWork(QStringLiteral("/p")));
 
         TempProject project;
         const QString path = project.path() + QStringLiteral("/project.brelvant");
         QVERIFY(writeAll(path, versionOne));
         QVERIFY(loadProjectDocument(project.path()));
-        QVERIFY(currentProjectWork() == filledWork(project.path()));
+        QVERIFY(currentProjectWork() == versionOneWork(project.path()));
         QVERIFY(!hasUnsavedProjectChanges());
         saveProjectDocument(project.path());
         QCOMPARE(readAll(path), asVersionTwo(versionOne));
@@ -163,6 +184,13 @@ private slots:
         QTest::newRow("weapon and code, no sprites or keys")
             << start + "<engine><weapon enemyEffect=\"-2\"/><code file=\"Игра\"/></engine>"
                        "</brelvantProject>"
+            << work;
+
+        work = {};
+        work.engine.gameName = QStringLiteral("Лес");
+        work.engine.shrinkJar = true;
+        QTest::newRow("the code's file and its game's values left out")
+            << start + "<engine><code name=\"Лес\" shrink=\"true\"/></engine></brelvantProject>"
             << work;
 
         work = {};
@@ -353,6 +381,10 @@ private slots:
         row("an absolute path", changed("res/hero.png", "/etc/passwd"),
             "ведёт за пределы папки проекта");
         row("a drive path", changed("res/hero.png", "C:/x.png"), "ведёт за пределы папки проекта");
+        row("an icon climbing out", changed("res/значок.png", "../значок.png"),
+            "путь значка «../значок.png» в строке 70 ведёт за пределы папки проекта");
+        row("a shrink that is no flag", changed("shrink=\"true\"", "shrink=\"1\""),
+            "атрибут «shrink» в строке 70 равен «1», а должен быть «true» или «false»");
         row("a number that is no number", changed("frames=\"4\"", "frames=\"four\""),
             "атрибут «frames» в строке 4 равен «four», а должен быть целым числом");
         row("a number past 32 bits", changed("frames=\"4\"", "frames=\"99999999999\""),
@@ -492,6 +524,8 @@ private slots:
             << "Папка проекта не выбрана. Сначала выберите её кнопкой «Настройки».";
         QTest::newRow("a sheet outside the project") << "outside"
                                                      << "лежит вне папки проекта";
+        QTest::newRow("an icon outside the project") << "icon outside"
+                                                     << "(путь значка) лежит вне папки проекта";
         QTest::newRow("a character XML cannot hold") << "control"
                                                      << "содержит знак";
         // What the reader would refuse is not saved: the document would not open again.
@@ -514,6 +548,8 @@ private slots:
             folder.clear();
         if (fault == QLatin1String("outside"))
             engineEditorState().work.hero.sheet = QDir::tempPath() + QStringLiteral("/hero.png");
+        if (fault == QLatin1String("icon outside"))
+            engineEditorState().work.gameIcon = QDir::tempPath() + QStringLiteral("/icon.png");
         if (fault == QLatin1String("control"))
             linkerState().work.stages << QStringLiteral("a\x01");
         if (fault == QLatin1String("long"))

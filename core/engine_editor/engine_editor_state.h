@@ -35,6 +35,13 @@ struct EngineEditorWork
     bool burstFire = false;                                 // CheckBox1
     std::array<std::int32_t, kWeaponValues> weaponValues{}; // magazine, effect, enemies' two
     QString codeFileName;                                   // "Название файла"
+    // What the game's descriptor tells a phone, as typed; empty boxes keep the descriptor's
+    // defaults (midlet_descriptor.h).
+    QString gameName;       // «Название игры»
+    QString gameVendor;     // «Разработчик»
+    QString gameVersion;    // «Версия»
+    QString gameIcon;       // «Значок»: the PNG as chosen; empty: none
+    bool shrinkJar = false; // «сжать JAR»
 
     friend bool operator==(const EngineEditorWork&, const EngineEditorWork&) = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_build/jar_shrinker.h"
 #include "core/kit_error.h"
 
 #include <QString>
@@ -10,7 +11,9 @@
 // a way to hear of its steps.
 struct BuildControl
 {
-    QString ecj;                                  // the compiler; empty: "ecj" on PATH
+    QString ecj;      // the compiler; empty: "ecj" on PATH
+    QString proguard; // the shrinker, for a project that asks for it; empty: "proguard" on PATH
+    int shrinkTimeLimitSeconds = kShrinkTimeLimitSeconds;
     const std::atomic_bool* cancel = nullptr;     // true: stop as soon as possible
     std::function<void(const QString&)> progress; // each step, in Russian
 };

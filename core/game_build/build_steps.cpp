@@ -2,6 +2,7 @@
 
 #include "core/game_build/build_files.h"
 #include "core/game_build/compiler.h"
+#include "core/game_build/game_icon.h"
 #include "core/game_build/midlet_descriptor.h"
 #include "core/game_build/midp_api.h"
 #include "core/kit_error.h"
@@ -47,6 +48,14 @@ QString heroSheetOf(const GameProject& project)
                                       "папки res проекта")
                            .arg(native(project.heroSheetPath)));
     return QDir(project.folder).filePath(project.heroSheetPath);
+}
+
+// The icon's PNG inside the project folder; empty when the project has none.
+QString iconOf(const GameProject& project)
+{
+    if (project.iconPath.isEmpty())
+        return {};
+    return QDir(project.folder).filePath(iconPathInProject(project.folder, project.iconPath));
 }
 
 void requireStageSources(const QString& src, const QStringList& stages)
@@ -148,6 +157,8 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
 {
     if (const QString problem = codeFileNameProblem(project.codeFileName); !problem.isEmpty())
         throw KitError(problem);
+    if (const QString problem = midletSuiteProblem(midletSuiteOf(project)); !problem.isEmpty())
+        throw KitError(problem);
     const QDir folder(project.folder);
     if (project.folder.isEmpty() || !folder.exists())
         throw KitError(QStringLiteral("Папка проекта «%1» не найдена").arg(native(project.folder)));
@@ -166,6 +177,7 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
     HeroCode hero = project.hero;
     hero.sheetSize = checked.heroImage.size;
     checked.heroText = heroJavaText(hero);
+    checked.icon = iconOf(project);
     return checked;
 }
 
@@ -192,6 +204,14 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
         sources.resources.push_back(levelSheetEntry(checked, name, map));
     sources.resources.push_back(
         {QString::fromLatin1(kHeroSheetResource).mid(1), checked.heroImage.png});
+    if (!checked.icon.isEmpty())
+        sources.resources.push_back(
+            {QString::fromLatin1(kIconResource).mid(1), readGameIcon(checked.icon)});
+    for (const auto& [name, map] : maps)
+        sources.levelFootprints.push_back(
+            {name, map.document.sheetSize,
+             qint64(map.document.mapColumns()) * map.document.mapRows()});
+    sources.sprites = {checked.heroImage.size};
     return sources;
 }
 
@@ -219,8 +239,9 @@ QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sour
     return classes;
 }
 
-BuiltGame commitGame(const CheckedProject& checked, const QString& name, const QByteArray& jar)
+BuiltGame commitGame(const CheckedProject& checked, const MidletSuite& suite, const QByteArray& jar)
 {
+    const QString& name = suite.fileName;
     const QDir folder(checked.folder);
     const QString bin = folder.filePath(QStringLiteral("bin"));
     requireFolderWithinProject(checked.folder, bin);
@@ -232,7 +253,7 @@ BuiltGame commitGame(const CheckedProject& checked, const QString& name, const Q
     built.jadPath = QDir(bin).filePath(name + QStringLiteral(".jad"));
     try {
         writeBuildOutputs(
-            {{built.jarPath, jar}, {built.jadPath, jadText(name, jar.size()).toUtf8()}});
+            {{built.jarPath, jar}, {built.jadPath, jadText(suite, jar.size()).toUtf8()}});
     } catch (const KitError&) {
         if (binCreated)
             folder.rmdir(QStringLiteral("bin"));

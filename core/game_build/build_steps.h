@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/game_build/build_files.h"
+#include "core/game_build/game_budget.h"
 #include "core/game_build/game_build.h"
 #include "core/game_build/jar_writer.h"
 #include "core/game_build/level_search.h"
 #include "core/project/project_files.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,10 +17,11 @@
 #include <vector>
 
 // The steps of a game's build, in their order: check the project, find the levels
-// (findStageMaps, level_search.h), write the Java, compile, package (gameJarBytes,
-// game_package.h), commit. buildGame() runs them one after the other, each on what the steps
-// before it made. Everything is checked and every text made before writeGameSources() writes
-// the first file; nothing goes into bin before commitGame().
+// (findStageMaps, level_search.h), write the Java, compile, package (gameJarEntries,
+// game_package.h), shrink when the project asks for it (shrinkGame, jar_shrinker.h), commit.
+// buildGame() runs them one after the other, each on what the steps before it made. Everything is
+// checked and every text made before writeGameSources() writes the first file; nothing goes into
+// bin before commitGame().
 
 // What checking the project found: all that needs no map.
 struct CheckedProject
@@ -29,11 +32,13 @@ struct CheckedProject
     QString heroSheet;   // the hero's sheet, inside the project folder
     GameImage heroImage; // its bytes as read and checked, which go into the JAR
     QString heroText;    // Hero.java, made here: it checks the hero's values
+    QString icon;        // the icon's PNG, inside the project folder; empty: none
 };
 
-// Refuses a bad «Название файла», a missing project folder or src, a src or bin that leads out
-// of the project folder, a missing compiler, a hero sheet not loaded, outside the project,
-// unreadable or larger than the game loads (readGameImage()), and what heroJavaText() refuses.
+// Refuses a bad «Название файла», what midletSuiteProblem() refuses, a missing project folder
+// or src, a src or bin that leads out of the project folder, a missing compiler, a hero sheet
+// not loaded, outside the project, unreadable or larger than the game loads (readGameImage()),
+// an icon outside the project, and what heroJavaText() refuses.
 CheckedProject checkProject(const GameProject& project, const QString& ecj);
 
 // The game's Java, and what the JAR takes besides the classes.
@@ -41,14 +46,19 @@ struct GameSources
 {
     std::vector<FileContents> kitClasses; // Hero.java, GameMidlet.java, GameScreen.java in src
     QStringList authorSources;            // every other .java of src, checked as inputs
-    std::vector<JarEntry> resources;      // the level sheets by level name, then the hero's
+    // The level sheets by level name, then the hero's, then the icon.
+    std::vector<JarEntry> resources;
+    // What each level and every level hold while they run, for the size budget.
+    std::vector<LevelFootprint> levelFootprints;
+    std::vector<QSize> sprites;
 };
 
-// The kit's three classes with the levels found, and the sheets read. Refuses what
-// gameScreenJavaText() refuses, a stage without its source in src, a level without its
+// The kit's three classes with the levels found, and the sheets and the icon read. Refuses
+// what gameScreenJavaText() refuses, a stage without its source in src, a level without its
 // obstacle class, a level whose entry point lies off its map, a stage the map editor made whose
-// map is not in the project, a .java of src that is no regular file inside the project, and a
-// sheet that readGameImage() refuses or that changed since its map was read. Writes nothing.
+// map is not in the project, a .java of src that is no regular file inside the project, a sheet
+// that readGameImage() refuses or that changed since its map was read, and an icon that
+// readGameIcon() refuses. Writes nothing.
 GameSources gameSources(const GameProject& project, const CheckedProject& checked,
                         const std::map<QString, StageMap>& maps);
 
@@ -60,7 +70,8 @@ void writeGameSources(const GameSources& sources);
 QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sources,
                           const std::atomic_bool* cancel);
 
-// Puts bin/<name>.jar and bin/<name>.jad in place as a pair, or neither; a bin the build made
-// is removed again when the pair cannot be written. A bin that leads out of the project folder
-// is refused before anything is written.
-BuiltGame commitGame(const CheckedProject& checked, const QString& name, const QByteArray& jar);
+// Puts bin/<file name>.jar and bin/<file name>.jad in place as a pair, or neither; a bin the
+// build made is removed again when the pair cannot be written. A bin that leads out of the
+// project folder is refused before anything is written.
+BuiltGame commitGame(const CheckedProject& checked, const MidletSuite& suite,
+                     const QByteArray& jar);

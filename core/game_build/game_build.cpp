@@ -1,7 +1,9 @@
 #include "core/game_build/game_build.h"
 
 #include "core/game_build/build_steps.h"
+#include "core/game_build/game_icon.h"
 #include "core/game_build/game_package.h"
+#include "core/game_build/jar_shrinker.h"
 #include "core/game_build/level_search.h"
 #include "core/kit_error.h"
 
@@ -48,7 +50,19 @@ GameProject gameProjectOf(const QString& folder, const EngineEditorState& engine
     for (const auto& row : linker.work.transitions)
         project.game.transitions.push_back({row[0], row[1], row[2]});
     project.codeFileName = work.codeFileName;
+    project.gameName = work.gameName;
+    project.gameVendor = work.gameVendor;
+    project.gameVersion = work.gameVersion;
+    if (!work.gameIcon.isEmpty())
+        project.iconPath = QDir(folder).relativeFilePath(QDir::fromNativeSeparators(work.gameIcon));
+    project.shrinkJar = work.shrinkJar;
     return project;
+}
+
+MidletSuite midletSuiteOf(const GameProject& project)
+{
+    return {project.codeFileName, project.gameName, project.gameVendor, project.gameVersion,
+            project.iconPath.isEmpty() ? QString() : QLatin1String(kIconResource)};
 }
 
 BuiltGame buildGame(const GameProject& project, const BuildControl& control)
@@ -56,6 +70,8 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
     const BuildProgress progress(control);
     progress.step(QStringLiteral("Проверка проекта"));
     const CheckedProject checked = checkProject(project, control.ecj);
+    const QString proguard = project.shrinkJar ? proguardProgram(control.proguard) : QString();
+    const MidletSuite suite = midletSuiteOf(project);
 
     progress.step(QStringLiteral("Поиск карт уровней"));
     const std::map<QString, StageMap> maps = findStageMaps(checked.folder, project.game.stages);
@@ -68,12 +84,26 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
     const QTemporaryDir classes = compileGame(checked, sources, control.cancel);
 
     progress.step(QStringLiteral("Сборка JAR"));
-    const QByteArray jar = gameJarBytes(project.codeFileName, classes.path(), sources.resources);
+    std::vector<JarEntry> entries = gameJarEntries(suite, classes.path(), sources.resources);
+    qint64 plainJarBytes = 0;
+    QString mapping;
+    if (project.shrinkJar) {
+        progress.step(QStringLiteral("Сжатие JAR (ProGuard)"));
+        plainJarBytes = jarBytes(entries).size();
+        ShrunkGame shrunk =
+            shrinkGame(proguard, entries, control.cancel, control.shrinkTimeLimitSeconds);
+        entries = std::move(shrunk.entries);
+        mapping = std::move(shrunk.mapping);
+    }
+    const QByteArray jar = jarBytes(entries);
 
     progress.step(QStringLiteral("Запись в bin"));
-    BuiltGame built = commitGame(checked, project.codeFileName, jar);
+    BuiltGame built = commitGame(checked, suite, jar);
     for (const FileContents& source : sources.kitClasses)
         built.sourcesWritten << source.path;
+    built.budget = gameBudget(jar, originalClassFiles(mapping), sources.levelFootprints,
+                              sources.sprites, plainJarBytes);
+    built.shrinkMapping = mapping;
     return built;
 }
 
@@ -84,6 +114,8 @@ int runBuildCommand(const QString& projectFolder, const EngineEditorState& engin
         const BuiltGame built = buildGame(gameProjectOf(projectFolder, engine, linker));
         out << QDir::toNativeSeparators(built.jarPath) << '\n'
             << QDir::toNativeSeparators(built.jadPath) << '\n';
+        for (const QString& line : budgetReport(built.budget) + budgetWarnings(built.budget))
+            out << line << '\n';
         return 0;
     } catch (const KitError& error) {
         err << withClosingPeriod(error.text()) << '\n';

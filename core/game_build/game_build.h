@@ -2,6 +2,8 @@
 
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/game_build/build_control.h"
+#include "core/game_build/game_budget.h"
+#include "core/game_build/midlet_descriptor.h"
 #include "core/game_code/game_text.h"
 #include "core/game_code/hero_text.h"
 #include "core/linker/linker_state.h"
@@ -17,11 +19,16 @@
 
 struct GameProject
 {
-    QString folder;        // the project folder
-    QString heroSheetPath; // the hero's PNG, relative to the project folder ("res/hero.png")
-    HeroCode hero;         // its sheet size is read from the PNG
-    GameCode game;         // its levels are found from the map documents
-    QString codeFileName;  // «Название файла»: <name> of the JAR and the JAD
+    QString folder;         // the project folder
+    QString heroSheetPath;  // the hero's PNG, relative to the project folder ("res/hero.png")
+    HeroCode hero;          // its sheet size is read from the PNG
+    GameCode game;          // its levels are found from the map documents
+    QString codeFileName;   // «Название файла»: <name> of the JAR and the JAD
+    QString gameName;       // «Название игры»; empty: the file name
+    QString gameVendor;     // «Разработчик»; empty: the file name
+    QString gameVersion;    // «Версия»; empty: 1.0.0
+    QString iconPath;       // «Значок», relative to the project folder; empty: none
+    bool shrinkJar = false; // «сжать JAR»: the classes shrunk with ProGuard
 };
 
 // The project as the engine editor and the linker keep it.
@@ -33,17 +40,26 @@ struct BuiltGame
     QString jarPath;
     QString jadPath;
     QStringList sourcesWritten;
+    GameBudget budget;     // what the game asks of a phone
+    QString shrinkMapping; // a shrunk JAR's new names of the classes and members (ProGuard's)
 };
 
+// The game's descriptor as the project gives it.
+MidletSuite midletSuiteOf(const GameProject& project);
+
 // Builds the game. Refuses, in Russian and before anything is written, a bad «Название файла»,
-// what heroJavaText and gameScreenJavaText refuse, a map document that gives no level name, a
-// stage without its source in src, a missing sheet and a missing compiler. Compile errors, a
-// cancel and failed writes raise KitError too; the JAR and the JAD are replaced as a pair or
-// not at all, so nothing half-built is left in bin.
+// what midletSuiteProblem refuses of the game's name, maker and version, an icon that
+// readGameIcon refuses, what heroJavaText and gameScreenJavaText refuse, a map document that
+// gives no level name, a stage without its source in src, a missing sheet, a missing compiler,
+// and a missing ProGuard when the project asks for shrinking. Compile errors, a failed
+// shrinking, a cancel and failed writes raise KitError too; the JAR and the JAD are replaced as
+// a pair or not at all, so nothing half-built is left in bin. The built game comes with its
+// size budget.
 BuiltGame buildGame(const GameProject& project, const BuildControl& control = {});
 
 // The command line's build of the project folder from the work in the two states, which the
-// caller has filled from what the project keeps: prints the JAR's and the JAD's paths, or the
-// reason on err; returns the exit status (0 built, 1 refused or failed).
+// caller has filled from what the project keeps: prints the JAR's and the JAD's paths, then
+// the size budget and its warnings, or the reason on err; returns the exit status (0 built,
+// warnings or not; 1 refused or failed).
 int runBuildCommand(const QString& projectFolder, const EngineEditorState& engine,
                     const LinkerState& linker, QTextStream& out, QTextStream& err);

@@ -119,7 +119,20 @@ QByteArray jarBytes(const std::vector<JarEntry>& entries)
     return out;
 }
 
-std::vector<JarEntry> readJarEntries(const QByteArray& jar)
+namespace {
+
+// One entry's local header, as a JAR the kit reads holds it.
+struct LocalEntry
+{
+    QString name;
+    quint16 method = 0;
+    quint32 crc = 0;
+    quint32 size = 0;
+    QByteArray packed;
+};
+
+// Every entry's local header and packed data, in archive order.
+std::vector<LocalEntry> localEntries(const QByteArray& jar)
 {
     const auto bad = [] { return KitError(QStringLiteral("Архив повреждён")); };
     const auto u16 = [&](qsizetype at) {
@@ -132,45 +145,68 @@ std::vector<JarEntry> readJarEntries(const QByteArray& jar)
             throw bad();
         return qFromLittleEndian<quint32>(jar.constData() + at);
     };
-    std::vector<JarEntry> entries;
+    std::vector<LocalEntry> entries;
     qsizetype at = 0;
     while (at + 4 <= jar.size() && u32(at) == 0x04034b50) {
         const quint16 flags = u16(at + 6);
-        const quint16 method = u16(at + 8);
-        const quint32 crc = u32(at + 14);
+        LocalEntry entry;
+        entry.method = u16(at + 8);
+        entry.crc = u32(at + 14);
         const quint32 packedSize = u32(at + 18);
-        const quint32 size = u32(at + 22);
+        entry.size = u32(at + 22);
         const quint16 nameSize = u16(at + 26);
         const quint16 extraSize = u16(at + 28);
         const qsizetype dataAt = at + 30 + nameSize + extraSize;
-        if ((flags & 0x0008) || dataAt + qsizetype(packedSize) > jar.size() || size > (1u << 28))
+        if ((flags & 0x0008) || dataAt + qsizetype(packedSize) > jar.size() ||
+            entry.size > (1u << 28))
             throw bad();
-        JarEntry entry;
         entry.name = QString::fromUtf8(jar.mid(at + 30, nameSize));
-        const QByteArray packed = jar.mid(dataAt, packedSize);
-        if (method == 0) {
-            entry.data = packed;
-        } else if (method == 8) {
-            entry.data.resize(qsizetype(size));
+        entry.packed = jar.mid(dataAt, packedSize);
+        entries.push_back(std::move(entry));
+        at = dataAt + packedSize;
+    }
+    return entries;
+}
+
+} // namespace
+
+std::vector<JarEntry> readJarEntries(const QByteArray& jar)
+{
+    const auto bad = [] { return KitError(QStringLiteral("Архив повреждён")); };
+    std::vector<JarEntry> entries;
+    for (const LocalEntry& local : localEntries(jar)) {
+        JarEntry entry;
+        entry.name = local.name;
+        if (local.method == 0) {
+            entry.data = local.packed;
+        } else if (local.method == 8) {
+            entry.data.resize(qsizetype(local.size));
             z_stream stream{};
             if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
                 throw bad();
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-            stream.avail_in = uInt(packed.size());
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(local.packed.constData()));
+            stream.avail_in = uInt(local.packed.size());
             stream.next_out = reinterpret_cast<Bytef*>(entry.data.data());
             stream.avail_out = uInt(entry.data.size());
             const int result = inflate(&stream, Z_FINISH);
             const uLong produced = stream.total_out;
             inflateEnd(&stream);
-            if (result != Z_STREAM_END || produced != size)
+            if (result != Z_STREAM_END || produced != local.size)
                 throw bad();
         } else {
             throw bad();
         }
-        if (crcOf(entry.data) != crc)
+        if (crcOf(entry.data) != local.crc)
             throw bad();
         entries.push_back(std::move(entry));
-        at = dataAt + packedSize;
     }
     return entries;
+}
+
+std::vector<JarListing> jarListing(const QByteArray& jar)
+{
+    std::vector<JarListing> listing;
+    for (const LocalEntry& local : localEntries(jar))
+        listing.push_back({local.name, local.packed.size(), qint64(local.size)});
+    return listing;
 }

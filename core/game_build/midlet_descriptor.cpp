@@ -3,6 +3,7 @@
 #include "core/game_code/game_text.h"
 #include "core/quoted_text.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -51,6 +52,64 @@ bool plainDescriptorValue(const QString& name)
     return true;
 }
 
+bool hasControlCharacter(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return true;
+    return false;
+}
+
+// Why an attribute's text cannot stand on its line, naming the box; empty when it can.
+QString lineTextProblem(const QString& box, const QString& text)
+{
+    if (hasControlCharacter(text))
+        return QStringLiteral("%1 %2 — в нём перевод строки или другой управляющий знак, а "
+                              "телефон читает его до конца строки: уберите этот знак")
+            .arg(box, quotedText(text));
+    if (text != text.trimmed())
+        return QStringLiteral("%1 %2 — с пробелами по краям, а телефон их отбрасывает: "
+                              "уберите их")
+            .arg(box, quotedText(text));
+    return {};
+}
+
+QString nameProblem(const QString& box, const QString& name, const QString& advice)
+{
+    if (QString problem = lineTextProblem(box, name); !problem.isEmpty())
+        return problem;
+    if (name.contains(QLatin1Char(',')))
+        return QStringLiteral("%1 %2 — с запятой, а телефон делит по запятым строку MIDlet-1, "
+                              "где стоит название игры: уберите запятую%3")
+            .arg(box, quotedText(name), advice);
+    if (name.toUcs4().size() > kLongestGameName)
+        return QStringLiteral("%1 %2 длиннее %3 знаков, а многие телефоны не берут игру с "
+                              "названием длиннее: сократите его%4")
+            .arg(box, quotedText(name), QString::number(kLongestGameName), advice);
+    return {};
+}
+
+QString versionProblem(const QString& version)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    const QStringList parts = version.split(QLatin1Char('.'));
+    const QString rule = QStringLiteral("телефоны берут версию из одного, двух или трёх чисел от "
+                                        "0 до 99 через точку, например «1», «1.2» или «1.2.3»");
+    if (parts.size() > 3)
+        return QStringLiteral("«Версия» %1 — больше трёх чисел, а %2")
+            .arg(quotedText(version), rule);
+    for (const QString& part : parts) {
+        if (!number.match(part).hasMatch())
+            return QStringLiteral("«Версия» %1 — не числа через точку, а %2")
+                .arg(quotedText(version), rule);
+        if (part.size() > 2)
+            return QStringLiteral("«Версия» %1 — в ней число %2, больше 99, а %3")
+                .arg(quotedText(version), part, rule);
+    }
+    return {};
+}
+
 } // namespace
 
 QString codeFileNameProblem(const QString& name)
@@ -72,28 +131,65 @@ QString codeFileNameProblem(const QString& name)
     return {};
 }
 
-QString midletManifest(const QString& name)
+QString midletSuiteProblem(const MidletSuite& suite)
 {
-    return QStringLiteral("MIDlet-1: %1, , %2\r\n"
+    QString problem =
+        suite.name.isEmpty()
+            ? nameProblem(QStringLiteral("«Название файла»"), suite.fileName,
+                          QStringLiteral(" или впишите на вкладке «Генерирование кода» "
+                                         "«Название игры», которое телефон покажет вместо него"))
+            : nameProblem(QStringLiteral("«Название игры»"), suite.name, QString());
+    if (problem.isEmpty())
+        problem = lineTextProblem(QStringLiteral("«Разработчик»"), suite.vendor);
+    if (problem.isEmpty() && !suite.version.isEmpty())
+        problem = versionProblem(suite.version);
+    return problem;
+}
+
+QString midletName(const MidletSuite& suite)
+{
+    return suite.name.isEmpty() ? suite.fileName : suite.name;
+}
+
+QString midletVendor(const MidletSuite& suite)
+{
+    return suite.vendor.isEmpty() ? suite.fileName : suite.vendor;
+}
+
+QString midletVersion(const MidletSuite& suite)
+{
+    if (suite.version.isEmpty())
+        return QLatin1String(kDefaultGameVersion);
+    return suite.version.contains(QLatin1Char('.')) ? suite.version
+                                                    : suite.version + QStringLiteral(".0");
+}
+
+QString midletManifest(const MidletSuite& suite)
+{
+    const QString icon =
+        suite.icon.isEmpty() ? QString() : QStringLiteral("MIDlet-Icon: %1\r\n").arg(suite.icon);
+    return QStringLiteral("MIDlet-1: %1, %2, %3\r\n"
                           "MIDlet-Name: %1\r\n"
-                          "MIDlet-Vendor: %1\r\n"
-                          "MIDlet-Version: 1.0.0\r\n"
+                          "MIDlet-Vendor: %4\r\n"
+                          "MIDlet-Version: %5\r\n"
+                          "%6"
                           "MicroEdition-Profile: MIDP-2.0\r\n"
                           "MicroEdition-Configuration: CLDC-1.1\r\n")
-        .arg(name, QLatin1String(kMidletClass));
+        .arg(midletName(suite), suite.icon, QLatin1String(kMidletClass), midletVendor(suite),
+             midletVersion(suite), icon);
 }
 
-QByteArray manifestBytes(const QString& name)
+QByteArray manifestBytes(const MidletSuite& suite)
 {
-    return wrappedManifestLines(QStringLiteral("Manifest-Version: 1.0\r\n") + midletManifest(name) +
-                                QStringLiteral("\r\n"));
+    return wrappedManifestLines(QStringLiteral("Manifest-Version: 1.0\r\n") +
+                                midletManifest(suite) + QStringLiteral("\r\n"));
 }
 
-QString jadText(const QString& name, qint64 jarSize)
+QString jadText(const MidletSuite& suite, qint64 jarSize)
 {
     // Joined, not filled in turn: an escape such as "%2B" is no placeholder.
-    return midletManifest(name) + QStringLiteral("MIDlet-Jar-URL: ") +
-           QString::fromLatin1(QUrl::toPercentEncoding(name + QStringLiteral(".jar"))) +
+    return midletManifest(suite) + QStringLiteral("MIDlet-Jar-URL: ") +
+           QString::fromLatin1(QUrl::toPercentEncoding(suite.fileName + QStringLiteral(".jar"))) +
            QStringLiteral("\r\nMIDlet-Jar-Size: ") + QString::number(jarSize) +
            QStringLiteral("\r\n");
 }

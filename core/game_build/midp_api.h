@@ -18,3 +18,7 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Writes the classes out into the folder (which exists), by their packages' folders. Raises
+// KitError as MidpApiClasses() does.
+void writeMidpApiClasses(const QString& folder);

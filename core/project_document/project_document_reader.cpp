@@ -220,7 +220,7 @@ private:
             *std::get<QString*>(field) = value;
             return;
         case ValueKind::sheet:
-            *std::get<QString*>(field) = sheet(value);
+            *std::get<QString*>(field) = sheet(value, attribute.meaning);
             return;
         case ValueKind::number:
             *std::get<std::int32_t*>(field) = number(value, attribute.name);
@@ -255,8 +255,9 @@ private:
                    .arg(quotedText(text)));
     }
 
-    // A sheet path: empty, or relative to the project folder and staying inside it.
-    QString sheet(const QString& text)
+    // A path of a project's file (a sheet, the icon): empty, or relative to the project folder
+    // and staying inside it. `meaning` names it in the refusal ("путь значка").
+    QString sheet(const QString& text, const QString& meaning)
     {
         if (text.isEmpty())
             return {};
@@ -267,13 +268,11 @@ private:
         for (const QString& part : slashes.split(QLatin1Char('/')))
             climbs = climbs || part == QLatin1String("..");
         if (absolute || climbs)
-            refuse(QStringLiteral("путь листа спрайта %1 в строке %2 ведёт за пределы папки "
-                                  "проекта")
-                       .arg(quotedText(text))
+            refuse(QStringLiteral("%1 %2 в строке %3 ведёт за пределы папки проекта")
+                       .arg(meaning, quotedText(text))
                        .arg(line()));
         if (slashes.contains(QChar(0)))
-            refuse(
-                QStringLiteral("путь листа спрайта в строке %1 содержит нулевой знак").arg(line()));
+            refuse(QStringLiteral("%1 в строке %2 содержит нулевой знак").arg(meaning).arg(line()));
         return QDir::toNativeSeparators(QDir::cleanPath(folder_ + QLatin1Char('/') + slashes));
     }
 

@@ -63,9 +63,9 @@ AttributeRow text(const char* name, const char* meaning, FieldOfWork field)
     return {utf8(name), ValueKind::text, utf8(meaning), std::move(field)};
 }
 
-AttributeRow sheet(const char* name, FieldOfWork field)
+AttributeRow sheet(const char* name, FieldOfWork field, const char* meaning = "путь листа спрайта")
 {
-    return {utf8(name), ValueKind::sheet, utf8("путь листа спрайта"), std::move(field)};
+    return {utf8(name), ValueKind::sheet, utf8(meaning), std::move(field)};
 }
 
 AttributeRow number(const char* name, FieldOfWork field)
@@ -151,7 +151,12 @@ ElementRow engineSection()
                            number("enemyRate", engineEntryAt(&Work::weaponValues, 2)),
                            number("enemyEffect", engineEntryAt(&Work::weaponValues, 3))});
     const ElementRow code =
-        element("code", {text("file", "название файла", engineField(&Work::codeFileName))});
+        element("code", {text("file", "название файла", engineField(&Work::codeFileName)),
+                         text("name", "название игры", engineField(&Work::gameName)),
+                         text("vendor", "разработчик", engineField(&Work::gameVendor)),
+                         text("version", "версия", engineField(&Work::gameVersion)),
+                         sheet("icon", engineField(&Work::gameIcon), "путь значка"),
+                         flag("shrink", engineField(&Work::shrinkJar))});
     return element("engine", {}, {hero, enemies, cursor, keys, weapon, code});
 }
 

@@ -21,7 +21,8 @@
 // The kinds of value an attribute holds, and how the document writes them.
 enum class ValueKind {
     text,   // a box's or a cell's text as typed, at most kLongestText characters
-    sheet,  // a sprite sheet's path, relative to the project folder with "/" between names
+    sheet,  // a project file's path (a sprite sheet, the icon), relative to the project
+            // folder with "/" between names
     number, // a 32-bit whole number, as a number text
     flag,   // "true" or "false"
 };

@@ -77,7 +77,7 @@ private:
             text(attribute, *std::get<QString*>(field));
             return;
         case ValueKind::sheet:
-            text(attribute, relativeSheet(*std::get<QString*>(field)));
+            text(attribute, relativeSheet(attribute, *std::get<QString*>(field)));
             return;
         case ValueKind::number:
             xml_.writeAttribute(attribute.name, QString::number(*std::get<std::int32_t*>(field)));
@@ -104,18 +104,19 @@ private:
         xml_.writeAttribute(attribute.name, value);
     }
 
-    // The sheet's path relative to the project folder, "/" between names.
-    QString relativeSheet(const QString& path) const
+    // The path of a project's file (a sheet, the icon) relative to the project folder, "/"
+    // between names.
+    QString relativeSheet(const AttributeRow& attribute, const QString& path) const
     {
         if (path.isEmpty())
             return {};
         const QString relative = QDir(folder_).relativeFilePath(QDir::fromNativeSeparators(path));
         if (QDir::isAbsolutePath(relative) || relative == QLatin1String("..") ||
             relative.startsWith(QLatin1String("../")))
-            throw KitError(QStringLiteral("Проект не сохранён: лист спрайта %1 лежит вне папки "
-                                          "проекта %2, а проект хранит только свои файлы. "
-                                          "Загрузите лист из папки res проекта.")
-                               .arg(fileQuoted(path), fileQuoted(folder_)));
+            throw KitError(QStringLiteral("Проект не сохранён: файл %1 (%2) лежит вне папки "
+                                          "проекта %3, а проект хранит только свои файлы. "
+                                          "Выберите его из папки res проекта.")
+                               .arg(fileQuoted(path), attribute.meaning, fileQuoted(folder_)));
         return relative;
     }
 

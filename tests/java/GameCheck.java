@@ -23,11 +23,15 @@ import javax.microedition.lcdui.game.Sprite;
  * (the map layer's position and the hero's frame when the stage has them, else "-"). The JAR's
  * pictures are the resources, with their sizes as in the JAR.
  *
- * Arguments: JAR WIDTH HEIGHT SCRIPT, the script's words being "press CODE", "release CODE",
- * "tick COUNT".
+ * Arguments: JAR WIDTH HEIGHT SCRIPT [MAPPING], the script's words being "press CODE",
+ * "release CODE", "tick COUNT"; MAPPING is the shrinker's list of the names it gave the classes
+ * and their members, for a shrunk JAR.
  */
 public class GameCheck {
+    static Names names;
+
     public static void main(String[] args) throws Exception {
+        names = new Names(args.length > 4 ? args[4] : null);
         ZipFile jar = new ZipFile(args[0]);
         for (Enumeration<? extends ZipEntry> e = jar.entries(); e.hasMoreElements();) {
             ZipEntry entry = e.nextElement();
@@ -39,18 +43,23 @@ public class GameCheck {
         Displayable.screenWidth = Integer.parseInt(args[1]);
         Displayable.screenHeight = Integer.parseInt(args[2]);
 
-        // The manifest as Java's own reader takes it names the MIDlet, which must load.
+        // The manifest as Java's own reader takes it names the MIDlet, which must load, and the
+        // icon, which the JAR must hold.
         String midlet = new java.util.jar.JarFile(args[0]).getManifest().getMainAttributes()
             .getValue("MIDlet-1");
-        if (midlet == null || !midlet.endsWith(", , GameMidlet"))
+        String[] parts = midlet == null ? new String[0] : midlet.split(",", -1);
+        if (parts.length != 3 || !parts[2].trim().equals("GameMidlet"))
             throw new IllegalStateException("MIDlet-1: " + midlet);
+        String icon = parts[1].trim();
+        if (!icon.isEmpty() && jar.getEntry(icon.substring(1)) == null)
+            throw new IllegalStateException("no icon " + icon + " in the JAR");
         if (!javax.microedition.midlet.MIDlet.class.isAssignableFrom(Class.forName("GameMidlet")))
             throw new IllegalStateException("GameMidlet is no MIDlet");
-        Class<?> screenClass = Class.forName("GameScreen");
+        Class<?> screenClass = Class.forName(names.cls("GameScreen"));
         Constructor<?> make = screenClass.getDeclaredConstructor();
         make.setAccessible(true);
         Object screen = make.newInstance();
-        Method tick = method(screenClass, "tick");
+        Method tick = method(screenClass, names.method(screenClass, "tick()"));
         Method press = method(screenClass, "keyPressed", int.class);
         Method release = method(screenClass, "keyReleased", int.class);
 
@@ -79,7 +88,7 @@ public class GameCheck {
     static Object field(Object owner, String name) throws Exception {
         for (Class<?> c = owner.getClass(); c != null; c = c.getSuperclass()) {
             try {
-                Field f = c.getDeclaredField(name);
+                Field f = c.getDeclaredField(names.field(c, name));
                 f.setAccessible(true);
                 return f.get(owner);
             } catch (NoSuchFieldException e) {
@@ -89,7 +98,7 @@ public class GameCheck {
     }
 
     static Object staticField(Class<?> owner, String name) throws Exception {
-        Field f = owner.getDeclaredField(name);
+        Field f = owner.getDeclaredField(names.field(owner, name));
         f.setAccessible(true);
         return f.get(null);
     }
@@ -101,10 +110,61 @@ public class GameCheck {
         Layer map = level == null ? null : (Layer) field(level, "fonPole");
         Object hero = level == null ? null : field(level, "hero");
         Sprite sprite = hero == null ? null : (Sprite) field(hero, "priz");
-        Class<?> heroClass = Class.forName("Hero");
+        Class<?> heroClass = Class.forName(names.cls("Hero"));
         return "stage " + stages[stage]
             + " layer " + (map == null ? "- -" : map.getX() + " " + map.getY())
             + " frame " + (sprite == null ? "-" : String.valueOf(sprite.getFrame()))
             + " map " + staticField(heroClass, "mapX") + " " + staticField(heroClass, "mapY");
+    }
+
+    /**
+     * The names the game's classes and their members have in the JAR: their own, or those a
+     * shrinker gave them, by its mapping ("Hero -> d:" and, below, "    int mapX -> a" or
+     * "    void tick() -> a").
+     */
+    static final class Names {
+        final java.util.Map<String, String> classes = new java.util.HashMap<String, String>();
+        final java.util.Map<String, String> originals = new java.util.HashMap<String, String>();
+        final java.util.Map<String, String> members = new java.util.HashMap<String, String>();
+
+        Names(String mapping) throws Exception {
+            if (mapping == null) return;
+            String owner = null;
+            for (String line : java.nio.file.Files.readAllLines(new File(mapping).toPath())) {
+                if (line.trim().isEmpty()) continue;
+                String[] sides = line.trim().replaceFirst("^[0-9]+:[0-9]+:", "").split(" -> ");
+                if (!line.startsWith(" ")) {
+                    owner = sides[0];
+                    String renamed = sides[1].substring(0, sides[1].length() - 1);
+                    classes.put(owner, renamed);
+                    originals.put(renamed, owner);
+                } else {
+                    String member = sides[0].substring(sides[0].indexOf(' ') + 1);
+                    members.put(owner + "." + member, sides[1]);
+                }
+            }
+        }
+
+        String cls(String name) {
+            String renamed = classes.get(name);
+            return renamed == null ? name : renamed;
+        }
+
+        /** A field's name in the class as the JAR has it. */
+        String field(Class<?> owner, String name) {
+            String renamed = members.get(originalOf(owner) + "." + name);
+            return renamed == null ? name : renamed;
+        }
+
+        /** A method's name in the class as the JAR has it, by its signature: "tick()". */
+        String method(Class<?> owner, String signature) {
+            String renamed = members.get(originalOf(owner) + "." + signature);
+            return renamed != null ? renamed : signature.substring(0, signature.indexOf('('));
+        }
+
+        String originalOf(Class<?> owner) {
+            String original = originals.get(owner.getName());
+            return original == null ? owner.getName() : original;
+        }
     }
 }

@@ -118,6 +118,13 @@ void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerStat
     for (int index = 0; index < EngineEditorWork::kKeyCells; ++index)
         work.keyCells[index] = game.hero.keyCells[keyCellRow(index) - 1][keyCellColumn(index) - 1];
     work.codeFileName = game.codeFileName;
+    work.gameName = game.gameName;
+    work.gameVendor = game.gameVendor;
+    work.gameVersion = game.gameVersion;
+    work.gameIcon = game.iconPath.isEmpty()
+                        ? QString()
+                        : QDir::toNativeSeparators(QDir(game.folder).filePath(game.iconPath));
+    work.shrinkJar = game.shrinkJar;
     linker.work.stages = game.game.stages;
     linker.work.firstStage = game.game.firstStage;
     for (std::size_t i = 0; i < game.game.transitions.size(); ++i) {
@@ -126,16 +133,20 @@ void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerStat
     }
 }
 
-QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace)
+QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace,
+                 const QString& shrinkMapping)
 {
     QTemporaryDir work;
     const QString scriptPath = work.filePath("script.txt");
     writeAll(scriptPath, script.toUtf8());
+    QStringList arguments{jar, QString::number(screen.width()), QString::number(screen.height()),
+                          scriptPath};
+    if (!shrinkMapping.isEmpty()) {
+        arguments << work.filePath("mapping.txt");
+        writeAll(arguments.last(), shrinkMapping.toUtf8());
+    }
     QString output;
-    const QString failure = runWithStandIns(
-        {jar}, "GameCheck",
-        {jar, QString::number(screen.width()), QString::number(screen.height()), scriptPath},
-        &output);
+    const QString failure = runWithStandIns({jar}, "GameCheck", arguments, &output);
     if (!failure.isEmpty())
         return failure;
     for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
@@ -144,6 +155,36 @@ QString playGame(const QString& jar, QSize screen, const QString& script, QList<
         if (w.size() != 12)
             return QStringLiteral("unexpected line: ") + line;
         trace->append({w[3], w[5] + ' ' + w[6], w[8], QPoint(w[10].toInt(), w[11].toInt())});
+    }
+    return {};
+}
+
+QString readDescriptorWithJava(const QByteArray& bytes, QMap<QString, QString>* attributes)
+{
+    QTemporaryDir work;
+    const QString path = work.filePath("descriptor");
+    writeAll(path, bytes);
+    QString output;
+    const QString failure = runWithStandIns({}, "JarCheck", {"manifest", path}, &output);
+    if (!failure.isEmpty())
+        return failure;
+    for (const QString& line : output.split('\n', Qt::SkipEmptyParts))
+        attributes->insert(line.section('=', 0, 0), line.section('=', 1));
+    return {};
+}
+
+QString listJarWithJava(const QString& jar, QList<JarEntryRead>* entries)
+{
+    QString output;
+    const QString failure = runWithStandIns({}, "JarCheck", {"entries", jar}, &output);
+    if (!failure.isEmpty())
+        return failure;
+    for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(' ');
+        if (words.size() < 3)
+            return QStringLiteral("unexpected line: ") + line;
+        entries->append({words.mid(0, words.size() - 2).join(' '),
+                         words[words.size() - 2].toLongLong(), words.last().toLongLong()});
     }
     return {};
 }

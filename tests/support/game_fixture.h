@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -41,7 +42,8 @@ struct GameFixture
 
 // Puts the game project's work into the engine editor's and the linker's states, where the
 // windows and the project document keep it: the hero sheet as chosen (under the project
-// folder), the storyboard's boxes, the key table's cells, the stages and the transitions.
+// folder), the storyboard's boxes, the key table's cells, the code tab's values (the icon as
+// chosen, under the project folder), the stages and the transitions.
 void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerState& linker);
 
 // One tick of a game played on the JVM with the tests' phone stand-ins: the stage shown, the
@@ -55,5 +57,22 @@ struct TraceLine
 };
 
 // Plays the JAR's MIDlet on a screen of the size, running the script ("tick N", "press CODE",
-// "release CODE"); fills the trace a line a tick. Returns what went wrong, empty when nothing.
-QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace);
+// "release CODE"); fills the trace a line a tick. A shrunk JAR comes with the mapping of the
+// names the shrinker gave its classes and members (BuiltGame::shrinkMapping). Returns what
+// went wrong, empty when nothing.
+QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace,
+                 const QString& shrinkMapping = {});
+
+// The main attributes of a manifest or a JAD as Java's own manifest reader
+// (java.util.jar.Manifest) takes them from the bytes. Returns what went wrong, empty when
+// nothing.
+QString readDescriptorWithJava(const QByteArray& bytes, QMap<QString, QString>* attributes);
+
+// An entry of a JAR as Java's own ZIP reader lists it.
+struct JarEntryRead
+{
+    QString name;
+    qint64 size = 0;
+    qint64 packedSize = 0;
+};
+QString listJarWithJava(const QString& jar, QList<JarEntryRead>* entries);

@@ -39,7 +39,7 @@ QStringList written(const QString& folder, const QMap<QString, QByteArray>& file
 
 } // namespace
 
-QString buildMidletJar(const MidletSuite& suite, const QString& folder, QString* failure)
+QString buildMidletJar(const ProbeMidletJar& suite, const QString& folder, QString* failure)
 {
     try {
         const MidpApiClasses api;
