@@ -177,6 +177,21 @@ private slots:
         QVERIFY2(dependencyNames(depends).contains(dependency), qPrintable(depends));
     }
 
+    // What the kit offers when it is there: Qt's own texts in Russian, and ProGuard for «сжать
+    // JAR» (the build refuses to shrink without it, and builds the plain JAR all the same).
+    void recommendsWhatItOffers_data()
+    {
+        QTest::addColumn<QString>("recommendation");
+        for (const char* name : {"qt6-translations-l10n", "proguard-cli"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void recommendsWhatItOffers()
+    {
+        QFETCH(QString, recommendation);
+        const QString recommends = field(QStringLiteral("Recommends"));
+        QVERIFY2(dependencyNames(recommends).contains(recommendation), qPrintable(recommends));
+    }
+
     void namesItselfAsDebianAsks()
     {
         QCOMPARE(field(QStringLiteral("Package")), QStringLiteral("brelvant"));
