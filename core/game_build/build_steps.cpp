@@ -23,29 +23,39 @@ QString javaFile(const QString& src, const QString& className)
     return QDir(src).filePath(className + QStringLiteral(".java"));
 }
 
-QSize heroSheetSize(const QString& path)
+QSize sheetSize(const QString& path, const SpriteTab& tab)
 {
     QImageReader reader(path, "png");
     const QSize size = reader.size();
     if (!QFileInfo(path).isFile() || !size.isValid())
-        throw KitError(QStringLiteral("Лист героя %1 не прочитан: %2")
-                           .arg(native(path), QFileInfo(path).isFile()
-                                                  ? imageReaderErrorText(reader.error())
-                                                  : QStringLiteral("файла нет")));
+        throw KitError(QStringLiteral("Лист %1 %2 не прочитан: %3")
+                           .arg(whoseSheet(tab), native(path),
+                                QFileInfo(path).isFile() ? imageReaderErrorText(reader.error())
+                                                         : QStringLiteral("файла нет")));
     return size;
 }
 
-QString heroSheetOf(const GameProject& project)
+// The sheet's path in the project folder; refuses one outside it and, when required, none.
+QString sheetOf(const QString& folder, const QString& relativePath, const SpriteTab& tab,
+                bool required)
 {
-    if (project.heroSheetPath.isEmpty())
-        throw KitError(
-            QStringLiteral("Спрайт героя не загружен: загрузите его на вкладке «Герой»"));
-    if (QDir::isAbsolutePath(project.heroSheetPath) ||
-        QDir::cleanPath(project.heroSheetPath).startsWith(QLatin1String("..")))
-        throw KitError(QStringLiteral("Лист героя %1 лежит вне папки проекта: загрузите его из "
+    if (relativePath.isEmpty()) {
+        if (required)
+            throw KitError(QStringLiteral("Спрайт %1 не загружен: загрузите его на вкладке «%2»")
+                               .arg(whoseSheet(tab), tabCaption(tab)));
+        return {};
+    }
+    if (QDir::isAbsolutePath(relativePath) ||
+        QDir::cleanPath(relativePath).startsWith(QLatin1String("..")))
+        throw KitError(QStringLiteral("Лист %1 %2 лежит вне папки проекта: загрузите его из "
                                       "папки res проекта")
-                           .arg(native(project.heroSheetPath)));
-    return QDir(project.folder).filePath(project.heroSheetPath);
+                           .arg(whoseSheet(tab), native(relativePath)));
+    return QDir(folder).filePath(relativePath);
+}
+
+QString sheetWhat(const SpriteTab& tab)
+{
+    return QStringLiteral("Лист %1").arg(whoseSheet(tab));
 }
 
 void requireStageSources(const QString& src, const QStringList& stages)
@@ -84,10 +94,12 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
         throw KitError(
             QStringLiteral("В папке проекта %1 нет папки src").arg(native(project.folder)));
     checked.ecj = ecjProgram(ecj);
-    checked.heroSheet = heroSheetOf(project);
+    checked.heroSheet = sheetOf(project.folder, project.heroSheetPath, kHeroTab, true);
     HeroCode hero = project.hero;
-    hero.sheetSize = heroSheetSize(checked.heroSheet);
+    hero.sheetSize = sheetSize(checked.heroSheet, kHeroTab);
     checked.heroText = heroJavaText(hero);
+    checked.enemySheet = sheetOf(project.folder, project.enemySheetPath, kEnemiesTab, false);
+    checked.cursorSheet = sheetOf(project.folder, project.cursorSheetPath, kCursorTab, false);
     return checked;
 }
 
@@ -96,9 +108,18 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
 {
     GameCode game = project.game;
     game.levels.clear();
-    for (const auto& [name, map] : maps)
+    for (const auto& [name, map] : maps) {
         game.levels.push_back(kitLevelOf(name, map.document));
+        game.levels.back().mapFile = QDir(checked.folder).relativeFilePath(map.documentPath);
+    }
+    // The enemies' sheet matters only to a game with guards, the cursor's whenever it is loaded.
+    const bool enemiesUsed = hasGuards(game) && !checked.enemySheet.isEmpty();
+    if (enemiesUsed)
+        game.engine.enemies.sheetSize = sheetSize(checked.enemySheet, kEnemiesTab);
+    if (!checked.cursorSheet.isEmpty())
+        game.engine.cursor.sheetSize = sheetSize(checked.cursorSheet, kCursorTab);
     const QString screenText = gameScreenJavaText(game);
+    const std::vector<KitClassText> engineTexts = engineJavaTexts(game);
     requireStageSources(checked.src, game.stages);
     requireObstacleClasses(checked.src, game.levels);
 
@@ -107,12 +128,22 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
         {javaFile(checked.src, QLatin1String(kHeroClass)), checked.heroText.toLatin1()},
         {javaFile(checked.src, QLatin1String(kMidletClass)), gameMidletJavaText().toLatin1()},
         {javaFile(checked.src, QLatin1String(kScreenClass)), screenText.toLatin1()}};
+    for (const KitClassText& engineClass : engineTexts)
+        sources.kitClasses.push_back(
+            {javaFile(checked.src, engineClass.className), engineClass.text.toLatin1()});
     for (const auto& [name, map] : maps)
         sources.resources.push_back(
             {name + QStringLiteral(".png"),
              readBuildInput(map.document.sheetPath, QStringLiteral("Лист уровня"))});
-    sources.resources.push_back({QString::fromLatin1(kHeroSheetResource).mid(1),
-                                 readBuildInput(checked.heroSheet, QStringLiteral("Лист героя"))});
+    const auto addSheet = [&](const char* resource, const QString& path, const SpriteTab& tab) {
+        sources.resources.push_back(
+            {QString::fromLatin1(resource).mid(1), readBuildInput(path, sheetWhat(tab))});
+    };
+    addSheet(kHeroSheetResource, checked.heroSheet, kHeroTab);
+    if (enemiesUsed)
+        addSheet(kEnemySheetResource, checked.enemySheet, kEnemiesTab);
+    if (!checked.cursorSheet.isEmpty())
+        addSheet(kCursorSheetResource, checked.cursorSheet, kCursorTab);
     return sources;
 }
 

@@ -21,25 +21,30 @@
 // What checking the project found: all that needs no map.
 struct CheckedProject
 {
-    QString folder;    // the project folder
-    QString src;       // its src
-    QString ecj;       // the compiler
-    QString heroSheet; // the hero's sheet, inside the project folder
-    QString heroText;  // Hero.java, made here: it checks the hero's values
+    QString folder;      // the project folder
+    QString src;         // its src
+    QString ecj;         // the compiler
+    QString heroSheet;   // the hero's sheet, inside the project folder
+    QString heroText;    // Hero.java, made here: it checks the hero's values
+    QString enemySheet;  // the enemies' and the cursor's sheets inside the project folder, or
+    QString cursorSheet; // empty when none is loaded
 };
 
 // Refuses a bad «Название файла», a missing project folder or src, a missing compiler, a hero
-// sheet not loaded, outside the project or unreadable, and what heroJavaText() refuses.
+// sheet not loaded, outside the project or unreadable, what heroJavaText() refuses, and an
+// enemies' or cursor's sheet outside the project.
 CheckedProject checkProject(const GameProject& project, const QString& ecj);
 
 // The game's Java, and what the JAR takes besides the classes.
 struct GameSources
 {
-    std::vector<FileContents> kitClasses; // Hero.java, GameMidlet.java, GameScreen.java in src
-    std::vector<JarEntry> resources;      // the level sheets by level name, then the hero's
+    std::vector<FileContents> kitClasses; // the kit's classes in src (kKitClasses)
+    std::vector<JarEntry> resources;      // the level sheets by level name, then the hero's, then
+                                          // the enemies' when a level has guards and the cursor's
+                                          // when one is loaded
 };
 
-// The kit's three classes with the levels found, and the sheets read. Refuses what
+// The kit's classes with the levels found, and the sheets read. Refuses what
 // gameScreenJavaText() refuses, a stage without its source in src, a level without its
 // obstacle class and a sheet that cannot be read. Writes nothing.
 GameSources gameSources(const GameProject& project, const CheckedProject& checked,

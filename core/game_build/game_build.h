@@ -17,11 +17,14 @@
 
 struct GameProject
 {
-    QString folder;        // the project folder
-    QString heroSheetPath; // the hero's PNG, relative to the project folder ("res/hero.png")
-    HeroCode hero;         // its sheet size is read from the PNG
-    GameCode game;         // its levels are found from the map documents
-    QString codeFileName;  // «Название файла»: <name> of the JAR and the JAD
+    QString folder;          // the project folder
+    QString heroSheetPath;   // the hero's PNG, relative to the project folder ("res/hero.png")
+    HeroCode hero;           // its sheet size is read from the PNG
+    GameCode game;           // its levels are found from the map documents; the engine's sheet
+                             // sizes are read from the PNGs below
+    QString enemySheetPath;  // the enemies' PNG, relative as above; empty: none loaded
+    QString cursorSheetPath; // the cursor's PNG, relative as above; empty: none loaded
+    QString codeFileName;    // «Название файла»: <name> of the JAR and the JAD
 };
 
 // The project as the engine editor and the linker keep it.

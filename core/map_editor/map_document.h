@@ -4,10 +4,12 @@
 #include "core/map_editor/map_editor_state.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What a map document made by another editor holds beyond the kit's work (its attributes and
@@ -87,6 +89,9 @@ struct MapDocument
     Rect entryPoint;
     Rect exitRect;
     std::vector<Rect> guardPoints;
+    // The far end of guard i's patrol in map pixels, or none (the guard stands): either empty
+    // (no guard has a route) or as long as guardPoints.
+    std::vector<std::optional<QPoint>> guardRoutes;
 
     // The level's name (a map property; a document without one names "Etap0").
     QString levelName = QStringLiteral("Etap0");
