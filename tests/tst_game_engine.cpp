@@ -141,8 +141,8 @@ public:
     };
 
     RuleModel(const QList<QPoint>& guards, const std::vector<std::optional<QPoint>>& routes,
-              const WeaponCode& weapon)
-        : guards_(guards), routes_(routes), weapon_(weapon)
+              const WeaponCode& weapon, QPoint hero = kEntry)
+        : guards_(guards), routes_(routes), weapon_(weapon), hero_(hero)
     {
         startStage();
     }
@@ -228,7 +228,7 @@ private:
         if (reload == 0 && rounds == 0)
             rounds = weapon_.magazine;
         const bool burst = weapon_.burstFire && fireHeld && sinceShot >= kBurstTicks;
-        if ((presses > 0 || burst) && fire(kEntry, facing, true)) {
+        if ((presses > 0 || burst) && fire(hero_, facing, true)) {
             sinceShot = 0;
             ++shotsFired;
             if (--rounds == 0)
@@ -255,14 +255,14 @@ private:
         const int ticks = enemyFireTicks(weapon_.enemyRate);
         if (ticks == 0)
             return;
-        const QRect hero = frameAround(kEntry, kHeroFrame);
+        const QRect hero = frameAround(hero_, kHeroFrame);
         for (Enemy& enemy : enemies) {
             if (enemy.health <= 0)
                 continue;
             const QPoint at = enemy.walker.at;
-            int direction = kEntry.x() < at.x() ? kLeft : kRight;
+            int direction = hero_.x() < at.x() ? kLeft : kRight;
             if (!reaches(at, direction, hero))
-                direction = kEntry.y() < at.y() ? kUp : kDown;
+                direction = hero_.y() < at.y() ? kUp : kDown;
             if (!reaches(at, direction, hero)) {
                 enemy.wait = ticks;
                 continue;
@@ -278,7 +278,7 @@ private:
     int flyShots()
     {
         int harm = 0;
-        const QRect hero = frameAround(kEntry, kHeroFrame);
+        const QRect hero = frameAround(hero_, kHeroFrame);
         std::vector<ShotModel> flying;
         for (ShotModel shot : shots) {
             bool ends = false;
@@ -313,7 +313,7 @@ private:
 
     bool touching() const
     {
-        const QRect hero = frameAround(kEntry, kHeroFrame);
+        const QRect hero = frameAround(hero_, kHeroFrame);
         return std::any_of(enemies.begin(), enemies.end(), [&](const Enemy& enemy) {
             return enemy.health > 0 && frameAround(enemy.walker.at, kEnemyFrame).intersects(hero);
         });
@@ -322,6 +322,7 @@ private:
     QList<QPoint> guards_;
     std::vector<std::optional<QPoint>> routes_;
     WeaponCode weapon_;
+    QPoint hero_;
 };
 
 // A script for the game on the JVM and the same hero's deeds for the rule model: the menu, any
@@ -389,10 +390,10 @@ struct FightGame
     std::vector<std::optional<QPoint>> routes;
 
     FightGame(const QList<QPoint>& points, const std::vector<std::optional<QPoint>>& ends,
-              const WeaponCode& weapon)
+              const WeaponCode& weapon, QPoint entry = kEntry)
         : guards(points), routes(ends)
     {
-        fixture.guardLevel(guards);
+        fixture.guardLevel(guards, entry);
         fixture.giveEnemies();
         fixture.game.game.engine.weapon = weapon;
     }
@@ -524,39 +525,49 @@ private slots:
     {
         QTest::addColumn<QList<QPoint>>("guards");
         QTest::addColumn<Routes>("routes");
+        QTest::addColumn<int>("rate"); // «Скорость стрельбы противников, %»
         QTest::addColumn<int>("ticks");
 
         QTest::newRow("back and forth")
-            << QList<QPoint>{{200, 60}} << Routes{QPoint(260, 60)} << 150;
+            << QList<QPoint>{{200, 60}} << Routes{QPoint(260, 60)} << 0 << 150;
         QTest::newRow("left into the wall")
-            << QList<QPoint>{{180, 150}} << Routes{QPoint(110, 150)} << 100;
+            << QList<QPoint>{{180, 150}} << Routes{QPoint(110, 150)} << 0 << 100;
         QTest::newRow("up against the wall's foot")
-            << QList<QPoint>{{120, 240 - 4}} << Routes{QPoint(120, 150)} << 60;
+            << QList<QPoint>{{120, 240 - 4}} << Routes{QPoint(120, 150)} << 0 << 60;
         QTest::newRow("out over the map's edge")
-            << QList<QPoint>{{300, 220}} << Routes{QPoint(340, 220)} << 70;
-        QTest::newRow("slanting") << QList<QPoint>{{170, 20}} << Routes{QPoint(230, 50)} << 130;
-        QTest::newRow("up and down") << QList<QPoint>{{250, 100}} << Routes{QPoint(250, 60)} << 90;
+            << QList<QPoint>{{300, 220}} << Routes{QPoint(340, 220)} << 0 << 70;
+        QTest::newRow("slanting") << QList<QPoint>{{170, 20}} << Routes{QPoint(230, 50)} << 0
+                                  << 130;
+        QTest::newRow("up and down")
+            << QList<QPoint>{{250, 100}} << Routes{QPoint(250, 60)} << 0 << 90;
+        // Across the hero's row: it fires while it walks, and keeps walking its way.
+        QTest::newRow("firing on the way")
+            << QList<QPoint>{{70, 40}} << Routes{QPoint(70, 170)} << 100 << 140;
         QTest::newRow("five at once, one standing")
             << QList<QPoint>{{200, 60}, {180, 150}, {300, 220}, {170, 20}, {250, 200}}
             << Routes{QPoint(260, 60), QPoint(110, 150), QPoint(340, 220), QPoint(230, 50),
                       std::nullopt}
-            << 80;
+            << 0 << 80;
     }
 
     void enemiesWalkTheirRoutes()
     {
         QFETCH(QList<QPoint>, guards);
         QFETCH(Routes, routes);
+        QFETCH(int, rate);
         QFETCH(int, ticks);
-        FightGame game(guards, routes, weapon(0, 0));
+        const WeaponCode arms = weapon(0, 0, rate, 1);
+        FightGame game(guards, routes, arms);
         Play play;
         play.ticks(ticks);
         QList<TraceLine> trace;
         const QString failure = game.play(play, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        RuleModel model(guards, routes, weapon(0, 0));
+        RuleModel model(guards, routes, arms);
         const QString broken = followsTheRules(trace, model, play);
         QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        if (rate > 0)
+            QVERIFY(trace.last().health < kHeroHealth);
     }
 
     // The walks end where the rule stops them: the routes' far ends, the wall, the map's edge.
@@ -642,6 +653,7 @@ private slots:
         QTest::addColumn<bool>("burst");
         QTest::addColumn<bool>("hold"); // else a press each tick
         QTest::addColumn<int>("magazine");
+        QTest::addColumn<int>("direction"); // down: the shots fly their range; left: to the edge
         QTest::addColumn<QList<int>>("shotTicks"); // from the first press
 
         const QList<int> burstTimes{0,
@@ -650,13 +662,14 @@ private slots:
                                     2 * kBurstTicks + kReloadTicks,
                                     3 * kBurstTicks + kReloadTicks,
                                     4 * kBurstTicks + kReloadTicks};
-        QTest::newRow("burst, held") << true << true << 3 << burstTimes;
-        QTest::newRow("no burst, held: one shot") << false << true << 3 << QList<int>{0};
+        QTest::newRow("burst, held") << true << true << 3 << kDown << burstTimes;
+        QTest::newRow("burst, held, to the edge") << true << true << 3 << kLeft << burstTimes;
+        QTest::newRow("no burst, held: one shot") << false << true << 3 << kDown << QList<int>{0};
         QTest::newRow("no burst, pressed every tick")
-            << false << false << 3
+            << false << false << 3 << kLeft
             << QList<int>{0, 1, 2, 2 + kReloadTicks, 3 + kReloadTicks, 4 + kReloadTicks};
         QTest::newRow("burst, pressed every tick: each press fires")
-            << true << false << 5 << QList<int>{0, 1, 2, 3, 4};
+            << true << false << 5 << kDown << QList<int>{0, 1, 2, 3, 4};
     }
 
     void theMagazineAndTheBurst()
@@ -664,12 +677,13 @@ private slots:
         QFETCH(bool, burst);
         QFETCH(bool, hold);
         QFETCH(int, magazine);
+        QFETCH(int, direction);
         QFETCH(QList<int>, shotTicks);
         const WeaponCode arms = weapon(magazine, 10, 0, 0, burst);
         FightGame game({{300, 20}}, {}, arms);
         Play play;
-        play.face(kLeft).ticks(1);
-        const int length = shotTicks.last() + 8;
+        play.face(direction).ticks(1);
+        const int length = shotTicks.last() + kShotRange / kShotStep + 2;
         if (hold) {
             play.holdFire().ticks(length).releaseFire().ticks(1);
         } else {
@@ -687,9 +701,16 @@ private slots:
         const int first = kLevelStart + 2;
         for (int t = first; t < trace.size(); ++t)
             for (const TraceShot& shot : trace[t].shots)
-                if (shot.byHero && shot.map == kEntry - QPoint(kShotStep, 0))
+                if (shot.byHero && shot.map == kEntry + kWay[direction] * kShotStep)
                     fired << t - first;
         QCOMPARE(fired, shotTicks);
+        // The shots' last places: the range's end, or the map's edge.
+        int farthest = 0;
+        for (const TraceLine& line : trace)
+            for (const TraceShot& shot : line.shots)
+                farthest = std::max(farthest, (shot.map - kEntry).manhattanLength());
+        QCOMPARE(farthest, direction == kDown ? kShotRange - kShotRange % kShotStep
+                                              : kEntry.x() - kEntry.x() % kShotStep);
     }
 
     // An enemy with the hero in its line of fire shoots at the rate: the hero loses «Эффективность
@@ -770,6 +791,93 @@ private slots:
         QCOMPARE(started.lives, kHeroLives);
         QVERIFY(started.drawn.isEmpty());
         QCOMPARE(again.last().stage, QString("Menu"));
+    }
+
+    // An enemy fires only when its shot would reach the hero's frame: across its row or its
+    // column, within the range, with no obstacle on the way.
+    void theLineOfFire_data()
+    {
+        QTest::addColumn<QPoint>("entry");
+        QTest::addColumn<QPoint>("guard");
+        QTest::addColumn<bool>("fires");
+        const QRect hero = frameAround(kEntry, kHeroFrame);
+        QTest::newRow("the same row, in range") << kEntry << QPoint(90, 100) << true;
+        QTest::newRow("the frame's top row") << kEntry << QPoint(60, hero.top()) << true;
+        QTest::newRow("a row above the frame") << kEntry << QPoint(60, hero.top() - 1) << false;
+        QTest::newRow("the frame's last column") << kEntry << QPoint(hero.right(), 20) << true;
+        QTest::newRow("a column beside the frame")
+            << kEntry << QPoint(hero.right() + 1, 20) << false;
+        QTest::newRow("the same column, at the range's end")
+            << kEntry << QPoint(40, hero.bottom() + kShotRange) << true;
+        QTest::newRow("a pixel beyond the range")
+            << kEntry << QPoint(40, hero.bottom() + kShotRange + 1) << false;
+        // The hero by the wall's left side: an enemy beyond its right side is within the range,
+        // but the wall stops its shot where it would stop the hero; one above has a free way.
+        QTest::newRow("the wall between") << QPoint(88, 100) << QPoint(160, 100) << false;
+        QTest::newRow("no wall between") << QPoint(88, 100) << QPoint(88, 30) << true;
+    }
+
+    void theLineOfFire()
+    {
+        QFETCH(QPoint, entry);
+        QFETCH(QPoint, guard);
+        QFETCH(bool, fires);
+        const WeaponCode arms = weapon(0, 0, 100, 5);
+        FightGame game({guard}, {}, arms, entry);
+        Play play;
+        play.ticks(3 * kBurstTicks + 8);
+        QList<TraceLine> trace;
+        const QString failure = game.play(play, &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(trace[kLevelStart].map, entry);
+        RuleModel model({guard}, {}, arms, entry);
+        const QString broken = followsTheRules(trace, model, play);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        const bool fired = std::any_of(trace.begin(), trace.end(), [](const TraceLine& line) {
+            return std::any_of(line.shots.begin(), line.shots.end(),
+                               [](const TraceShot& shot) { return !shot.byHero; });
+        });
+        QCOMPARE(fired, fires);
+        QCOMPARE(trace.last().health < kHeroHealth, fires);
+    }
+
+    // Health and lives go with the hero from stage to stage; a stage starts with a full
+    // magazine and its enemies whole at their points.
+    void healthGoesFromStageToStage()
+    {
+        const QList<QPoint> guards{{90, 100}};
+        const WeaponCode arms = weapon(6, 20, 100, 15);
+        FightGame game(guards, {}, arms);
+        Play play;
+        play.face(kRight).fire().ticks(20);
+        QList<TraceLine> trace;
+        QString failure = game.play(play, &trace);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        RuleModel model(guards, {}, arms);
+        const QString broken = followsTheRules(trace, model, play);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        QVERIFY(model.health < kHeroHealth);
+        QVERIFY(model.enemies[0].health < kEnemyHealth);
+
+        // The right soft key leaves for the menu, any key comes back.
+        const QString script =
+            play.script() +
+            QStringLiteral(" press -7 release -7 tick 1 press %1 release %1 tick 1").arg(kAnyKey);
+        QList<TraceLine> again;
+        failure = playGame(game.fixture.bin() + "/Game1.jar", kPhone, script, &again);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const TraceLine& menu = again[again.size() - 2];
+        QCOMPARE(menu.stage, QString("Menu"));
+        QCOMPARE(menu.health, model.health);
+        QVERIFY(menu.drawn.isEmpty());
+        const TraceLine& back = again.last();
+        QCOMPARE(back.stage, QString("Etap0"));
+        QCOMPARE(back.health, model.health);
+        QCOMPARE(back.lives, model.lives);
+        QCOMPARE(back.rounds, arms.magazine);
+        QCOMPARE(back.enemies[0].health, kEnemyHealth);
+        QCOMPARE(back.enemies[0].map, guards[0]);
+        QVERIFY(back.shots.isEmpty());
     }
 
     // An enemy walking into the hero takes kTouchHarm health, and again only kTouchPauseTicks

@@ -28,7 +28,8 @@ QString guardObjects(const QList<QPoint>& guards)
 
 } // namespace
 
-QString tmxText(const QString& levelNameProperty, const QString& sheet, const QList<QPoint>& guards)
+QString tmxText(const QString& levelNameProperty, const QString& sheet, const QList<QPoint>& guards,
+                QPoint entry)
 {
     QString cells;
     for (int row = 0; row < kMapHeight / 16; ++row) {
@@ -69,8 +70,8 @@ QString tmxText(const QString& levelNameProperty, const QString& sheet, const QL
                           "</object>\n"
                           "  <object id=\"3\" name=\"вых\" type=\"exit\" x=\"%3\" y=\"%4\" "
                           "width=\"%5\" height=\"%6\"/>\n")
-               .arg(kEntry.x())
-               .arg(kEntry.y())
+               .arg(entry.x())
+               .arg(entry.y())
                .arg(kExit.x())
                .arg(kExit.y())
                .arg(kExit.width())
@@ -139,9 +140,10 @@ Ways waysPast(int x, int y, const QRect& r)
     return ways;
 }
 
-void GameFixture::guardLevel(const QList<QPoint>& guards)
+void GameFixture::guardLevel(const QList<QPoint>& guards, QPoint entry)
 {
-    writeAll(mapPath, tmxText(QString(), QStringLiteral("res/tiles.png"), guards).toUtf8());
+    writeAll(mapPath, tmxText(QString(), QStringLiteral("res/tiles.png"), guards, entry).toUtf8());
+    generateLevelFromMapDocument(mapPath);
 }
 
 void GameFixture::giveEnemies()

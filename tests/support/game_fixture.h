@@ -25,9 +25,10 @@ inline const QRect kWall(100, 20, 40, 180); // left 100, top 20, right 140, bott
 inline const QRect kExit(30, 130, 30, 20);  // left 30, top 130, right 60, bottom 150
 
 // The level's map document on the sheet at the path given (relative to the document), with the
-// level name property when one is given and guard points ("ох1", ...) at the points given.
+// level name property when one is given, guard points ("ох1", ...) at the points given and the
+// entry point.
 QString tmxText(const QString& levelNameProperty, const QString& sheet,
-                const QList<QPoint>& guards = {});
+                const QList<QPoint>& guards = {}, QPoint entry = kEntry);
 
 // The enemies' sheet the fixture gives on request: four 12 × 20 frames; the storyboard's
 // frames from 0, still by direction and moving in turn. The cursor's sheet: three 8 × 8
@@ -50,8 +51,9 @@ struct GameFixture
 
     QString bin() const { return project.folder(QStringLiteral("bin")); }
 
-    // The level's map document written anew with guard points at the points.
-    void guardLevel(const QList<QPoint>& guards);
+    // The level's map document written anew with guard points at the points and the entry
+    // point, and the level's two classes generated from it again.
+    void guardLevel(const QList<QPoint>& guards, QPoint entry = kEntry);
     // The enemies tab and the cursor tab given their sheets and values, as above.
     void giveEnemies();
     void giveCursor();
