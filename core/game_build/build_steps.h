@@ -50,7 +50,7 @@ struct GameSources
 GameSources gameSources(const GameProject& project, const CheckedProject& checked,
                         const std::map<QString, StageMap>& maps);
 
-// Writes the kit's three classes into src, as one group.
+// Writes the kit's classes into src, as one group.
 void writeGameSources(const GameSources& sources);
 
 // Compiles every .java of src for the phone into a temporary class folder, the errors in the

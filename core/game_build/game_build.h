@@ -10,10 +10,10 @@
 #include <QStringList>
 #include <QTextStream>
 
-// Building the game: the kit's three classes written into src (Hero.java, GameMidlet.java,
-// GameScreen.java), every .java of src compiled for the phone, and bin/<name>.jar with its
-// bin/<name>.jad. The build is a list of steps (build_steps.h); the levels are found through
-// their map documents (level_search.h).
+// Building the game: the kit's classes written into src (Hero.java, GameMidlet.java,
+// GameScreen.java and the fight's Enemies.java, Shots.java, Hud.java), every .java of src
+// compiled for the phone, and bin/<name>.jar with its bin/<name>.jad. The build is a list of steps
+// (build_steps.h); the levels are found through their map documents (level_search.h).
 
 struct GameProject
 {
@@ -39,8 +39,9 @@ struct BuiltGame
 };
 
 // Builds the game. Refuses, in Russian and before anything is written, a bad «Название файла»,
-// what heroJavaText and gameScreenJavaText refuse, a map document that gives no level name, a
-// stage without its source in src, a missing sheet and a missing compiler. Compile errors, a
+// what heroJavaText and gameScreenJavaText refuse (the engine editor's values among them), a
+// map document that gives no level name, a stage without its source in src, a missing sheet
+// and a missing compiler. Compile errors, a
 // cancel and failed writes raise KitError too; the JAR and the JAD are replaced as a pair or
 // not at all, so nothing half-built is left in bin.
 BuiltGame buildGame(const GameProject& project, const BuildControl& control = {});
