@@ -24,6 +24,8 @@ public class Graphics {
      * the text's width in it).
      */
     public static final List<String> drawnTexts = new ArrayList<String>();
+    /** Not part of the profile: whether texts are recorded (a timing run records none). */
+    public static boolean recording = true;
 
     private int translateX, translateY, color;
     private int clipX, clipY, clipWidth, clipHeight;
@@ -78,7 +80,7 @@ public class Graphics {
         if (data == null) throw new NullPointerException();
         if (offset < 0 || length < 0 || offset + length > data.length)
             throw new ArrayIndexOutOfBoundsException();
-        drawText(new String(data, offset, length), x, y, anchor);
+        drawText(recording ? new String(data, offset, length) : "", x, y, anchor);
     }
 
     // A text's anchor takes at most one horizontal and one vertical point, never VCENTER.
@@ -89,7 +91,7 @@ public class Graphics {
                 || Integer.bitCount(horizontal) > 1 || Integer.bitCount(vertical) > 1
                 || vertical == VCENTER)
             throw new IllegalArgumentException("anchor " + anchor);
-        drawnTexts.add(x + " " + y + " " + anchor + " " + font.getHeight() + " "
+        if (recording) drawnTexts.add(x + " " + y + " " + anchor + " " + font.getHeight() + " "
                        + font.stringWidth(text) + " " + text);
     }
     public void drawImage(Image img, int x, int y, int anchor) {
