@@ -14,6 +14,7 @@
 
 #include "core/game_build/game_build.h"
 #include "core/game_code/game_rules.h"
+#include "qt_benchmark_main.h"
 #include "support/game_fixture.h"
 #include "support/java_check.h"
 
@@ -121,9 +122,5 @@ BENCHMARK(GameTick)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInQtApplication<QCoreApplication>(argc, argv);
 }

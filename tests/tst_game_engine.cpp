@@ -9,6 +9,7 @@
 #include "core/game_code/game_rules.h"
 #include "core/kit_error.h"
 #include "support/game_fixture.h"
+#include "support/raised_errors.h"
 #include "support/temp_project.h"
 
 #include <QDir>
@@ -28,19 +29,12 @@ const QPoint kWay[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 const QSize kHeroFrame(16, 24); // the fixture's hero: 64 × 24 in four frames
 const QSize kPhone(176, 208);
 
+// What the action raises, empty when it raises nothing.
 QString refusalOf(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const KitError& error) {
-        return error.text();
-    }
-    return {};
-}
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    static const QString none = errorTextOf([] {});
+    const QString raised = errorTextOf(action);
+    return raised == none ? QString() : raised;
 }
 
 bool onMap(QPoint at)
@@ -381,39 +375,6 @@ private:
 // The trace's index of the level's first tick; the fight's ticks follow it.
 constexpr int kLevelStart = 1;
 
-// A game of the fixture whose level has guards at the points, the enemies' sheet and values,
-// and the weapon given.
-struct FightGame
-{
-    GameFixture fixture;
-    QList<QPoint> guards;
-    std::vector<std::optional<QPoint>> routes;
-
-    FightGame(const QList<QPoint>& points, const std::vector<std::optional<QPoint>>& ends,
-              const WeaponCode& weapon, QPoint entry = kEntry)
-        : guards(points), routes(ends)
-    {
-        fixture.guardLevel(guards, entry);
-        fixture.giveEnemies();
-        fixture.game.game.engine.weapon = weapon;
-    }
-
-    // Builds and plays the game; what went wrong, empty when nothing.
-    QString play(const Play& play, QList<TraceLine>* trace, QSize screen = kPhone)
-    {
-        QString failure;
-        const QString refusal = refusalOf([&] {
-            const BuiltGame built = buildGameWithRoutes(fixture.game, {{"Etap0", routes}});
-            failure = playGame(built.jarPath, screen, play.script(), trace);
-        });
-        if (!refusal.isEmpty())
-            return refusal;
-        if (failure.isEmpty() && trace->size() != play.inputs().size() + 2)
-            failure = QStringLiteral("%1 ticks played").arg(trace->size());
-        return failure;
-    }
-};
-
 QString shown(int value)
 {
     return QString::number(value);
@@ -491,6 +452,47 @@ QString followsTheRules(const QList<TraceLine>& trace, RuleModel& model, const P
     return {};
 }
 
+// A game of the fixture whose level has guards at the points, the enemies' sheet and values,
+// and the weapon given.
+struct FightGame
+{
+    GameFixture fixture;
+    QList<QPoint> guards;
+    std::vector<std::optional<QPoint>> routes;
+    RuleModel model; // the same level by the rules
+
+    FightGame(const QList<QPoint>& points, const std::vector<std::optional<QPoint>>& ends,
+              const WeaponCode& weapon, QPoint entry = kEntry)
+        : guards(points), routes(ends), model(points, ends, weapon, entry)
+    {
+        fixture.guardLevel(guards, entry);
+        fixture.giveEnemies();
+        fixture.game.game.engine.weapon = weapon;
+    }
+
+    // Builds and plays the game; what went wrong, empty when nothing.
+    QString play(const Play& play, QList<TraceLine>* trace, QSize screen = kPhone)
+    {
+        QString failure;
+        const QString refusal = refusalOf([&] {
+            const BuiltGame built = buildGameWithRoutes(fixture.game, {{"Etap0", routes}});
+            failure = playGame(built.jarPath, screen, play.script(), trace);
+        });
+        if (!refusal.isEmpty())
+            return refusal;
+        if (failure.isEmpty() && trace->size() != play.inputs().size() + 2)
+            failure = QStringLiteral("%1 ticks played").arg(trace->size());
+        return failure;
+    }
+
+    // Builds and plays the game, and plays the model along, comparing every tick.
+    QString playByTheRules(const Play& play, QList<TraceLine>* trace, QSize screen = kPhone)
+    {
+        const QString failure = this->play(play, trace, screen);
+        return failure.isEmpty() ? followsTheRules(*trace, model, play) : failure;
+    }
+};
+
 WeaponCode weapon(int magazine, int effect, int enemyRate = 0, int enemyEffect = 0,
                   bool burst = false)
 {
@@ -498,6 +500,17 @@ WeaponCode weapon(int magazine, int effect, int enemyRate = 0, int enemyEffect =
 }
 
 using Spoil = std::function<void(GameFixture&)>;
+
+// The fixture with every part of the fight: guards when asked, the enemies' and the cursor's
+// sheets, a weapon with burst fire, enemies that fire.
+void armFixture(GameFixture& fixture, const QList<QPoint>& guards)
+{
+    if (!guards.isEmpty())
+        fixture.guardLevel(guards);
+    fixture.giveEnemies();
+    fixture.giveCursor();
+    fixture.game.game.engine.weapon = weapon(10, 25, 50, 10, true);
+}
 
 // The texts the tick drew.
 QStringList textsOf(const TraceLine& line)
@@ -561,11 +574,8 @@ private slots:
         Play play;
         play.ticks(ticks);
         QList<TraceLine> trace;
-        const QString failure = game.play(play, &trace);
+        const QString failure = game.playByTheRules(play, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        RuleModel model(guards, routes, arms);
-        const QString broken = followsTheRules(trace, model, play);
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
         if (rate > 0)
             QVERIFY(trace.last().health < kHeroHealth);
     }
@@ -623,11 +633,8 @@ private slots:
         for (int i = 0; i < shots; ++i)
             play.fire().ticks(10);
         QList<TraceLine> trace;
-        const QString failure = game.play(play, &trace);
+        const QString failure = game.playByTheRules(play, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        RuleModel model(guards, {}, arms);
-        const QString broken = followsTheRules(trace, model, play);
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
 
         // The first shot: fired at the level's third tick, at the entry point plus a tick's
         // flight, reaching the enemy's frame after as many test steps as lie between.
@@ -643,7 +650,7 @@ private slots:
         QCOMPARE(trace.last().rounds, arms.magazine - shots);
         QCOMPARE(trace.last().enemies[0].shown, hitsToGo > shots);
         if (hitsToGo < shots)
-            QCOMPARE(model.shotsFired, hitsToGo + 1);
+            QCOMPARE(game.model.shotsFired, hitsToGo + 1);
     }
 
     // «патронов в магазине», then a reload of kReloadTicks; with burst fire a held key fires
@@ -691,11 +698,8 @@ private slots:
                 play.fire().ticks(1);
         }
         QList<TraceLine> trace;
-        const QString failure = game.play(play, &trace);
+        const QString failure = game.playByTheRules(play, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        RuleModel model({{300, 20}}, {}, arms);
-        const QString broken = followsTheRules(trace, model, play);
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
         // A shot fired in a tick stands a tick's flight from the hero.
         QList<int> fired;
         const int first = kLevelStart + 2;
@@ -739,11 +743,8 @@ private slots:
         Play play;
         play.ticks(kHeroLives * lifeTicks);
         QList<TraceLine> trace;
-        QString failure = game.play(play, &trace);
+        QString failure = game.playByTheRules(play, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        RuleModel model(guards, {}, arms);
-        const QString broken = followsTheRules(trace, model, play);
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
 
         // The first shot: after `interval` ticks in the line of fire, then the flight from the
         // enemy's point to the hero's frame.
@@ -827,12 +828,9 @@ private slots:
         Play play;
         play.ticks(3 * kBurstTicks + 8);
         QList<TraceLine> trace;
-        const QString failure = game.play(play, &trace);
+        const QString failure = game.playByTheRules(play, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(trace[kLevelStart].map, entry);
-        RuleModel model({guard}, {}, arms, entry);
-        const QString broken = followsTheRules(trace, model, play);
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
         const bool fired = std::any_of(trace.begin(), trace.end(), [](const TraceLine& line) {
             return std::any_of(line.shots.begin(), line.shots.end(),
                                [](const TraceShot& shot) { return !shot.byHero; });
@@ -851,13 +849,10 @@ private slots:
         Play play;
         play.face(kRight).fire().ticks(20);
         QList<TraceLine> trace;
-        QString failure = game.play(play, &trace);
+        QString failure = game.playByTheRules(play, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        RuleModel model(guards, {}, arms);
-        const QString broken = followsTheRules(trace, model, play);
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
-        QVERIFY(model.health < kHeroHealth);
-        QVERIFY(model.enemies[0].health < kEnemyHealth);
+        QVERIFY(game.model.health < kHeroHealth);
+        QVERIFY(game.model.enemies[0].health < kEnemyHealth);
 
         // The right soft key leaves for the menu, any key comes back.
         const QString script =
@@ -868,12 +863,12 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const TraceLine& menu = again[again.size() - 2];
         QCOMPARE(menu.stage, QString("Menu"));
-        QCOMPARE(menu.health, model.health);
+        QCOMPARE(menu.health, game.model.health);
         QVERIFY(menu.drawn.isEmpty());
         const TraceLine& back = again.last();
         QCOMPARE(back.stage, QString("Etap0"));
-        QCOMPARE(back.health, model.health);
-        QCOMPARE(back.lives, model.lives);
+        QCOMPARE(back.health, game.model.health);
+        QCOMPARE(back.lives, game.model.lives);
         QCOMPARE(back.rounds, arms.magazine);
         QCOMPARE(back.enemies[0].health, kEnemyHealth);
         QCOMPARE(back.enemies[0].map, guards[0]);
@@ -890,11 +885,8 @@ private slots:
         Play play;
         play.ticks(200);
         QList<TraceLine> trace;
-        const QString failure = game.play(play, &trace);
+        const QString failure = game.playByTheRules(play, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        RuleModel model(guards, routes, weapon(0, 0));
-        const QString broken = followsTheRules(trace, model, play);
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
         // The first touch: the enemy's frame reaches the hero's right edge.
         const int heroRight = kEntry.x() - kHeroFrame.width() / 2 + kHeroFrame.width();
         const int touchAt = 70 - (heroRight + kEnemyFrame.width() / 2 - 1);
@@ -1110,10 +1102,7 @@ private slots:
         QFETCH(Spoil, spoil);
         QFETCH(QStringList, saying);
         GameFixture fixture;
-        fixture.guardLevel({{80, 100}});
-        fixture.giveEnemies();
-        fixture.giveCursor();
-        fixture.game.game.engine.weapon = weapon(10, 25, 50, 10, true);
+        armFixture(fixture, {{80, 100}});
         QVERIFY2(refusalOf([&] { buildGame(fixture.game); }).isEmpty(), "the sound game");
         const QByteArray jar = readAll(fixture.bin() + "/Game1.jar");
         const QByteArray jad = readAll(fixture.bin() + "/Game1.jad");
@@ -1122,7 +1111,7 @@ private slots:
         QVERIFY2(!refusal.isEmpty(), "not refused");
         for (const QString& part : saying)
             QVERIFY2(refusal.contains(part), qPrintable(refusal));
-        QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        QCOMPARE(fixture.binFiles(), (QStringList{"Game1.jad", "Game1.jar"}));
         QCOMPARE(readAll(fixture.bin() + "/Game1.jar"), jar);
         QCOMPARE(readAll(fixture.bin() + "/Game1.jad"), jad);
     }
@@ -1155,13 +1144,11 @@ private slots:
     {
         QFETCH(Spoil, spoil);
         GameFixture fixture;
-        fixture.giveEnemies();
-        fixture.giveCursor();
-        fixture.game.game.engine.weapon = weapon(10, 25, 50, 10, true);
+        armFixture(fixture, {});
         spoil(fixture);
         const QString refusal = refusalOf([&] { buildGame(fixture.game); });
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-        QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        QCOMPARE(fixture.binFiles(), (QStringList{"Game1.jad", "Game1.jar"}));
     }
 
     // The engine editor's values reach the game as the windows and the project document keep
@@ -1169,10 +1156,8 @@ private slots:
     void theKeptWorkGivesTheEngine()
     {
         GameFixture fixture;
-        fixture.guardLevel({{80, 100}});
-        fixture.giveEnemies();
-        fixture.giveCursor();
-        fixture.game.game.engine.weapon = weapon(7, 25, 50, 10, true);
+        armFixture(fixture, {{80, 100}});
+        fixture.game.game.engine.weapon.magazine = 7;
         EngineEditorState engine;
         LinkerState linker;
         keepGameWork(fixture.game, engine, linker);

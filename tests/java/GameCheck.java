@@ -32,14 +32,7 @@ import javax.microedition.lcdui.game.Sprite;
  */
 public class GameCheck {
     public static void main(String[] args) throws Exception {
-        ZipFile jar = new ZipFile(args[0]);
-        for (Enumeration<? extends ZipEntry> e = jar.entries(); e.hasMoreElements();) {
-            ZipEntry entry = e.nextElement();
-            if (!entry.getName().endsWith(".png")) continue;
-            InputStream in = jar.getInputStream(entry);
-            BufferedImage picture = ImageIO.read(in);
-            Image.defineResource("/" + entry.getName(), picture.getWidth(), picture.getHeight());
-        }
+        definePictures(args[0]);
         Displayable.screenWidth = Integer.parseInt(args[1]);
         Displayable.screenHeight = Integer.parseInt(args[2]);
 
@@ -75,6 +68,19 @@ public class GameCheck {
                 }
             } else throw new IllegalArgumentException("unknown step " + word);
         }
+    }
+
+    // The JAR's pictures as the resources, with their sizes as in the JAR.
+    static void definePictures(String jarPath) throws Exception {
+        ZipFile jar = new ZipFile(jarPath);
+        for (Enumeration<? extends ZipEntry> e = jar.entries(); e.hasMoreElements();) {
+            ZipEntry entry = e.nextElement();
+            if (!entry.getName().endsWith(".png")) continue;
+            InputStream in = jar.getInputStream(entry);
+            BufferedImage picture = ImageIO.read(in);
+            Image.defineResource("/" + entry.getName(), picture.getWidth(), picture.getHeight());
+        }
+        jar.close();
     }
 
     static Method method(Class<?> owner, String name, Class<?>... types) throws Exception {

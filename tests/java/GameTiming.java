@@ -1,17 +1,10 @@
-import java.awt.image.BufferedImage;
-import java.io.InputStream;
 import java.lang.management.ManagementFactory;
 import java.lang.reflect.Constructor;
 import java.lang.reflect.Field;
 import java.lang.reflect.Method;
 import java.util.Arrays;
-import java.util.Enumeration;
-import java.util.zip.ZipEntry;
-import java.util.zip.ZipFile;
-import javax.imageio.ImageIO;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Graphics;
-import javax.microedition.lcdui.Image;
 
 /**
  * Times the ticks of a built game on the JVM with the stand-ins, for the benchmark
@@ -28,14 +21,7 @@ import javax.microedition.lcdui.Image;
  */
 public class GameTiming {
     public static void main(String[] args) throws Exception {
-        ZipFile jar = new ZipFile(args[0]);
-        for (Enumeration<? extends ZipEntry> e = jar.entries(); e.hasMoreElements();) {
-            ZipEntry entry = e.nextElement();
-            if (!entry.getName().endsWith(".png")) continue;
-            InputStream in = jar.getInputStream(entry);
-            BufferedImage picture = ImageIO.read(in);
-            Image.defineResource("/" + entry.getName(), picture.getWidth(), picture.getHeight());
-        }
+        GameCheck.definePictures(args[0]);
         int shotsKept = Integer.parseInt(args[1]);
         int warmup = Integer.parseInt(args[2]), ticks = Integer.parseInt(args[3]);
         int rounds = Integer.parseInt(args[4]);

@@ -140,6 +140,11 @@ Ways waysPast(int x, int y, const QRect& r)
     return ways;
 }
 
+QStringList GameFixture::binFiles() const
+{
+    return QDir(bin()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
 void GameFixture::guardLevel(const QList<QPoint>& guards, QPoint entry)
 {
     writeAll(mapPath, tmxText(QString(), QStringLiteral("res/tiles.png"), guards, entry).toUtf8());

@@ -50,6 +50,7 @@ struct GameFixture
     GameFixture();
 
     QString bin() const { return project.folder(QStringLiteral("bin")); }
+    QStringList binFiles() const; // the names of every file in bin
 
     // The level's map document written anew with guard points at the points and the entry
     // point, and the level's two classes generated from it again.
