@@ -266,6 +266,10 @@ private slots:
             QVERIFY2(line.frame == QString::number(frame), where + ": frame " +
                                                                line.frame.toUtf8() + ", expected " +
                                                                QByteArray::number(frame));
+            // A game without guards, a cursor or a weapon has no fight: nothing but the stage.
+            QVERIFY2(line.drawn.isEmpty() && line.aimFrame == "-" && line.enemies.isEmpty() &&
+                         line.shots.isEmpty() && line.heroShown == "1" && !line.over,
+                     where);
         }
         // The walks end where the rule stops them.
         if (direction == 1 && ticks == 30)

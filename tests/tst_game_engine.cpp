@@ -1087,6 +1087,9 @@ private slots:
         QTest::newRow("enemies' effect negative")
             << Spoil([=](GameFixture& f) { arms(f).enemyEffect = -1; })
             << QStringList{"«Эффективность оружия противников»", "отрицательным"};
+        QTest::newRow("a weapon without a key to fire it") << Spoil([](GameFixture& f) {
+            f.game.hero.keyCells[4] = {"", ""};
+        }) << QStringList{"«действие»", "нет клавиши", "10 патронов", "«Настройка управления»"};
         QTest::newRow("a weapon that does no harm")
             << Spoil([=](GameFixture& f) { arms(f).effect = 0; })
             << QStringList{"«эффективность»", "«Характеристики оружия»",
@@ -1134,9 +1137,10 @@ private slots:
             f.game.cursorSheetPath.clear();
             f.game.game.engine.cursor = {{}, 0, {7, 8, 9}};
         });
-        QTest::newRow("no weapon, no effect") << Spoil([](GameFixture& f) {
+        QTest::newRow("no weapon, no effect, no key to fire") << Spoil([](GameFixture& f) {
             f.game.game.engine.weapon.magazine = 0;
             f.game.game.engine.weapon.effect = 0;
+            f.game.hero.keyCells[4] = {"", ""};
         });
     }
 

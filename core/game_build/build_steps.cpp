@@ -98,6 +98,7 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
     HeroCode hero = project.hero;
     hero.sheetSize = sheetSize(checked.heroSheet, kHeroTab);
     checked.heroText = heroJavaText(hero);
+    requireFireKey(hero, project.game.engine.weapon.magazine);
     checked.enemySheet = sheetOf(project.folder, project.enemySheetPath, kEnemiesTab, false);
     checked.cursorSheet = sheetOf(project.folder, project.cursorSheetPath, kCursorTab, false);
     return checked;

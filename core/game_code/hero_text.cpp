@@ -3,6 +3,7 @@
 #include "core/game_code/game_keys.h"
 #include "core/game_code/game_template.h"
 #include "core/kit_error.h"
+#include "core/russian_plural.h"
 
 #include <QStringList>
 
@@ -40,6 +41,19 @@ std::array<std::array<int, 2>, kHeroActions> actionKeys(const HeroCode& hero)
 HeroFrames heroFrames(const HeroCode& hero)
 {
     return spriteFrames(hero, kHeroTab);
+}
+
+void requireFireKey(const HeroCode& hero, int magazine)
+{
+    const std::array<int, 2> fire = actionKeys(hero)[kHeroActions - 1];
+    if (magazine > 0 && fire[0] == 0 && fire[1] == 0)
+        throw KitError(
+            QStringLiteral("У действия «%1» нет клавиши, а у героя оружие (%2 в "
+                           "магазине): выберите клавишу в таблице клавиш на вкладке "
+                           "«Настройка управления» или задайте 0 патронов")
+                .arg(QString::fromUtf8(kActionNames[kHeroActions - 1]),
+                     countedNoun(magazine, {QStringLiteral("патрон"), QStringLiteral("патрона"),
+                                            QStringLiteral("патронов")})));
 }
 
 QString heroJavaText(const HeroCode& hero)

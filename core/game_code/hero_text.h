@@ -34,6 +34,10 @@ struct HeroCode : SpriteCode
 // (naming its direction and column), a movement action has no key, or a key cell names no key.
 QString heroJavaText(const HeroCode& hero);
 
+// Refuses a weapon (rounds in the magazine) without a key for «действие», which fires it, and
+// what heroJavaText refuses of the key table.
+void requireFireKey(const HeroCode& hero, int magazine);
+
 // The frames (from 0) the hero shows, by its storyboard (spriteFrames); refuses as above.
 using HeroFrames = SpriteFrames;
 HeroFrames heroFrames(const HeroCode& hero);
