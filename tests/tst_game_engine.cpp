@@ -1127,6 +1127,10 @@ private slots:
         QTest::addColumn<Spoil>("spoil");
         QTest::newRow("no guards, no enemies' sheet")
             << Spoil([](GameFixture& f) { f.game.enemySheetPath.clear(); });
+        QTest::newRow("no guards, an enemies' sheet outside the project")
+            << Spoil([](GameFixture& f) { f.game.enemySheetPath = "../enemies.png"; });
+        QTest::newRow("no guards, an enemies' sheet gone")
+            << Spoil([](GameFixture& f) { QFile::remove(f.project.res() + "/enemies.png"); });
         QTest::newRow("no guards, a frame count not dividing the sheet")
             << Spoil([](GameFixture& f) { f.game.game.engine.enemies.frameCount = 5; });
         QTest::newRow("no guards, a storyboard past the frames")

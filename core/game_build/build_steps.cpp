@@ -99,7 +99,6 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
     hero.sheetSize = sheetSize(checked.heroSheet, kHeroTab);
     checked.heroText = heroJavaText(hero);
     requireFireKey(hero, project.game.engine.weapon.magazine);
-    checked.enemySheet = sheetOf(project.folder, project.enemySheetPath, kEnemiesTab, false);
     checked.cursorSheet = sheetOf(project.folder, project.cursorSheetPath, kCursorTab, false);
     return checked;
 }
@@ -114,9 +113,11 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
         game.levels.back().mapFile = QDir(checked.folder).relativeFilePath(map.documentPath);
     }
     // The enemies' sheet matters only to a game with guards, the cursor's whenever it is loaded.
-    const bool enemiesUsed = hasGuards(game) && !checked.enemySheet.isEmpty();
-    if (enemiesUsed)
-        game.engine.enemies.sheetSize = sheetSize(checked.enemySheet, kEnemiesTab);
+    const QString enemySheet =
+        hasGuards(game) ? sheetOf(checked.folder, project.enemySheetPath, kEnemiesTab, false)
+                        : QString();
+    if (!enemySheet.isEmpty())
+        game.engine.enemies.sheetSize = sheetSize(enemySheet, kEnemiesTab);
     if (!checked.cursorSheet.isEmpty())
         game.engine.cursor.sheetSize = sheetSize(checked.cursorSheet, kCursorTab);
     const QString screenText = gameScreenJavaText(game);
@@ -141,8 +142,8 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
             {QString::fromLatin1(resource).mid(1), readBuildInput(path, sheetWhat(tab))});
     };
     addSheet(kHeroSheetResource, checked.heroSheet, kHeroTab);
-    if (enemiesUsed)
-        addSheet(kEnemySheetResource, checked.enemySheet, kEnemiesTab);
+    if (!enemySheet.isEmpty())
+        addSheet(kEnemySheetResource, enemySheet, kEnemiesTab);
     if (!checked.cursorSheet.isEmpty())
         addSheet(kCursorSheetResource, checked.cursorSheet, kCursorTab);
     return sources;

@@ -26,13 +26,12 @@ struct CheckedProject
     QString ecj;         // the compiler
     QString heroSheet;   // the hero's sheet, inside the project folder
     QString heroText;    // Hero.java, made here: it checks the hero's values
-    QString enemySheet;  // the enemies' and the cursor's sheets inside the project folder, or
-    QString cursorSheet; // empty when none is loaded
+    QString cursorSheet; // the cursor's sheet inside the project folder; empty: none loaded
 };
 
 // Refuses a bad «Название файла», a missing project folder or src, a missing compiler, a hero
-// sheet not loaded, outside the project or unreadable, what heroJavaText() refuses, and an
-// enemies' or cursor's sheet outside the project.
+// sheet not loaded, outside the project or unreadable, what heroJavaText() refuses, a weapon
+// without a key to fire it, and a cursor's sheet outside the project.
 CheckedProject checkProject(const GameProject& project, const QString& ecj);
 
 // The game's Java, and what the JAR takes besides the classes.
@@ -46,7 +45,8 @@ struct GameSources
 
 // The kit's classes with the levels found, and the sheets read. Refuses what
 // gameScreenJavaText() refuses, a stage without its source in src, a level without its
-// obstacle class and a sheet that cannot be read. Writes nothing.
+// obstacle class, a sheet that cannot be read and, when a level has guards, an enemies' sheet
+// outside the project. Writes nothing.
 GameSources gameSources(const GameProject& project, const CheckedProject& checked,
                         const std::map<QString, StageMap>& maps);
 
