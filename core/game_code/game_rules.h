@@ -13,9 +13,9 @@ inline constexpr int kHeroStep = 2;
 inline constexpr int kHeroHealth = 100;
 inline constexpr int kHeroLives = 3;
 
-// An enemy's touch takes so much of the hero's health, and then no touch takes any for so many
-// ticks (a second); any harm makes the hero blink for so many ticks (half a second), hidden on
-// the tick of the harm and every second tick after it.
+// An enemy's touch takes so much of the hero's health, and the next touch takes health so many
+// ticks (a second) later at the earliest; any harm makes the hero blink for so many ticks (half
+// a second), hidden on the tick of the harm and every second tick after it.
 inline constexpr int kTouchHarm = 10;
 inline constexpr int kTouchPauseTicks = 20;
 inline constexpr int kBlinkTicks = 10;
