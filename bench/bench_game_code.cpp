@@ -16,7 +16,7 @@ GameCode largestGame()
     for (int i = 0; i < kStages; ++i) {
         const QString stage = QStringLiteral("Etap%1").arg(i);
         game.stages << stage;
-        game.levels.push_back({stage, 320, 240, Rect{0, 0, 16, 16}});
+        game.levels.push_back({stage, 320, 240, Rect{0, 0, 16, 16}, {}, {}});
         game.transitions.push_back(
             {stage, QStringLiteral("по оконч."), QStringLiteral("Etap%1").arg((i + 1) % kStages)});
     }

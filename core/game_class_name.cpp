@@ -58,7 +58,7 @@ QString gameClassNameClash(const QString& name)
 {
     if (isJavaKeyword(name))
         return QStringLiteral("это слово языка Java");
-    for (const char* kitClass : {kHeroClass, kMidletClass, kScreenClass})
+    for (const char* kitClass : kKitClasses)
         if (name == QLatin1String(kitClass))
             return QStringLiteral("так называется класс %1, который набор пишет для игры")
                 .arg(name);

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The names of the game's Java classes. The stages, the levels the map editor makes among
-// them, are classes of the game's one package, the default one, beside the kit's own three
+// them, are classes of the game's one package, the default one, beside the kit's own
 // classes and in sight of the phone API's classes that the game's files see by their simple
 // names: those of java.lang, those of every package the kit's Java imports whole (lcdui,
 // lcdui.game and midlet of javax.microedition) and those it imports by name
@@ -15,6 +15,11 @@
 inline constexpr char kHeroClass[] = "Hero";
 inline constexpr char kMidletClass[] = "GameMidlet";
 inline constexpr char kScreenClass[] = "GameScreen";
+inline constexpr char kEnemiesClass[] = "Enemies";
+inline constexpr char kShotsClass[] = "Shots";
+inline constexpr char kHudClass[] = "Hud";
+inline constexpr const char* kKitClasses[] = {kHeroClass,    kMidletClass, kScreenClass,
+                                              kEnemiesClass, kShotsClass,  kHudClass};
 
 // Whether the whole text is a Latin letter followed by Latin letters, digits and "_".
 bool isLatinClassName(const QString& name);

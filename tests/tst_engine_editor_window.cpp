@@ -1038,8 +1038,9 @@ private slots:
         ModalAnswers answers;
         click("BitBtn23");
         QDir::setCurrent(savedFolder);
-        QCOMPARE(answers.messages(),
-                 QStringList{"Спрайт героя не загружен: загрузите его на вкладке «Герой»."});
+        QCOMPARE(
+            answers.messages(),
+            QStringList{"Спрайт героя не загружен: загрузите его на вкладке «Настройки героя»."});
         QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
         for (const QString& folder : {project->res(), project->bmp(), project->src()})

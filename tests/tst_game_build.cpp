@@ -65,30 +65,6 @@ QMap<QString, QString> attributes(QByteArray text)
     return values;
 }
 
-// The obstacle class's collision test as the level's text states it, for one rectangle with its
-// corners ordered: which ways the point (x, y) may go.
-struct Ways
-{
-    bool left = true, right = true, up = true, down = true;
-};
-
-Ways waysPast(int x, int y, const QRect& r)
-{
-    const int left = r.x(), top = r.y(), right = r.x() + r.width(), bottom = r.y() + r.height();
-    const int obx1 = x - right, obx2 = x - left, oby1 = y - top, oby2 = y - bottom;
-    const int ahead = kObstacleLookAhead, width = kObstacleHeroWidth, depth = kObstacleHeroDepth;
-    Ways ways;
-    if (obx1 - ahead < 0 && obx2 + width > 0 && oby1 + depth > 0 && oby2 + depth < 0)
-        ways.left = false;
-    if (obx1 < 0 && obx2 + ahead + width > 0 && oby1 + depth > 0 && oby2 + depth < 0)
-        ways.right = false;
-    if (obx1 < 0 && obx2 + width > 0 && oby1 + depth > 0 && oby2 + ahead + depth < 0)
-        ways.down = false;
-    if (obx1 < 0 && obx2 + width > 0 && oby1 - ahead + depth > 0 && oby2 + depth < 0)
-        ways.up = false;
-    return ways;
-}
-
 // Attributes of distinct names, " a0=\"\" a1=\"\" …", for a start tag.
 QString manyAttributes(int count)
 {
@@ -116,20 +92,20 @@ private slots:
         QCOMPARE(built.jarPath, fixture.bin() + "/Game1.jar");
         QCOMPARE(built.jadPath, fixture.bin() + "/Game1.jad");
         QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
-        for (const char* name : {"Hero.java", "GameMidlet.java", "GameScreen.java"})
-            QVERIFY(built.sourcesWritten.contains(fixture.project.src() + '/' + name));
+        for (const char* name : kKitClasses)
+            QVERIFY(built.sourcesWritten.contains(fixture.project.src() + '/' + name + ".java"));
 
         const QByteArray jar = readAll(built.jarPath);
         const std::vector<JarEntry> entries = readJarEntries(jar);
         QStringList names;
         for (const JarEntry& entry : entries)
             names << entry.name;
-        QCOMPARE(names,
-                 (QStringList{"META-INF/MANIFEST.MF", "Etap0.class", "Finale.class",
-                              "GameMidlet.class", "GameScreen.class", "Hero.class", "Menu.class",
-                              "Ogetap0.class", "Etap0.png", "hero_sheet.png"}));
-        QCOMPARE(entries[8].data, readAll(fixture.project.res() + "/tiles.png"));
-        QCOMPARE(entries[9].data, readAll(fixture.project.res() + "/hero.png"));
+        QCOMPARE(names, (QStringList{"META-INF/MANIFEST.MF", "Enemies.class", "Etap0.class",
+                                     "Finale.class", "GameMidlet.class", "GameScreen.class",
+                                     "Hero.class", "Hud.class", "Menu.class", "Ogetap0.class",
+                                     "Shots.class", "Etap0.png", "hero_sheet.png"}));
+        QCOMPARE(entries[11].data, readAll(fixture.project.res() + "/tiles.png"));
+        QCOMPARE(entries[12].data, readAll(fixture.project.res() + "/hero.png"));
 
         // Class files a CLDC 1.1 phone takes: version 45.3, preverified with StackMap.
         for (const JarEntry& entry : entries) {
@@ -335,6 +311,10 @@ private slots:
             QVERIFY2(line.frame == QString::number(frame), where + ": frame " +
                                                                line.frame.toUtf8() + ", expected " +
                                                                QByteArray::number(frame));
+            // A game without guards, a cursor or a weapon has no fight: nothing but the stage.
+            QVERIFY2(line.drawn.isEmpty() && line.aimFrame == "-" && line.enemies.isEmpty() &&
+                         line.shots.isEmpty() && line.heroShown == "1" && !line.over,
+                     where);
         }
         // The walks end where the rule stops them.
         if (direction == 1 && ticks == 30)

@@ -43,7 +43,16 @@ GameCode sampleGame()
                         {"Etap0", "по оконч.", "Etap1"},
                         {"Etap1", "решетка", "Menu"},
                         {"Etap1", "*", "Etap0"}};
-    game.levels = {{"Etap0", 320, 240, Rect{300, 200, 280, 180}}, {"Etap1", 64, 64, std::nullopt}};
+    game.levels = {{"Etap0", 320, 240, Rect{300, 200, 280, 180}, {}, {}},
+                   {"Etap1", 64, 64, std::nullopt, {}, {}}};
+    game.levels[0].guards = {{QPoint(80, 100), std::nullopt}, {QPoint(200, 60), QPoint(260, -6)}};
+    EngineCode& engine = game.engine;
+    engine.enemies.sheetSize = QSize(48, 20);
+    engine.enemies.frameCount = 4;
+    engine.enemies.staticFrames = {"1", "", "3", "4"};
+    engine.enemies.movementFrames[1] = {"2", "", "3", "", ""};
+    engine.cursor = {QSize(24, 8), 3, {1, 0, 3}};
+    engine.weapon = {true, 12, 25, 50, 10};
     return game;
 }
 
@@ -61,6 +70,8 @@ QString refusalOf(const std::function<void()>& action)
 
 Q_DECLARE_METATYPE(HeroCode)
 Q_DECLARE_METATYPE(GameCode)
+using FrameNumbers = std::array<int, 3>;
+Q_DECLARE_METATYPE(FrameNumbers)
 
 class TestGameCode : public QObject
 {
@@ -81,15 +92,42 @@ private slots:
         QCOMPARE(midlet, goldenFile("game_code/GameMidlet.java", midlet));
     }
 
+    void engineTextsAreGolden()
+    {
+        for (const KitClassText& engineClass : engineJavaTexts(sampleGame())) {
+            const QByteArray text = engineClass.text.toLatin1();
+            QCOMPARE(text, goldenFile("game_code/" + engineClass.className + ".java", text));
+        }
+    }
+
+    // «номер курсора»: a number counts from 1; 0 takes «обычный»'s frame, «обычный» 0 the
+    // first.
+    void cursorNumbersGiveFrames_data()
+    {
+        QTest::addColumn<FrameNumbers>("numbers");
+        QTest::addColumn<FrameNumbers>("frames");
+        QTest::newRow("all given") << FrameNumbers{1, 2, 3} << FrameNumbers{0, 1, 2};
+        QTest::newRow("none given") << FrameNumbers{0, 0, 0} << FrameNumbers{0, 0, 0};
+        QTest::newRow("only «обычный»") << FrameNumbers{2, 0, 0} << FrameNumbers{1, 1, 1};
+        QTest::newRow("«обычный» 0") << FrameNumbers{0, 3, 2} << FrameNumbers{0, 2, 1};
+    }
+
+    void cursorNumbersGiveFrames()
+    {
+        QFETCH(FrameNumbers, numbers);
+        QFETCH(FrameNumbers, frames);
+        QCOMPARE(cursorFrames({QSize(24, 8), 3, numbers}), frames);
+    }
+
     // Each template file the kit carries, filled from what the C++ gives it for games and heroes
     // that write its sections no times, once and many times; the golden files hold the bytes.
     void everyTemplateTheKitCarriesFills()
     {
-        std::vector<GameCode> games{sampleGame(), GameCode{{"Menu"}, "Menu", {}, {}}};
+        std::vector<GameCode> games{sampleGame(), GameCode{{"Menu"}, "Menu", {}, {}, {}}};
         GameCode allLevels;
         for (int i = 0; i < 30; ++i) {
             allLevels.stages << QString("Etap%1").arg(i);
-            allLevels.levels.push_back({allLevels.stages.last(), 16, 16, Rect{0, 0, 8, 8}});
+            allLevels.levels.push_back({allLevels.stages.last(), 16, 16, Rect{0, 0, 8, 8}, {}, {}});
             allLevels.transitions.push_back(
                 {allLevels.stages.last(), "любая", allLevels.stages.first()});
         }
@@ -108,9 +146,26 @@ private slots:
                 texts << text(value);
             return texts;
         };
+        // The fight's classes, for games without guards, with one and with the most a level
+        // holds.
+        std::vector<GameCode> fights{games[1], sampleGame()};
+        fights.push_back(sampleGame());
+        fights.back().levels[1].guards.assign(kMostEnemiesPerLevel, {QPoint(1, 2), QPoint(3, 4)});
+        const auto engineText = [&](const char* className) {
+            QStringList texts;
+            for (const GameCode& game : fights)
+                for (const KitClassText& engineClass : engineJavaTexts(game))
+                    if (engineClass.className == QLatin1String(className))
+                        texts << engineClass.text;
+            return texts;
+        };
         const std::map<QString, Texts> fillings = {
+            {"Enemies.java.in", [&] { return engineText(kEnemiesClass); }},
+            {"Hud.java.in", [&] { return engineText(kHudClass); }},
+            {"Shots.java.in", [&] { return engineText(kShotsClass); }},
             {"GameMidlet.java.in", [] { return QStringList{gameMidletJavaText()}; }},
-            {"GameScreen.java.in", [&] { return each(gameScreenJavaText, games); }},
+            {"GameScreen.java.in",
+             [&] { return each(gameScreenJavaText, games) + each(gameScreenJavaText, fights); }},
             {"Hero.java.in", [&] {
                  return each(heroJavaText, std::vector<HeroCode>{sampleHero(), bareHero});
              }}};

@@ -104,7 +104,9 @@ private slots:
             const auto original = originals.find(entry.name);
             const QString name =
                 original != originals.end() ? original->second + ".class" : entry.name;
-            if (QStringList{"Hero.class", "GameScreen.class", "GameMidlet.class"}.contains(name))
+            if (QStringList{"Hero.class", "GameScreen.class", "GameMidlet.class", "Enemies.class",
+                            "Shots.class", "Hud.class"}
+                    .contains(name))
                 kit += entry.packedSize;
             else if (name.endsWith(".class"))
                 stages += entry.packedSize;

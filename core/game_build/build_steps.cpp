@@ -37,17 +37,27 @@ void requireFolderWithinProject(const QString& projectFolder, const QString& fol
             QStringLiteral("Папка %1 не годится для сборки: %2").arg(native(folder), outside));
 }
 
-QString heroSheetOf(const GameProject& project)
+// The sheet's path in the project folder; refuses one outside it and, when required, none.
+QString sheetOf(const QString& folder, const QString& relativePath, const SpriteTab& tab,
+                bool required)
 {
-    if (project.heroSheetPath.isEmpty())
-        throw KitError(
-            QStringLiteral("Спрайт героя не загружен: загрузите его на вкладке «Герой»"));
-    if (QDir::isAbsolutePath(project.heroSheetPath) ||
-        QDir::cleanPath(project.heroSheetPath).startsWith(QLatin1String("..")))
-        throw KitError(QStringLiteral("Лист героя %1 лежит вне папки проекта: загрузите его из "
+    if (relativePath.isEmpty()) {
+        if (required)
+            throw KitError(QStringLiteral("Спрайт %1 не загружен: загрузите его на вкладке «%2»")
+                               .arg(whoseSheet(tab), tabCaption(tab)));
+        return {};
+    }
+    if (QDir::isAbsolutePath(relativePath) ||
+        QDir::cleanPath(relativePath).startsWith(QLatin1String("..")))
+        throw KitError(QStringLiteral("Лист %1 %2 лежит вне папки проекта: загрузите его из "
                                       "папки res проекта")
-                           .arg(native(project.heroSheetPath)));
-    return QDir(project.folder).filePath(project.heroSheetPath);
+                           .arg(whoseSheet(tab), native(relativePath)));
+    return QDir(folder).filePath(relativePath);
+}
+
+QString sheetWhat(const SpriteTab& tab)
+{
+    return QStringLiteral("Лист %1").arg(whoseSheet(tab));
 }
 
 // The icon's PNG inside the project folder; empty when the project has none.
@@ -84,8 +94,9 @@ void requireObstacleClasses(const QString& src, const std::vector<KitLevel>& lev
 QStringList authorSourcesIn(const CheckedProject& checked)
 {
     const QDir src(checked.src);
-    const QStringList kitClasses = {QLatin1String(kHeroClass), QLatin1String(kMidletClass),
-                                    QLatin1String(kScreenClass)};
+    QStringList kitClasses;
+    for (const char* kitClass : kKitClasses)
+        kitClasses << QLatin1String(kitClass);
     QStringList sources;
     // Pipes, devices and sockets named so are listed too, to be refused; a link to nothing is
     // no source and is passed over, as the compiler would never see it.
@@ -171,12 +182,16 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
     requireFolderWithinProject(checked.folder, checked.src);
     requireFolderWithinProject(checked.folder, folder.filePath(QStringLiteral("bin")));
     checked.ecj = ecjProgram(ecj);
-    checked.heroSheet = heroSheetOf(project);
-    checked.heroImage =
-        readGameImage(checked.folder, checked.heroSheet, QStringLiteral("Лист героя"));
+    checked.heroSheet = sheetOf(project.folder, project.heroSheetPath, kHeroTab, true);
+    checked.heroImage = readGameImage(checked.folder, checked.heroSheet, sheetWhat(kHeroTab));
     HeroCode hero = project.hero;
     hero.sheetSize = checked.heroImage.size;
     checked.heroText = heroJavaText(hero);
+    requireFireKey(hero, project.game.engine.weapon.magazine);
+    checked.cursorSheet = sheetOf(project.folder, project.cursorSheetPath, kCursorTab, false);
+    if (!checked.cursorSheet.isEmpty())
+        checked.cursorImage =
+            readGameImage(checked.folder, checked.cursorSheet, sheetWhat(kCursorTab));
     checked.icon = iconOf(project);
     return checked;
 }
@@ -186,9 +201,23 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
 {
     GameCode game = project.game;
     game.levels.clear();
-    for (const auto& [name, map] : maps)
+    for (const auto& [name, map] : maps) {
         game.levels.push_back(kitLevelOf(name, map.document));
+        game.levels.back().mapFile = QDir(checked.folder).relativeFilePath(map.documentPath);
+    }
+    // The enemies' sheet matters only to a game with guards, the cursor's whenever it is loaded.
+    const QString enemySheet =
+        hasGuards(game) ? sheetOf(checked.folder, project.enemySheetPath, kEnemiesTab, false)
+                        : QString();
+    GameImage enemyImage;
+    if (!enemySheet.isEmpty()) {
+        enemyImage = readGameImage(checked.folder, enemySheet, sheetWhat(kEnemiesTab));
+        game.engine.enemies.sheetSize = enemyImage.size;
+    }
+    if (!checked.cursorSheet.isEmpty())
+        game.engine.cursor.sheetSize = checked.cursorImage.size;
     const QString screenText = gameScreenJavaText(game);
+    const std::vector<KitClassText> engineTexts = engineJavaTexts(game);
     GameSources sources;
     sources.authorSources = authorSourcesIn(checked);
     requireStageSources(checked.src, game.stages);
@@ -200,10 +229,19 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
         {javaFile(checked.src, QLatin1String(kHeroClass)), checked.heroText.toLatin1()},
         {javaFile(checked.src, QLatin1String(kMidletClass)), gameMidletJavaText().toLatin1()},
         {javaFile(checked.src, QLatin1String(kScreenClass)), screenText.toLatin1()}};
+    for (const KitClassText& engineClass : engineTexts)
+        sources.kitClasses.push_back(
+            {javaFile(checked.src, engineClass.className), engineClass.text.toLatin1()});
     for (const auto& [name, map] : maps)
         sources.resources.push_back(levelSheetEntry(checked, name, map));
     sources.resources.push_back(
         {QString::fromLatin1(kHeroSheetResource).mid(1), checked.heroImage.png});
+    if (!enemySheet.isEmpty())
+        sources.resources.push_back(
+            {QString::fromLatin1(kEnemySheetResource).mid(1), enemyImage.png});
+    if (!checked.cursorSheet.isEmpty())
+        sources.resources.push_back(
+            {QString::fromLatin1(kCursorSheetResource).mid(1), checked.cursorImage.png});
     if (!checked.icon.isEmpty())
         sources.resources.push_back(
             {QString::fromLatin1(kIconResource).mid(1), readGameIcon(checked.icon)});
@@ -212,6 +250,10 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
             {name, map.document.sheetSize,
              qint64(map.document.mapColumns()) * map.document.mapRows()});
     sources.sprites = {checked.heroImage.size};
+    if (!enemySheet.isEmpty())
+        sources.sprites.push_back(enemyImage.size);
+    if (!checked.cursorSheet.isEmpty())
+        sources.sprites.push_back(checked.cursorImage.size);
     return sources;
 }
 

@@ -26,43 +26,47 @@
 // What checking the project found: all that needs no map.
 struct CheckedProject
 {
-    QString folder;      // the project folder
-    QString src;         // its src
-    QString ecj;         // the compiler
-    QString heroSheet;   // the hero's sheet, inside the project folder
-    GameImage heroImage; // its bytes as read and checked, which go into the JAR
-    QString heroText;    // Hero.java, made here: it checks the hero's values
-    QString icon;        // the icon's PNG, inside the project folder; empty: none
+    QString folder;        // the project folder
+    QString src;           // its src
+    QString ecj;           // the compiler
+    QString heroSheet;     // the hero's sheet, inside the project folder
+    GameImage heroImage;   // its bytes as read and checked, which go into the JAR
+    QString heroText;      // Hero.java, made here: it checks the hero's values
+    QString cursorSheet;   // the cursor's sheet inside the project folder; empty: none loaded
+    GameImage cursorImage; // its bytes as read and checked, when there is one
+    QString icon;          // the icon's PNG, inside the project folder; empty: none
 };
 
 // Refuses a bad «Название файла», what midletSuiteProblem() refuses, a missing project folder
 // or src, a src or bin that leads out of the project folder, a missing compiler, a hero sheet
 // not loaded, outside the project, unreadable or larger than the game loads (readGameImage()),
-// an icon outside the project, and what heroJavaText() refuses.
+// what heroJavaText() refuses, a weapon without a key to fire it, a cursor's sheet that
+// readGameImage() refuses, and an icon outside the project.
 CheckedProject checkProject(const GameProject& project, const QString& ecj);
 
 // The game's Java, and what the JAR takes besides the classes.
 struct GameSources
 {
-    std::vector<FileContents> kitClasses; // Hero.java, GameMidlet.java, GameScreen.java in src
+    std::vector<FileContents> kitClasses; // the kit's classes in src (kKitClasses)
     QStringList authorSources;            // every other .java of src, checked as inputs
-    // The level sheets by level name, then the hero's, then the icon.
+    // The level sheets by level name, then the hero's, the enemies' when a level has guards, the
+    // cursor's when one is loaded, then the icon.
     std::vector<JarEntry> resources;
     // What each level and every level hold while they run, for the size budget.
     std::vector<LevelFootprint> levelFootprints;
     std::vector<QSize> sprites;
 };
 
-// The kit's three classes with the levels found, and the sheets and the icon read. Refuses
-// what gameScreenJavaText() refuses, a stage without its source in src, a level without its
+// The kit's classes with the levels found, and the sheets and the icon read. Refuses what
+// gameScreenJavaText() refuses, a stage without its source in src, a level without its
 // obstacle class, a level whose entry point lies off its map, a stage the map editor made whose
 // map is not in the project, a .java of src that is no regular file inside the project, a sheet
-// that readGameImage() refuses or that changed since its map was read, and an icon that
-// readGameIcon() refuses. Writes nothing.
+// that readGameImage() refuses or that changed since its map was read (the enemies' when a
+// level has guards), and an icon that readGameIcon() refuses. Writes nothing.
 GameSources gameSources(const GameProject& project, const CheckedProject& checked,
                         const std::map<QString, StageMap>& maps);
 
-// Writes the kit's three classes into src, as one group.
+// Writes the kit's classes into src, as one group.
 void writeGameSources(const GameSources& sources);
 
 // Compiles the sources (the author's checked by gameSources() and the kit's three) for the phone

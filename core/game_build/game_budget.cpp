@@ -4,6 +4,8 @@
 #include "core/game_code/game_text.h"
 #include "core/russian_plural.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kClassSuffix = QStringLiteral(".class");
@@ -33,8 +35,8 @@ bool isKitClass(const QString& classFile, const std::map<QString, QString>& orig
     const QString name = original != originalClasses.end() ? original->second
                                                            : classFile.chopped(kClassSuffix.size());
     const QString outer = name.section(QLatin1Char('$'), 0, 0);
-    return outer == QLatin1String(kHeroClass) || outer == QLatin1String(kScreenClass) ||
-           outer == QLatin1String(kMidletClass);
+    return std::any_of(std::begin(kKitClasses), std::end(kKitClasses),
+                       [&](const char* kitClass) { return outer == QLatin1String(kitClass); });
 }
 
 qint64 pictureBytes(QSize size)
@@ -75,9 +77,11 @@ QStringList budgetReport(const GameBudget& budget)
     if (budget.plainJarBytes > 0)
         jar += QStringLiteral(", без сжатия %1").arg(bytesText(budget.plainJarBytes));
     QStringList lines{jar};
-    lines << QStringLiteral("Классы набора (%1, %2, %3) в JAR: %4")
-                 .arg(QLatin1String(kHeroClass), QLatin1String(kScreenClass),
-                      QLatin1String(kMidletClass), bytesText(budget.kitClassBytes))
+    QStringList kitClasses;
+    for (const char* kitClass : kKitClasses)
+        kitClasses << QLatin1String(kitClass);
+    lines << QStringLiteral("Классы набора (%1) в JAR: %2")
+                 .arg(kitClasses.join(QStringLiteral(", ")), bytesText(budget.kitClassBytes))
           << QStringLiteral("Классы этапов в JAR: %1").arg(bytesText(budget.otherClassBytes))
           << QStringLiteral("Рисунки и манифест в JAR: %1").arg(bytesText(budget.otherBytes));
     for (const LevelHeap& level : budget.levels)

@@ -61,7 +61,7 @@ struct GameBudget
 {
     qint64 jarBytes = 0;
     qint64 plainJarBytes = 0;   // before shrinking; 0: the JAR was not shrunk
-    qint64 kitClassBytes = 0;   // packed: the kit's classes (Hero, GameScreen, GameMidlet)
+    qint64 kitClassBytes = 0;   // packed: the kit's classes (kKitClasses)
     qint64 otherClassBytes = 0; // packed: every other class, the levels' and the author's
     qint64 otherBytes = 0;      // packed: the manifest and the pictures
     std::vector<LevelHeap> levels;

@@ -37,14 +37,28 @@ GameProject gameProjectOf(const QString& folder, const EngineEditorState& engine
     GameProject project;
     project.folder = folder;
     const EngineEditorWork& work = engine.work;
-    // The state keeps the sheet as it was chosen; the build takes it relative to the project.
-    if (!work.hero.sheet.isEmpty())
-        project.heroSheetPath =
-            QDir(folder).relativeFilePath(QDir::fromNativeSeparators(work.hero.sheet));
+    // The state keeps a sheet as it was chosen; the build takes it relative to the project.
+    const auto relative = [&](const SpriteWork& sprite) {
+        return sprite.sheet.isEmpty()
+                   ? QString()
+                   : QDir(folder).relativeFilePath(QDir::fromNativeSeparators(sprite.sheet));
+    };
+    project.heroSheetPath = relative(work.hero);
     project.hero.frameCount = work.hero.frameCount;
     project.hero.staticFrames = storyboardStillBoxes(work.heroStoryboard);
     project.hero.movementFrames = storyboardMovementBoxes(work.heroStoryboard);
     project.hero.keyCells = keyCellsByAction(work);
+    project.enemySheetPath = relative(work.enemies);
+    EngineCode& engineCode = project.game.engine;
+    engineCode.enemies.frameCount = work.enemies.frameCount;
+    engineCode.enemies.staticFrames = storyboardStillBoxes(work.enemyStoryboard);
+    engineCode.enemies.movementFrames = storyboardMovementBoxes(work.enemyStoryboard);
+    project.cursorSheetPath = relative(work.cursor);
+    engineCode.cursor.frameCount = work.cursor.frameCount;
+    engineCode.cursor.numbers = {work.cursorNumbers[0], work.cursorNumbers[1],
+                                 work.cursorNumbers[2]};
+    engineCode.weapon = {work.burstFire, work.weaponValues[0], work.weaponValues[1],
+                         work.weaponValues[2], work.weaponValues[3]};
     project.game.stages = linker.work.stages;
     project.game.firstStage = linker.work.firstStage;
     for (const auto& row : linker.work.transitions)

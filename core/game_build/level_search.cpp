@@ -78,8 +78,14 @@ std::map<QString, StageMap> findStageMaps(const QString& projectFolder, const QS
 
 KitLevel kitLevelOf(const QString& name, const MapDocument& map)
 {
-    KitLevel level{name, map.mapColumns() * map.tileWidth, map.mapRows() * map.tileHeight, {}};
+    KitLevel level{name, map.mapColumns() * map.tileWidth, map.mapRows() * map.tileHeight, {}, {},
+                   {}};
     if (map.exitRect != Rect{}) // an exit area never marked
         level.exitArea = map.exitRect;
+    for (std::size_t i = 0; i < map.guardPoints.size(); ++i) {
+        const Rect& point = map.guardPoints[i];
+        level.guards.push_back({QPoint(point.left, point.top),
+                                i < map.guardRoutes.size() ? map.guardRoutes[i] : std::nullopt});
+    }
     return level;
 }

@@ -29,6 +29,6 @@ struct StageMap
 // The maps of the stages, by level name.
 std::map<QString, StageMap> findStageMaps(const QString& projectFolder, const QStringList& stages);
 
-// The level as the game's screen takes it from its map: the map's pixel size and its exit
-// area, when one is marked.
+// The level as the game's screen takes it from its map: the map's pixel size, its exit area,
+// when one is marked, and its guard points with their routes.
 KitLevel kitLevelOf(const QString& name, const MapDocument& map);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_code/sprite_code.h"
 #include "core/text_template.h"
 
 #include <QString>
@@ -18,3 +19,14 @@ QString fillGameTemplate(QStringView fileName, const TemplateValues& values);
 // Java array initializers for the templates' tables: "{a, b}", "{1, 2}".
 QString javaArray(const QStringList& items);
 QString javaIntArray(const std::vector<int>& values);
+
+// A Java string literal of the text, every character beyond ASCII written as a \u escape, so
+// that the kit's classes stay plain ASCII.
+QString javaString(const QString& text);
+
+// "true" or "false".
+QString javaBoolean(bool value);
+
+// The storyboard's frames as the hero and the enemies keep them: "stillFrames" {l, r, u, d} and
+// "movingFrames" {{...}, {...}, {...}, {...}}.
+TemplateValues& setSpriteFrameValues(TemplateValues& values, const SpriteFrames& frames);

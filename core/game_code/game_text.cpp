@@ -3,8 +3,11 @@
 #include "core/game_code/game_keys.h"
 #include "core/game_code/game_template.h"
 #include "core/kit_error.h"
+#include "core/number_text.h"
 #include "core/quoted_text.h"
+#include "core/russian_plural.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace {
@@ -87,7 +90,81 @@ QString exitAreaArray(const Rect& area)
                          std::max(area.left, area.right), std::max(area.top, area.bottom)});
 }
 
+// The most guards a level of the game has; refuses a level with more than a level may hold.
+int mostGuards(const GameCode& game)
+{
+    std::size_t most = 0;
+    for (const KitLevel& level : game.levels) {
+        if (level.guards.size() > std::size_t(kMostEnemiesPerLevel))
+            throw KitError(
+                QStringLiteral("На карте уровня «%1»%2 %3: в уровне может быть не больше %4 "
+                               "противников; уберите лишнюю охрану в редакторе карт")
+                    .arg(level.name,
+                         level.mapFile.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(level.mapFile)),
+                         countedNoun(qint64(level.guards.size()), {QStringLiteral("точка охраны"),
+                                                                   QStringLiteral("точки охраны"),
+                                                                   QStringLiteral("точек охраны")}))
+                    .arg(kMostEnemiesPerLevel));
+        most = std::max(most, level.guards.size());
+    }
+    return int(most);
+}
+
+void requireEnemiesSheet(const GameCode& game)
+{
+    for (const KitLevel& level : game.levels)
+        if (!level.guards.empty() && game.engine.enemies.sheetSize.isEmpty())
+            throw KitError(QStringLiteral("На карте уровня «%1» есть охрана, а спрайт противников "
+                                          "не загружен: загрузите его на вкладке «%2»")
+                               .arg(level.name, tabCaption(kEnemiesTab)));
+}
+
+// The engine's values, checked: the most guards of a level.
+int checkedEngine(const GameCode& game)
+{
+    const int most = mostGuards(game);
+    requireEnemiesSheet(game);
+    requireEngineValues(game.engine, most > 0);
+    return most;
+}
+
+// The guards of a level as the enemies' class reads them: four numbers each, the point and
+// the route's far end (the point for a guard that stands).
+QString guardsText(const KitLevel& level)
+{
+    QStringList numbers;
+    for (const LevelGuard& guard : level.guards) {
+        const QPoint end = guard.routeEnd.value_or(guard.point);
+        for (int value : {guard.point.x(), guard.point.y(), end.x(), end.y()})
+            numbers << numberText(value);
+    }
+    return numbers.join(QLatin1Char(','));
+}
+
+TemplateValues aimValues(const CursorCode& cursor)
+{
+    TemplateValues values;
+    if (cursor.sheetSize.isEmpty())
+        return values.set("aimSheet", QStringLiteral("null"))
+            .set("aimWidth", 0)
+            .set("aimHeight", 0)
+            .set("aimFrames", javaIntArray({0, 0, 0}));
+    const std::array<int, 3> frames = cursorFrames(cursor);
+    return values.set("aimSheet", javaString(QString::fromLatin1(kCursorSheetResource)))
+        .set("aimWidth", cursor.sheetSize.width() / cursor.frameCount)
+        .set("aimHeight", cursor.sheetSize.height())
+        .set("aimFrames", javaIntArray({frames.begin(), frames.end()}));
+}
+
 } // namespace
+
+bool hasGuards(const GameCode& game)
+{
+    return std::any_of(game.levels.begin(), game.levels.end(),
+                       [](const KitLevel& level) { return !level.guards.empty(); });
+}
 
 QString obstacleClassName(const QString& levelName)
 {
@@ -103,6 +180,7 @@ QString gameScreenJavaText(const GameCode& game)
                            .arg(quoted(game.firstStage)));
     const QStringList stages = gameStages(game.stages);
     const std::vector<Move> moves = gameMoves(game, stages);
+    const int mostEnemies = checkedEngine(game);
 
     QStringList names, exits, moveRows;
     std::vector<int> widths, heights;
@@ -123,21 +201,43 @@ QString gameScreenJavaText(const GameCode& game)
                 .setSectionIf("level", level != nullptr,
                               TemplateValues()
                                   .set("obstacleClass", obstacleClassName(stage))
-                                  .set("obstacleField", QStringLiteral("og%1").arg(i))));
+                                  .set("obstacleField", QStringLiteral("og%1").arg(i))
+                                  .set("guards", level ? guardsText(*level) : QString())));
     }
     for (const Move& move : moves)
         moveRows << javaIntArray({move.from, move.condition, move.to});
 
-    return fillGameTemplate(u"GameScreen.java.in",
-                            TemplateValues()
-                                .set("ticksPerSecond", kTicksPerSecond)
-                                .set("stageNames", javaArray(names))
-                                .set("firstStage", int(stages.indexOf(game.firstStage)))
-                                .set("mapWidths", javaIntArray(widths))
-                                .set("mapHeights", javaIntArray(heights))
-                                .set("exitAreas", javaArray(exits))
-                                .set("moves", javaArray(moveRows))
-                                .setSection("stages", std::move(stageValues)));
+    const WeaponCode& weapon = game.engine.weapon;
+    TemplateValues values = aimValues(game.engine.cursor);
+    values.set("ticksPerSecond", kTicksPerSecond)
+        .set("stageNames", javaArray(names))
+        .set("firstStage", int(stages.indexOf(game.firstStage)))
+        .set("mapWidths", javaIntArray(widths))
+        .set("mapHeights", javaIntArray(heights))
+        .set("exitAreas", javaArray(exits))
+        .set("moves", javaArray(moveRows))
+        .set("heroHealth", kHeroHealth)
+        .set("heroLives", kHeroLives)
+        .set("touchHarm", kTouchHarm)
+        .set("touchPauseTicks", kTouchPauseTicks)
+        .set("blinkTicks", kBlinkTicks)
+        .set("magazine", weapon.magazine)
+        .set("reloadTicks", kReloadTicks)
+        .set("burstTicks", kBurstTicks)
+        .set("burstFire", javaBoolean(weapon.burstFire))
+        .set("showsHud", javaBoolean(mostEnemies > 0 || weapon.magazine > 0))
+        .set("aimDistance", kAimDistance)
+        .set("firingTicks", kFiringShowTicks)
+        .setSection("stages", std::move(stageValues));
+    return fillGameTemplate(u"GameScreen.java.in", values);
+}
+
+std::vector<KitClassText> engineJavaTexts(const GameCode& game)
+{
+    const int mostEnemies = checkedEngine(game);
+    return {{QLatin1String(kEnemiesClass), enemiesJavaText(game.engine, mostEnemies)},
+            {QLatin1String(kShotsClass), shotsJavaText(game.engine)},
+            {QLatin1String(kHudClass), hudJavaText()}};
 }
 
 QString gameMidletJavaText()

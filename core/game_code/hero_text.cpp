@@ -4,6 +4,7 @@
 #include "core/game_code/game_template.h"
 #include "core/kit_error.h"
 #include "core/quoted_text.h"
+#include "core/russian_plural.h"
 
 #include <QStringList>
 
@@ -11,65 +12,6 @@ namespace {
 
 const char* const kActionNames[kHeroActions] = {"дв. влево", "дв. вправо", "дв. вверх", "дв.вниз",
                                                 "действие"};
-
-void requireFrameSplit(const HeroCode& hero)
-{
-    if (hero.sheetSize.isEmpty())
-        throw KitError(
-            QStringLiteral("Лист героя пуст: загрузите спрайт героя на вкладке «Герой»"));
-    if (hero.frameCount < 1 || hero.sheetSize.width() % hero.frameCount != 0)
-        throw KitError(
-            QStringLiteral("Ширина листа героя, %1 пикс., не делится на кол-во кадров %2: "
-                           "кадры идут в один ряд и должны быть равны")
-                .arg(hero.sheetSize.width())
-                .arg(hero.frameCount));
-}
-
-// A box's frame (from 0), or -1 for an empty box.
-int boxFrame(const QString& box, int frameCount, const QString& where)
-{
-    const QString text = box.trimmed();
-    if (text.isEmpty())
-        return -1;
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number < 1 || number > frameCount)
-        throw KitError(QStringLiteral("В раскадровке героя (%1) стоит %2: номер кадра должен быть "
-                                      "от 1 до %3, кол-ва кадров")
-                           .arg(where, quotedText(text), QString::number(frameCount)));
-    return number - 1;
-}
-
-} // namespace
-
-QString heroDirectionName(int direction)
-{
-    static const char* const names[kHeroDirections] = {"влево", "вправо", "вверх", "вниз"};
-    return QString::fromUtf8(names[direction]);
-}
-
-HeroFrames heroFrames(const HeroCode& hero)
-{
-    requireFrameSplit(hero);
-    HeroFrames frames;
-    for (int d = 0; d < kHeroDirections; ++d) {
-        const int still = boxFrame(hero.staticFrames[d], hero.frameCount,
-                                   QStringLiteral("статические, %1").arg(heroDirectionName(d)));
-        for (int c = 0; c < kHeroMovementColumns; ++c) {
-            const int frame = boxFrame(
-                hero.movementFrames[d][c], hero.frameCount,
-                QStringLiteral("движение, %1, столбец %2").arg(heroDirectionName(d)).arg(c + 1));
-            if (frame >= 0)
-                frames.moving[d].push_back(frame);
-        }
-        frames.still[d] = still >= 0 ? still : frames.moving[d].empty() ? 0 : frames.moving[d][0];
-        if (frames.moving[d].empty())
-            frames.moving[d].push_back(frames.still[d]);
-    }
-    return frames;
-}
-
-namespace {
 
 // The two keys of each action, 0 for an empty cell.
 std::array<std::array<int, 2>, kHeroActions> actionKeys(const HeroCode& hero)
@@ -97,23 +39,35 @@ std::array<std::array<int, 2>, kHeroActions> actionKeys(const HeroCode& hero)
 
 } // namespace
 
+HeroFrames heroFrames(const HeroCode& hero)
+{
+    return spriteFrames(hero, kHeroTab);
+}
+
+void requireFireKey(const HeroCode& hero, int magazine)
+{
+    const std::array<int, 2> fire = actionKeys(hero)[kHeroActions - 1];
+    if (magazine > 0 && fire[0] == 0 && fire[1] == 0)
+        throw KitError(
+            QStringLiteral("У действия «%1» нет клавиши, а у героя оружие (%2 в "
+                           "магазине): выберите клавишу в таблице клавиш на вкладке "
+                           "«Настройка управления» или задайте 0 патронов")
+                .arg(QString::fromUtf8(kActionNames[kHeroActions - 1]),
+                     countedNoun(magazine, {QStringLiteral("патрон"), QStringLiteral("патрона"),
+                                            QStringLiteral("патронов")})));
+}
+
 QString heroJavaText(const HeroCode& hero)
 {
     const HeroFrames frames = heroFrames(hero);
-    QStringList moving;
-    for (const std::vector<int>& row : frames.moving)
-        moving << javaIntArray(row);
     QStringList keys;
     for (const auto& pair : actionKeys(hero))
         keys << javaIntArray({pair[0], pair[1]});
-    return fillGameTemplate(
-        u"Hero.java.in",
-        TemplateValues()
-            .set("sheetResource", QString::fromLatin1(kHeroSheetResource))
-            .set("frameWidth", hero.sheetSize.width() / hero.frameCount)
-            .set("frameHeight", hero.sheetSize.height())
-            .set("heroStep", kHeroStep)
-            .set("stillFrames", javaIntArray({frames.still.begin(), frames.still.end()}))
-            .set("movingFrames", javaArray(moving))
-            .set("actionKeys", javaArray(keys)));
+    TemplateValues values;
+    values.set("sheetResource", QString::fromLatin1(kHeroSheetResource))
+        .set("frameWidth", hero.sheetSize.width() / hero.frameCount)
+        .set("frameHeight", hero.sheetSize.height())
+        .set("heroStep", kHeroStep)
+        .set("actionKeys", javaArray(keys));
+    return fillGameTemplate(u"Hero.java.in", setSpriteFrameValues(values, frames));
 }

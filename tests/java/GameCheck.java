@@ -10,6 +10,7 @@ import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 import javax.imageio.ImageIO;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.game.Layer;
 import javax.microedition.lcdui.game.Sprite;
@@ -18,10 +19,13 @@ import javax.microedition.lcdui.game.Sprite;
  * Plays a built game the way a phone does, without a thread: makes the game's screen at a given
  * size, then follows a script of key presses, key releases and ticks. After every tick it prints
  *
- *   tick N stage NAME layer X Y frame F map X Y
+ *   tick N stage NAME layer X Y frame F map X Y hero HEALTH LIVES ROUNDS SHOWN over OVER
+ *   aim FRAME X Y enemies COUNT X,Y,HEALTH,FRAME,SHOWN... shots COUNT X,Y,DIRECTION,BY_HERO...
  *
- * (the map layer's position and the hero's frame when the stage has them, else "-"). The JAR's
- * pictures are the resources, with their sizes as in the JAR.
+ * on one line (the map layer's position, the hero's frame and whether it shows when the stage
+ * has them, else "-"; the aim's frame and screen position, "- - -" without one; SHOWN and
+ * BY_HERO as 1 or 0), then a line "drawn X Y ANCHOR FONT_HEIGHT WIDTH TEXT" for each text the
+ * tick drew. The JAR's pictures are the resources, with their sizes as in the JAR.
  *
  * Arguments: JAR WIDTH HEIGHT SCRIPT [MAPPING], the script's words being "press CODE",
  * "release CODE", "tick COUNT"; MAPPING is the shrinker's list of the names it gave the classes
@@ -32,14 +36,8 @@ public class GameCheck {
 
     public static void main(String[] args) throws Exception {
         names = new Names(args.length > 4 ? args[4] : null);
+        definePictures(args[0]);
         ZipFile jar = new ZipFile(args[0]);
-        for (Enumeration<? extends ZipEntry> e = jar.entries(); e.hasMoreElements();) {
-            ZipEntry entry = e.nextElement();
-            if (!entry.getName().endsWith(".png")) continue;
-            InputStream in = jar.getInputStream(entry);
-            BufferedImage picture = ImageIO.read(in);
-            Image.defineResource("/" + entry.getName(), picture.getWidth(), picture.getHeight());
-        }
         Displayable.screenWidth = Integer.parseInt(args[1]);
         Displayable.screenHeight = Integer.parseInt(args[2]);
 
@@ -72,11 +70,27 @@ public class GameCheck {
             else if (word.equals("release")) release.invoke(screen, value);
             else if (word.equals("tick")) {
                 for (int i = 0; i < value; i++) {
+                    Graphics.drawnTexts.clear();
                     tick.invoke(screen);
-                    System.out.println("tick " + (++ticks) + " " + describe(screenClass, screen));
+                    System.out.println("tick " + (++ticks) + " " + describe(screenClass, screen)
+                                       + " " + fight(screen));
+                    for (String text : Graphics.drawnTexts) System.out.println("drawn " + text);
                 }
             } else throw new IllegalArgumentException("unknown step " + word);
         }
+    }
+
+    // The JAR's pictures as the resources, with their sizes as in the JAR.
+    static void definePictures(String jarPath) throws Exception {
+        ZipFile jar = new ZipFile(jarPath);
+        for (Enumeration<? extends ZipEntry> e = jar.entries(); e.hasMoreElements();) {
+            ZipEntry entry = e.nextElement();
+            if (!entry.getName().endsWith(".png")) continue;
+            InputStream in = jar.getInputStream(entry);
+            BufferedImage picture = ImageIO.read(in);
+            Image.defineResource("/" + entry.getName(), picture.getWidth(), picture.getHeight());
+        }
+        jar.close();
     }
 
     static Method method(Class<?> owner, String name, Class<?>... types) throws Exception {
@@ -95,6 +109,51 @@ public class GameCheck {
             }
         }
         return null;
+    }
+
+    static int number(Object owner, String name) throws Exception {
+        return (Integer) field(owner, name);
+    }
+
+    static String flag(boolean value) {
+        return value ? "1" : "0";
+    }
+
+    // The hero's health, lives and rounds, the end of the game, the aim, the enemies, the shots.
+    static String fight(Object screen) throws Exception {
+        Object hero = staticField(Class.forName(names.cls("Hero")), "current");
+        Object level = field(screen, "level");
+        Sprite heroSprite = hero == null || level == null || field(level, "hero") != hero
+            ? null : (Sprite) field(hero, "priz");
+        StringBuilder line = new StringBuilder("hero ");
+        line.append(number(screen, "health")).append(' ').append(number(screen, "lives"))
+            .append(' ').append(number(screen, "rounds")).append(' ')
+            .append(heroSprite == null ? "-" : flag(heroSprite.isVisible()))
+            .append(" over ").append(flag((Boolean) field(screen, "over")));
+        Sprite aim = (Sprite) field(screen, "aim");
+        line.append(" aim ").append(aim == null ? "- - -"
+                                    : aim.getFrame() + " " + aim.getX() + " " + aim.getY());
+        Object enemies = field(screen, "enemies");
+        int count = number(enemies, "count");
+        int[] x = (int[]) field(enemies, "x"), y = (int[]) field(enemies, "y");
+        int[] health = (int[]) field(enemies, "health");
+        Sprite[] sprites = (Sprite[]) field(enemies, "sprites");
+        line.append(" enemies ").append(count);
+        for (int i = 0; i < count; i++)
+            line.append(' ').append(x[i]).append(',').append(y[i]).append(',').append(health[i])
+                .append(',').append(sprites[i].getFrame()).append(',')
+                .append(flag(sprites[i].isVisible()));
+        Object shots = field(screen, "shots");
+        count = number(shots, "count");
+        x = (int[]) field(shots, "x");
+        y = (int[]) field(shots, "y");
+        int[] direction = (int[]) field(shots, "direction");
+        boolean[] byHero = (boolean[]) field(shots, "byHero");
+        line.append(" shots ").append(count);
+        for (int i = 0; i < count; i++)
+            line.append(' ').append(x[i]).append(',').append(y[i]).append(',')
+                .append(direction[i]).append(',').append(flag(byHero[i]));
+        return line.toString();
     }
 
     static Object staticField(Class<?> owner, String name) throws Exception {

@@ -1,5 +1,8 @@
 #include "support/game_fixture.h"
 
+#include "core/game_build/build_steps.h"
+#include "core/game_build/game_package.h"
+#include "core/level_code/level_class_text.h"
 #include "core/level_code/level_from_document.h"
 #include "support/java_check.h"
 #include "support/temp_project.h"
@@ -8,7 +11,37 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-QString tmxText(const QString& levelNameProperty, const QString& sheet)
+namespace {
+
+QString guardObjects(const QList<QPoint>& guards, const GuardRoutes& routes)
+{
+    QString objects;
+    for (int i = 0; i < guards.size(); ++i) {
+        // A patrol is kept as the kit keeps it: two int properties on the guard's object.
+        const std::optional<QPoint> route =
+            std::size_t(i) < routes.size() ? routes[std::size_t(i)] : std::nullopt;
+        const QString body =
+            route ? QStringLiteral("   <properties>\n    <property name=\"routeX\" type=\"int\" "
+                                   "value=\"%1\"/>\n    <property name=\"routeY\" type=\"int\" "
+                                   "value=\"%2\"/>\n   </properties>\n")
+                        .arg(route->x())
+                        .arg(route->y())
+                  : QString();
+        objects += QStringLiteral("  <object id=\"%1\" name=\"ох%2\" type=\"guard\" x=\"%3\" "
+                                  "y=\"%4\">\n%5   <point/>\n  </object>\n")
+                       .arg(4 + i)
+                       .arg(i + 1)
+                       .arg(guards[i].x())
+                       .arg(guards[i].y())
+                       .arg(body);
+    }
+    return objects;
+}
+
+} // namespace
+
+QString tmxText(const QString& levelNameProperty, const QString& sheet, const QList<QPoint>& guards,
+                QPoint entry, const GuardRoutes& routes)
 {
     QString cells;
     for (int row = 0; row < kMapHeight / 16; ++row) {
@@ -27,7 +60,7 @@ QString tmxText(const QString& levelNameProperty, const QString& sheet)
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" "
                "width=\"%1\" height=\"%2\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" "
-               "nextlayerid=\"3\" nextobjectid=\"4\">\n%3"
+               "nextlayerid=\"3\" nextobjectid=\"%10\">\n%3"
                " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" "
                "tilecount=\"2\" columns=\"2\">\n"
                "  <image source=\"%4\" width=\"32\" height=\"16\"/>\n"
@@ -43,18 +76,19 @@ QString tmxText(const QString& levelNameProperty, const QString& sheet)
                .arg(kWall.x())
                .arg(kWall.y())
                .arg(kWall.width())
-               .arg(kWall.height()) +
+               .arg(kWall.height())
+               .arg(4 + guards.size()) +
            QStringLiteral("  <object id=\"2\" name=\"вх\" x=\"%1\" y=\"%2\">\n   <point/>\n  "
                           "</object>\n"
                           "  <object id=\"3\" name=\"вых\" type=\"exit\" x=\"%3\" y=\"%4\" "
-                          "width=\"%5\" height=\"%6\"/>\n"
-                          " </objectgroup>\n</map>\n")
-               .arg(kEntry.x())
-               .arg(kEntry.y())
+                          "width=\"%5\" height=\"%6\"/>\n")
+               .arg(entry.x())
+               .arg(entry.y())
                .arg(kExit.x())
                .arg(kExit.y())
                .arg(kExit.width())
-               .arg(kExit.height());
+               .arg(kExit.height()) +
+           guardObjects(guards, routes) + QStringLiteral(" </objectgroup>\n</map>\n");
 }
 
 QByteArray authorStage(const QString& name)
@@ -101,20 +135,88 @@ GameFixture::GameFixture()
     game.codeFileName = QStringLiteral("Game1");
 }
 
+Ways waysPast(int x, int y, const QRect& r)
+{
+    const int left = r.x(), top = r.y(), right = r.x() + r.width(), bottom = r.y() + r.height();
+    const int obx1 = x - right, obx2 = x - left, oby1 = y - top, oby2 = y - bottom;
+    const int ahead = kObstacleLookAhead, width = kObstacleHeroWidth, depth = kObstacleHeroDepth;
+    Ways ways;
+    if (obx1 - ahead < 0 && obx2 + width > 0 && oby1 + depth > 0 && oby2 + depth < 0)
+        ways.left = false;
+    if (obx1 < 0 && obx2 + ahead + width > 0 && oby1 + depth > 0 && oby2 + depth < 0)
+        ways.right = false;
+    if (obx1 < 0 && obx2 + width > 0 && oby1 + depth > 0 && oby2 + ahead + depth < 0)
+        ways.down = false;
+    if (obx1 < 0 && obx2 + width > 0 && oby1 - ahead + depth > 0 && oby2 + depth < 0)
+        ways.up = false;
+    return ways;
+}
+
+QStringList GameFixture::binFiles() const
+{
+    return QDir(bin()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+void GameFixture::guardLevel(const QList<QPoint>& guards, QPoint entry, const GuardRoutes& routes)
+{
+    writeAll(mapPath,
+             tmxText(QString(), QStringLiteral("res/tiles.png"), guards, entry, routes).toUtf8());
+    generateLevelFromMapDocument(mapPath);
+}
+
+void GameFixture::giveEnemies()
+{
+    project.writePng(QStringLiteral("enemies.png"),
+                     QSize(4 * kEnemyFrame.width(), kEnemyFrame.height()));
+    game.enemySheetPath = QStringLiteral("res/enemies.png");
+    SpriteCode& enemies = game.game.engine.enemies;
+    enemies.frameCount = 4;
+    enemies.staticFrames = {"1", "2", "3", "4"};
+    enemies.movementFrames[0] = {"1", "2", "", "", ""};
+    enemies.movementFrames[1] = {"", "2", "3", "", ""};
+    enemies.movementFrames[2] = {"", "", "", "", ""};
+    enemies.movementFrames[3] = {"4", "", "", "", "1"};
+}
+
+void GameFixture::giveCursor()
+{
+    project.writePng(QStringLiteral("cursor.png"),
+                     QSize(3 * kCursorFrame.width(), kCursorFrame.height()));
+    game.cursorSheetPath = QStringLiteral("res/cursor.png");
+    game.game.engine.cursor.frameCount = 3;
+    game.game.engine.cursor.numbers = {1, 2, 3};
+}
+
 void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerState& linker)
 {
     EngineEditorWork& work = engine.work;
-    work.hero.sheet =
-        game.heroSheetPath.isEmpty()
-            ? QString()
-            : QDir::toNativeSeparators(QDir(game.folder).filePath(game.heroSheetPath));
+    const auto chosen = [&](const QString& sheet) {
+        return sheet.isEmpty() ? QString()
+                               : QDir::toNativeSeparators(QDir(game.folder).filePath(sheet));
+    };
+    const auto keepStoryboard = [](const SpriteCode& sprite,
+                                   std::array<QString, EngineEditorWork::kStoryboardBoxes>& boxes) {
+        for (int row = 0; row < kStoryboardRows; ++row) {
+            boxes[row] = sprite.staticFrames[row];
+            for (int column = 0; column < kStoryboardMovementColumns; ++column)
+                boxes[kStoryboardRows + row * kStoryboardMovementColumns + column] =
+                    sprite.movementFrames[row][column];
+        }
+    };
+    work.hero.sheet = chosen(game.heroSheetPath);
     work.hero.frameCount = game.hero.frameCount;
-    for (int row = 0; row < kStoryboardRows; ++row) {
-        work.heroStoryboard[row] = game.hero.staticFrames[row];
-        for (int column = 0; column < kStoryboardMovementColumns; ++column)
-            work.heroStoryboard[kStoryboardRows + row * kStoryboardMovementColumns + column] =
-                game.hero.movementFrames[row][column];
-    }
+    keepStoryboard(game.hero, work.heroStoryboard);
+    const EngineCode& fight = game.game.engine;
+    work.enemies.sheet = chosen(game.enemySheetPath);
+    work.enemies.frameCount = fight.enemies.frameCount;
+    keepStoryboard(fight.enemies, work.enemyStoryboard);
+    work.cursor.sheet = chosen(game.cursorSheetPath);
+    work.cursor.frameCount = fight.cursor.frameCount;
+    work.cursorNumbers = {fight.cursor.numbers[0], fight.cursor.numbers[1],
+                          fight.cursor.numbers[2]};
+    work.burstFire = fight.weapon.burstFire;
+    work.weaponValues = {fight.weapon.magazine, fight.weapon.effect, fight.weapon.enemyRate,
+                         fight.weapon.enemyEffect};
     for (int index = 0; index < EngineEditorWork::kKeyCells; ++index)
         work.keyCells[index] = game.hero.keyCells[keyCellRow(index) - 1][keyCellColumn(index) - 1];
     work.codeFileName = game.codeFileName;
@@ -150,11 +252,50 @@ QString playGame(const QString& jar, QSize screen, const QString& script, QList<
     if (!failure.isEmpty())
         return failure;
     for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("drawn "))) {
+            // drawn X Y ANCHOR FONT_HEIGHT WIDTH TEXT
+            const QStringList w = line.split(' ');
+            if (trace->isEmpty() || w.size() < 7)
+                return QStringLiteral("unexpected line: ") + line;
+            trace->last().drawn.append({QPoint(w[1].toInt(), w[2].toInt()), w[3].toInt(),
+                                        w[4].toInt(), w[5].toInt(), line.section(' ', 6)});
+            continue;
+        }
         const QStringList w = line.split(' ');
-        // tick N stage NAME layer X Y frame F map X Y
-        if (w.size() != 12)
+        // tick N stage NAME layer X Y frame F map X Y hero H L R V over O aim F X Y
+        // enemies N ... shots N ...
+        if (w.size() < 27 || w[0] != "tick" || w[12] != "hero" || w[19] != "aim" ||
+            w[23] != "enemies")
             return QStringLiteral("unexpected line: ") + line;
-        trace->append({w[3], w[5] + ' ' + w[6], w[8], QPoint(w[10].toInt(), w[11].toInt())});
+        TraceLine tick;
+        tick.stage = w[3];
+        tick.layer = w[5] + ' ' + w[6];
+        tick.frame = w[8];
+        tick.map = QPoint(w[10].toInt(), w[11].toInt());
+        tick.health = w[13].toInt();
+        tick.lives = w[14].toInt();
+        tick.rounds = w[15].toInt();
+        tick.heroShown = w[16];
+        tick.over = w[18] == "1";
+        tick.aimFrame = w[20];
+        tick.aimAt = QPoint(w[21].toInt(), w[22].toInt());
+        qsizetype at = 25;
+        for (int i = 0; i < w[24].toInt() && at < w.size(); ++i, ++at) {
+            const QStringList v = w[at].split(',');
+            tick.enemies.append({QPoint(v.value(0).toInt(), v.value(1).toInt()), v.value(2).toInt(),
+                                 v.value(3).toInt(), v.value(4) == "1"});
+        }
+        if (at + 1 >= w.size() || w[at] != "shots")
+            return QStringLiteral("unexpected line: ") + line;
+        const int shots = w[at + 1].toInt();
+        for (at += 2; at < w.size(); ++at) {
+            const QStringList v = w[at].split(',');
+            tick.shots.append({QPoint(v.value(0).toInt(), v.value(1).toInt()), v.value(2).toInt(),
+                               v.value(3) == "1"});
+        }
+        if (tick.enemies.size() != w[24].toInt() || tick.shots.size() != shots)
+            return QStringLiteral("unexpected line: ") + line;
+        trace->append(tick);
     }
     return {};
 }

@@ -2,7 +2,9 @@ import javax.microedition.lcdui.*;
 import javax.microedition.lcdui.game.*;
 
 // The hero of the game, as every level made by the Brelvant level kit expects it. The kit
-// writes this file anew at every build, from the engine editor's hero tab and key table.
+// writes this file anew at every build, from the engine editor's hero tab and key table. It
+// walks and shows its frames; the game's screen reads its action key, its direction and its
+// map point for the fight.
 public class Hero {
     // Directions, in the order of the storyboard's rows.
     static final int LEFT = 0, RIGHT = 1, UP = 2, DOWN = 3;
@@ -17,7 +19,9 @@ public class Hero {
 
     // The game's screen, which tells the game action of a key code.
     static Canvas screen;
-    // The hero's map point after the last tick.
+    // The hero of the stage now playing, and its map point after the last tick; its frame,
+    // centred on that point, is where the enemies' shots and touches reach it.
+    static Hero current;
     static int mapX, mapY;
 
     Sprite priz, bond;
@@ -27,6 +31,9 @@ public class Hero {
     boolean[] held = new boolean[4];
     int[] pressOrder = new int[4];
     int presses, facing = DOWN, step;
+    // The action key: held now, and pressed since the screen last took the presses.
+    boolean fireHeld;
+    int firePresses;
 
     public Hero() {
     }
@@ -41,10 +48,12 @@ public class Hero {
             throw new RuntimeException("no picture " + SHEET);
         }
         priz = new Sprite(sheet, FRAME_WIDTH, FRAME_HEIGHT);
+        // The hero's place on the screen: its map point stays at the centre, the map moves.
         priz.setPosition(width / 2 - FRAME_WIDTH / 2, height / 2 - FRAME_HEIGHT / 2);
         priz.setFrame(STILL[facing]);
         bond = new Sprite(Image.createImage(1, 1));
         bond.setVisible(false);
+        current = this;
     }
 
     void init() {
@@ -106,11 +115,21 @@ public class Hero {
                 facing = d;
             }
         }
+        if (isFire(keyCode)) {
+            fireHeld = true;
+            firePresses++;
+        }
     }
 
     void keyReleased(int keyCode) {
         for (int d = 0; d < 4; d++)
             if (is(keyCode, KEYS[d][0]) || is(keyCode, KEYS[d][1])) held[d] = false;
+        if (isFire(keyCode)) fireHeld = false;
+    }
+
+    // Whether the key code is one of the keys of the key table's fifth action, the one that fires.
+    static boolean isFire(int keyCode) {
+        return is(keyCode, KEYS[4][0]) || is(keyCode, KEYS[4][1]);
     }
 
     // Whether the key code is the key the kit numbers so: 1 and 2 the soft keys, 3 to 7 the game
