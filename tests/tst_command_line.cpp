@@ -752,6 +752,42 @@ private slots:
                      u'\n');
     }
 
+    // A project kept by an earlier kit, as a version-1 document (no name, maker, version, icon
+    // or «сжать JAR» on the code tab), builds the JAR the same work builds as version 2, and the
+    // build leaves the document as it was.
+    void aVersionOneDocumentBuildsTheSameGame()
+    {
+        GameFixture fixture;
+        engineEditorState() = EngineEditorState{};
+        linkerState() = LinkerState{};
+        keepGameWork(fixture.game, engineEditorState(), linkerState());
+        saveProjectDocument(fixture.project.path());
+        resetProjectWork();
+        const QString document = projectDocumentPath(fixture.project.path());
+        QVERIFY(runProgram({QStringLiteral("build"), fixture.project.path()}).status == 0);
+        const QByteArray jarOfVersionTwo = readAll(fixture.bin() + QStringLiteral("/Game1.jar"));
+
+        QString versionOne = QString::fromUtf8(readAll(document));
+        QVERIFY(versionOne.contains(QStringLiteral("version=\"2\"")));
+        versionOne.replace(QStringLiteral("<brelvantProject version=\"2\""),
+                           QStringLiteral("<brelvantProject version=\"1\""));
+        static const QRegularExpression newOnTheCodeTab(QStringLiteral(
+            " (name|vendor|version|icon|shrink)=\"[^\"]*\"(?=[^>]*/>\\s*</engine>)"));
+        versionOne.remove(newOnTheCodeTab);
+        QVERIFY2(QRegularExpression(QStringLiteral("<code file=\"Game1\"/>"))
+                     .match(versionOne)
+                     .hasMatch(),
+                 qPrintable(versionOne));
+        writeAll(document, versionOne.toUtf8());
+        QFile::remove(fixture.bin() + QStringLiteral("/Game1.jar"));
+
+        const Run run = runProgram({QStringLiteral("build"), fixture.project.path()});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(readAll(fixture.bin() + QStringLiteral("/Game1.jar")), jarOfVersionTwo);
+        QCOMPARE(QString::fromUtf8(readAll(document)), versionOne);
+    }
+
     // The JAR shrunk with ProGuard: asked for by the project («сжать JAR») or by --shrink on
     // either side of the folder. Without ProGuard the build is refused with status 1, naming
     // the package, and bin stays as it was.
