@@ -1,13 +1,15 @@
 // The map editor with the largest map, 501 × 501 cells, opened from a map document: the peak
 // resident memory of opening it and showing all four tabs, and the frame of scrolling the
-// composition grid and the markup canvas by one screen beside one blit of the area shown (the
-// counters frame_us, contents_us and blit_us of the two scroll benchmarks, side by side).
+// composition grid and the markup canvas by one screen, at a zoom (the argument, in percent),
+// beside one blit of the area shown (the counters frame_us, contents_us and blit_us of the two
+// scroll benchmarks, side by side).
 //
 // Peak resident memory only grows within a process, so the 16-pixel map, the case measured,
 // runs first; the 64-pixel one shows that a map of the largest tiles opens and shows.
 #include "bench/qt_benchmark_main.h"
 #include "core/map_document/map_document_file.h"
 #include "core/map_editor/map_editor_state.h"
+#include "core/map_editor/map_zoom.h"
 #include "core/map_editor/tile_sheet.h"
 #include "map_editor/map_editor_window.h"
 
@@ -138,13 +140,15 @@ double blitMicroseconds(QSize shown, int times)
 }
 
 // Each frame scrolls the area down by one screen (back to the top at the end) and paints what
-// it shows, the scroll bars included, as the window does. Beside it, in the same run: the
-// processor time of the frame, of painting only the area's contents (the grid or the canvas drawing
-// the part in view into an image of the area's size) and of one blit of the area's size, each per
-// frame, and the frame and the contents in blits.
+// it shows at the run's zoom, the scroll bars included, as the window does. Beside it, in the same
+// run: the processor time of the frame, of painting only the area's contents (the grid or the
+// canvas drawing the part in view into an image of the area's size) and of one blit of the area's
+// size, each per frame, and the frame and the contents in blits.
 void scrollByOneScreen(benchmark::State& run, const char* tab, const char* area)
 {
     const LargestMapProject project(16);
+    const int percent = int(run.range(0));
+    mapEditorZoom() = {percent, percent};
     const auto form = editorWith(project.document);
     auto* tabs = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     tabs->setCurrentWidget(form->findChild<QWidget*>(QString::fromLatin1(tab)));
@@ -180,19 +184,28 @@ void scrollByOneScreen(benchmark::State& run, const char* tab, const char* area)
     run.counters["blit_us"] = blit;
     run.counters["frame_blits"] = frame / blit;
     run.counters["contents_blits"] = contents / blit;
+    mapEditorZoom() = MapEditorZoom();
+}
+
+// Unzoomed, the zoomed-out steps and two zoomed in.
+void zoomSteps(benchmark::internal::Benchmark* b)
+{
+    for (const int percent : {100, 25, 50, 75, 150, 400})
+        b->Arg(percent);
+    b->Unit(benchmark::kMicrosecond);
 }
 
 void BM_ScrollCompositionGridOneScreen(benchmark::State& run)
 {
     scrollByOneScreen(run, "TabSheet2", "mapGridScroll");
 }
-BENCHMARK(BM_ScrollCompositionGridOneScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollCompositionGridOneScreen)->Apply(zoomSteps);
 
 void BM_ScrollMarkupCanvasOneScreen(benchmark::State& run)
 {
     scrollByOneScreen(run, "TabSheet3", "markupCanvasScroll");
 }
-BENCHMARK(BM_ScrollMarkupCanvasOneScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollMarkupCanvasOneScreen)->Apply(zoomSteps);
 
 // One blit of an image of the area shown, the yardstick of a frame.
 void BM_OneBlitOfTheShownArea(benchmark::State& run)

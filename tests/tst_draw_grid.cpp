@@ -3,6 +3,7 @@
 #include "core/map_editor/map_zoom.h"
 #include "support/grid_hand.h"
 #include "support/temp_project.h"
+#include "support/zoom_check.h"
 #include "widgets/draw_grid.h"
 
 #include <QPainter>
@@ -11,8 +12,64 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace {
+
+// A grid shown from a table whose every cell pixel differs from its neighbours: 244 × 244 cells
+// of 8 × 8, each one of a hundred tiles cut from a sheet whose pixels all differ (tile 0 draws
+// nothing), 2196 × 2196 of the grid's own pixels, more than one band of drawing holds.
+class PatternGrid
+{
+public:
+    static constexpr int kCells = 244;
+    static constexpr int kCell = 8;
+
+    PatternGrid() : sheet_(makeTestSheet(QSize(80, 80))), rects_{QRect()}
+    {
+        for (int tile = 0; tile < 100; ++tile)
+            rects_.push_back(QRect(tile % 10 * kCell, tile / 10 * kCell, kCell, kCell));
+    }
+
+    std::unique_ptr<DrawGrid> grid(int percent) const
+    {
+        auto grid = std::make_unique<DrawGrid>();
+        grid->setCellWidth(kCell);
+        grid->setCellHeight(kCell);
+        grid->setColumnCount(kCells);
+        grid->setRowCount(kCells);
+        grid->setCellSource({sheet_, rects_, &tileAt});
+        grid->setZoom(percent);
+        grid->resize(shownSize(grid->cellsSize(), percent));
+        return grid;
+    }
+
+    // The grid's own pixel, unzoomed: the tile's pixel, the grey line after each cell, white
+    // where a cell draws nothing and beyond the cells.
+    QRgb pixel(QPoint at) const
+    {
+        const int step = kCell + 1;
+        if (at.x() < 0 || at.y() < 0 || at.x() >= kCells * step || at.y() >= kCells * step)
+            return qRgb(255, 255, 255);
+        const QPoint inCell(at.x() % step, at.y() % step);
+        if (inCell.x() == kCell || inCell.y() == kCell)
+            return qRgb(192, 192, 192);
+        const int tile = tileAt(at.x() / step, at.y() / step);
+        if (tile == 0)
+            return qRgb(255, 255, 255);
+        return sheet_.pixel(rects_[std::size_t(tile)].topLeft() + inCell);
+    }
+
+private:
+    static std::int32_t tileAt(int column, int row) { return (column * 7 + row * 3) % 101; }
+
+    QImage sheet_;
+    std::vector<QRect> rects_;
+};
+
+} // namespace
 
 class DrawGridTest : public QObject
 {
@@ -529,6 +586,52 @@ private slots:
         painter.end();
         QVERIFY(samePixels(whole, pieces));
     }
+    // Zoomed, every shown pixel shows the grid's pixel that a press on it finds: zoomed out
+    // drawn whole (in bands), and at any zoom in view after scrolling a few pixels at a time,
+    // where Qt moves what shows and the grid paints the strips uncovered.
+    void zoomedGridShowsThePixelAPressFinds_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("scrolled");
+        for (const int percent : {25, 50, 75})
+            QTest::addRow("%d%%, drawn whole", percent) << percent << false;
+        for (const int percent : {25, 50, 75, 150, 300})
+            QTest::addRow("%d%%, in view after scrolling", percent) << percent << true;
+    }
+    void zoomedGridShowsThePixelAPressFinds()
+    {
+        QFETCH(int, percent);
+        QFETCH(bool, scrolled);
+        const PatternGrid pattern;
+        const auto pixel = [&](QPoint at) { return pattern.pixel(at); };
+        if (!scrolled) {
+            const auto grid = pattern.grid(percent);
+            const QString mismatches =
+                zoomedMismatches(grid->grab().toImage(), QPoint(0, 0), percent, pixel);
+            QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
+            return;
+        }
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.resize(230, 170);
+        DrawGrid* grid = pattern.grid(percent).release();
+        area.setWidget(grid);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar* across = area.horizontalScrollBar();
+        QScrollBar* down = area.verticalScrollBar();
+        for (int step = 1; step <= 12; ++step) {
+            across->setValue(across->value() + step);
+            down->setValue(down->value() + 2 * step - 1);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(QPoint(across->value(), down->value()), QPoint(78, 144));
+        const QString mismatches =
+            zoomedMismatches(onScreen(area.viewport()),
+                             grid->mapFrom(area.viewport(), QPoint(0, 0)), percent, pixel);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
+    }
+
     void cellSourceShowsAsPaintCellOneByOne()
     {
         QFETCH(QSize, cell);

@@ -676,9 +676,10 @@ private slots:
         QCOMPARE(zoomedOut(from), out);
     }
 
-    // Zoomed in, every shown pixel of a map pixel finds that map pixel; zoomed out, a shown
-    // pixel finds the first of the map pixels it shows. Left of and above the map a press
-    // finds a pixel outside it.
+    // Every shown pixel of a map pixel finds that map pixel, and the shown pixels of a map
+    // rectangle are those; zoomed out, a map pixel shown on none is found by none (the shown
+    // pixel where it would be finds one after it). Left of and above the map a press finds a
+    // pixel outside it.
     void shownPixelsFindTheirMapPixel_data()
     {
         QTest::addColumn<int>("percent");
@@ -694,7 +695,12 @@ private slots:
             for (int shown = first; shown < end; ++shown)
                 QCOMPARE(mapPixelAt(shown, percent), map);
             if (first == end) // zoomed out: shown on the pixel of the map pixels after it
-                QVERIFY(mapPixelAt(first, percent) >= map);
+                QVERIFY(mapPixelAt(first, percent) > map);
+            const QRect shownPixels = shownPixelsOf(QRect(map, 3, 1, 2), percent);
+            QCOMPARE(shownPixels.left(), first);
+            QCOMPARE(shownPixels.right(), end - 1);
+            QCOMPARE(shownPixels.top(), shownLength(3, percent));
+            QCOMPARE(shownPixels.bottom(), shownLength(5, percent) - 1);
         }
         QVERIFY(mapPixelAt(-1, percent) < 0);
         QCOMPARE(shownSize(QSize(160, 96), percent),
@@ -711,6 +717,38 @@ private slots:
         QVERIFY(shownLength(part.top(), percent) <= shownPart.top());
         QVERIFY(part.left() > mapPixelAt(shownPart.left() - 1, percent) ||
                 part.left() == mapPixelAt(shownPart.left(), percent));
+    }
+
+    // A picture zoomed shows in each pixel the picture's pixel that a press there finds, for a
+    // part from any shown pixel on and a picture placed anywhere, in the picture's 32-bit pixels
+    // or those it is converted to.
+    void zoomedPictureShowsThePixelAPressFinds_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("format");
+        for (const int percent : kZoomSteps)
+            QTest::addRow("%d%%", percent) << percent << int(QImage::Format_RGB32);
+        QTest::newRow("50%, with an alpha channel") << 50 << int(QImage::Format_ARGB32);
+        QTest::newRow("75%, 24-bit pixels") << 75 << int(QImage::Format_RGB888);
+        QTest::newRow("150%, premultiplied") << 150 << int(QImage::Format_ARGB32_Premultiplied);
+    }
+    void zoomedPictureShowsThePixelAPressFinds()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, format);
+        const QImage picture = makeTestSheet(QSize(53, 41)).convertToFormat(QImage::Format(format));
+        const QPoint origin(13, 6);
+        const QRect placed = shownPixelsOf(picture.rect().translated(origin), percent);
+        const QRect shown = placed.adjusted(placed.width() / 5, 1, -1, -placed.height() / 3);
+        QImage zoomed(1, 1, QImage::Format_Mono); // made anew at the part's size and format
+        zoomPicture(picture, origin, shown, percent, zoomed);
+        QCOMPARE(zoomed.size(), shown.size());
+        QCOMPARE(zoomed.hasAlphaChannel(), picture.hasAlphaChannel());
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QPoint found = mapPixelAt(shown.topLeft() + QPoint(x, y), percent);
+                QCOMPARE(zoomed.pixel(x, y), picture.pixel(found - origin));
+            }
     }
 };
 

@@ -3,6 +3,8 @@
 #include "core/map_editor/map_editor_state.h"
 #include "core/map_editor/map_zoom.h"
 #include "core/map_editor/mark_kinds.h"
+#include "core/map_editor/markup_painter.h"
+#include "core/map_editor/tile_sheet.h"
 #include "map_editor/map_editor_window.h"
 #include "support/golden.h"
 #include "support/java_check.h"
@@ -12,6 +14,7 @@
 #include "support/temp_project.h"
 #include "support/window_controls.h"
 #include "support/window_hand.h"
+#include "support/zoom_check.h"
 #include "ui/kit_window.h"
 #include "widgets/draw_grid.h"
 #include "widgets/picture_box.h"
@@ -23,6 +26,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -147,6 +152,46 @@ private:
     int percent_;
     PictureBox* canvas_;
 };
+
+// A map document in the project's maps folder, larger than the canvas's area shows even at 25%:
+// 150 × 120 cells of 32-pixel tiles cut from a sheet whose pixels all differ, every cell painted,
+// with obstacles and walking guards whose routes cross it.
+QString patternMapDocument(const ProjectWorkFolder& work)
+{
+    const QString sheet = work.project() + QStringLiteral("/res/tiles.png");
+    if (!makeTestSheet(QSize(160, 160)).save(sheet, "PNG"))
+        return {};
+    auto made = std::make_unique<MapEditorState>();
+    loadTileSheet(*made, sheet);
+    splitTileSheet(*made, 5, 5);
+    made->mapColumns = 150;
+    made->mapRows = 120;
+    for (int column = 0; column < made->mapColumns; ++column)
+        for (int row = 0; row < made->mapRows; ++row)
+            made->mapCells[column][row] = 1 + (column * 7 + row * 3) % 25;
+    for (int i = 0; i < 30; ++i) {
+        const int left = 40 + i % 6 * 230 + i;
+        const int top = 60 + i / 6 * 190 + 2 * i;
+        addMark(*made, MarkKind::obstacle, {left, top, left + 61 + i, top + 37 + i});
+    }
+    for (int i = 0; i < 10; ++i) {
+        addMark(*made, MarkKind::guard, {100 + 97 * i, 130 + 41 * i, 0, 0});
+        setRoute(*made, MarkKind::guard, std::size_t(i), Point{1900 - 113 * i, 90 + 170 * i});
+    }
+    const QString document = work.project() + QStringLiteral("/maps/pattern.tmx");
+    saveMapDocument(*made, document);
+    return document;
+}
+
+// "открыть карту…" with the document chosen in its dialog.
+bool openMap(QWidget* window, const QString& document)
+{
+    ModalAnswers answers;
+    answers.chooseFile(document);
+    WindowHand(window).showTab("TabSheet4");
+    WindowHand(window).click("openMapButton");
+    return answers.waitUntilAnswered() && answers.messages().isEmpty();
+}
 
 // "сгенерировать код": the two files written, then removed again.
 std::pair<QByteArray, QByteArray> generatedFiles(QWidget* window, const QString& src)
@@ -537,6 +582,101 @@ private slots:
         const GuardRoad reopened(w, percent);
         QVERIFY(reopened.drawsIn(QRect(91, 55, 21, 13)));
         QVERIFY(reopened.drawsIn(QRect(25, 45, 13, 13)));
+    }
+
+    // Zoomed, the canvas in view after scrolling a few pixels at a time shows in every pixel the
+    // map's pixel that a press there finds, marks included, as the canvas drawn unzoomed has it.
+    void zoomedCanvasShowsThePixelAPressFinds_data()
+    {
+        QTest::addColumn<int>("notches"); // Ctrl+wheel from 100%
+        QTest::addColumn<int>("percent");
+        QTest::newRow("75%") << -1 << 75;
+        QTest::newRow("50%") << -2 << 50;
+        QTest::newRow("25%") << -3 << 25;
+        QTest::newRow("150%") << 1 << 150;
+    }
+    void zoomedCanvasShowsThePixelAPressFinds()
+    {
+        QFETCH(int, notches);
+        QFETCH(int, percent);
+        ProjectWorkFolder work({QStringLiteral("maps")});
+        QVERIFY(work.isValid());
+        const QString document = patternMapDocument(work);
+        QVERIFY(!document.isEmpty());
+        auto window = openMapEditor();
+        QWidget* w = window.get();
+        QVERIFY(openMap(w, document));
+        WindowHand hand(w);
+        hand.showTab("TabSheet3");
+        auto* canvas = controlOf<PictureBox>(w, "Image3");
+        const QSize canvasSize = canvas->size(); // unzoomed: one shown pixel a map pixel
+        QCOMPARE(canvasSize, QSize(4800, 3840));
+        hand.ctrlWheel("Image3", notches);
+        QCOMPARE(canvas->zoom(), percent);
+
+        auto* area = controlOf<QScrollArea>(w, "markupCanvasScroll");
+        QScrollBar* across = area->horizontalScrollBar();
+        QScrollBar* down = area->verticalScrollBar();
+        for (int step = 1; step <= 12; ++step) {
+            across->setValue(across->value() + step);
+            down->setValue(down->value() + 2 * step - 1);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(QPoint(across->value(), down->value()), QPoint(78, 144));
+        QWidget* view = area->viewport();
+        const QRect shown(canvas->mapFrom(view, QPoint(0, 0)), view->size());
+        QVERIFY(canvas->rect().contains(shown));
+
+        const QRect part = mapPixelsShownIn(shown, percent);
+        QImage unzoomed;
+        MarkupPainter().repaint(unzoomed, canvasSize, part, mapEditorState(),
+                                MarkupMap{makeTestSheet(QSize(160, 160)), 150, 120});
+        const QString mismatches =
+            zoomedMismatches(onScreen(view), shown.topLeft(), percent,
+                             [&](QPoint at) { return unzoomed.pixel(at - part.topLeft()); });
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
+    }
+
+    // At 50% a press on a line of an obstacle's outline, one map pixel wide, where it shows
+    // finds that line's pixel: an entry point pressed on it stands on the outline.
+    void pressOnAOnePixelLineFindsItsPixel()
+    {
+        ProjectWorkFolder work({QStringLiteral("maps")});
+        QVERIFY(work.isValid());
+        const QString sheet = work.project() + QStringLiteral("/res/tiles.png");
+        QVERIFY(makeTestSheet(QSize(160, 160)).save(sheet, "PNG"));
+        auto window = openMapEditor();
+        QWidget* w = window.get();
+        ModalAnswers answers;
+        markUpTheRoadMap(w, sheet, answers); // a 96 × 64 canvas with two obstacles
+        QCOMPARE(answers.messages(), QStringList());
+        WindowHand hand(w);
+        hand.ctrlWheel("Image3", -2);
+        auto* canvas = controlOf<PictureBox>(w, "Image3");
+        QCOMPARE(canvas->zoom(), 50);
+
+        // The first obstacle, pressed at (10, 5) and released at (40, 30): its outline runs
+        // along column 10, an even one, and column 39, an odd one. At 50% a shown pixel shows
+        // one of two map pixels, so one of the two columns shows, whole.
+        QCOMPARE(marksOf(mapEditorState(), MarkKind::obstacle).front(), (Rect{10, 5, 40, 30}));
+        QImage unzoomed;
+        MarkupPainter().repaint(unzoomed, QSize(96, 64), mapEditorState(),
+                                MarkupMap{makeTestSheet(QSize(160, 160)), 3, 2});
+        const QImage shown = canvas->grab().toImage();
+        // Along the shown line through the middle of the obstacle (map row 17), the last black
+        // pixel left of the second obstacle: the right edge of the first.
+        const int middle = 8;
+        int onLine = -1;
+        for (int x = 0; x < 24; ++x)
+            if (isBlack(shown.pixel(x, middle)))
+                onLine = x;
+        QVERIFY(onLine >= 0);
+        hand.click("SpeedButton4");
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(onLine, middle));
+        const Rect entry = mapEditorState().entryPoint;
+        QVERIFY2(isBlack(unzoomed.pixel(entry.left, entry.top)),
+                 qPrintable(QStringLiteral("(%1, %2)").arg(entry.left).arg(entry.top)));
+        QCOMPARE(entry.left, 39);
     }
 
     // Before a sheet is loaded and split the level could not start: "сгенерировать код" says

@@ -1,6 +1,8 @@
 // The image control: a blank picture made at first use, shown unscaled and cut off, and presses and
 // releases in picture coordinates.
+#include "core/map_editor/map_zoom.h"
 #include "support/temp_project.h"
+#include "support/zoom_check.h"
 #include "widgets/picture_box.h"
 
 #include <QSignalSpy>
@@ -111,6 +113,54 @@ private slots:
         box->update();
         const QImage opaque = parent.grab().toImage();
         QVERIFY(samePixels(opaque, seeThrough));
+    }
+
+    // Zoomed, every shown pixel shows the picture's pixel that a press on it finds, for a
+    // picture of a part from any map pixel on, and the background where that pixel lies outside
+    // the picture; a press reports that pixel.
+    void zoomedPictureShowsThePixelAPressFinds_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<bool>("opaque");
+        for (const int percent : {25, 50, 75}) {
+            QTest::addRow("%d%%, from (8, 4)", percent) << percent << QPoint(8, 4) << false;
+            QTest::addRow("%d%%, from (9, 3)", percent) << percent << QPoint(9, 3) << false;
+            QTest::addRow("%d%%, from (7, 6), opaque", percent) << percent << QPoint(7, 6) << true;
+        }
+        QTest::newRow("150%, from (9, 3)") << 150 << QPoint(9, 3) << false;
+        QTest::newRow("300%, from (7, 6), opaque") << 300 << QPoint(7, 6) << true;
+    }
+    void zoomedPictureShowsThePixelAPressFinds()
+    {
+        QFETCH(int, percent);
+        QFETCH(QPoint, origin);
+        QFETCH(bool, opaque);
+        const QImage picture = makeTestSheet(QSize(95, 61));
+        PictureBox box;
+        box.resize(shownSize(QSize(120, 80), percent));
+        box.setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        box.setZoom(percent);
+        box.setPicture(picture, origin);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QRgb background = box.palette().color(QPalette::Window).rgb();
+        const QRect placed = picture.rect().translated(origin);
+        const auto mapPixel = [&](QPoint at) {
+            return placed.contains(at) ? picture.pixel(at - origin) : background;
+        };
+        const QString mismatches =
+            zoomedMismatches(box.grab().toImage(), QPoint(0, 0), percent, mapPixel);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
+
+        QSignalSpy pressed(&box, &PictureBox::mousePressed);
+        for (int at = 1; at < box.height(); ++at) { // QPoint(0, 0) would press the middle
+            const QPoint shown(at * 3 / 2 % box.width(), at);
+            QTest::mouseClick(&box, Qt::LeftButton, {}, shown);
+            const QPoint found = mapPixelAt(shown, percent);
+            QCOMPARE(pressed.takeFirst(),
+                     QVariantList({found.x(), found.y(), QVariant::fromValue(Qt::LeftButton)}));
+        }
     }
 
     void pressAndReleaseInPictureCoordinates_data()

@@ -1,3 +1,4 @@
+#include "core/kit_error.h"
 #include "core/project/file_errors.h"
 #include "core/project/project_files.h"
 #include "support/file_size_limit.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +41,20 @@ unsigned modeOf(const QString& path)
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Makes each link "name=target" (name within the folder; the target as written, relative ones
+// kept relative), the folder of that name going first. False when one cannot be made.
+bool makeLinks(const QString& folder, const QStringList& links)
+{
+    for (const QString& link : links) {
+        const QString name = folder + "/" + link.section('=', 0, 0);
+        QDir().rmdir(name);
+        const QByteArray target = QFile::encodeName(link.section('=', 1));
+        if (::symlink(target.constData(), QFile::encodeName(name).constData()) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -344,6 +360,75 @@ private slots:
         QCOMPARE(entriesOf(QFileInfo(output).path()), before);
         QCOMPARE(entriesOf(outside), QStringList("own"));
         QCOMPARE(readAll(outside + "/own"), QByteArray("the user's own"));
+    }
+
+    // The BMP copy goes into its project's bmp folder, which may be a link that stays in the
+    // project, also with the project itself reached through a link; a bmp folder that leads out
+    // of it, to the bmp of another project beside it, is refused naming the folder and where it
+    // leads, and nothing is written, neither there nor in the project.
+    void bmpCopyGoesOnlyIntoAFolderOfItsProject_data()
+    {
+        // In the project; %1 is its path, %2 that of the project beside it, %3 the latter's name.
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<bool>("throughProjectLink");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a folder of the project") << QStringList() << false << true;
+        QTest::newRow("a link to a folder inside") << QStringList("bmp=%1/res") << false << true;
+        QTest::newRow("a relative link inside") << QStringList("bmp=res") << false << true;
+        QTest::newRow("a link to the bmp of the project beside")
+            << QStringList("bmp=%2/bmp") << false << false;
+        QTest::newRow("a relative link to the project beside")
+            << QStringList("bmp=../%3/bmp") << false << false;
+        QTest::newRow("a link to a link inside that leads out")
+            << QStringList{"res/out=%2/bmp", "bmp=res/out"} << false << false;
+        QTest::newRow("the project through a link, its own bmp") << QStringList() << true << true;
+        QTest::newRow("the project through a link, bmp leading out")
+            << QStringList("bmp=%2/bmp") << true << false;
+    }
+    void bmpCopyGoesOnlyIntoAFolderOfItsProject()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(bool, throughProjectLink);
+        QFETCH(bool, written);
+        TempProject project;
+        TempProject beside;
+        QTemporaryDir linkFolder;
+        const QString projectPath = QDir(project.path()).canonicalPath();
+        const QString besidePath = QDir(beside.path()).canonicalPath();
+        for (QString& link : links)
+            link.replace("%1", projectPath)
+                .replace("%2", besidePath)
+                .replace("%3", QFileInfo(besidePath).fileName());
+        QVERIFY(makeLinks(projectPath, links));
+        QVERIFY(writeAll(beside.bmp() + "/qwer.bmp", "the other project's copy"));
+        QString named = projectPath;
+        if (throughProjectLink) {
+            named = linkFolder.path() + "/project";
+            QVERIFY(QFile::link(projectPath, named));
+        }
+        const QString output = named + "/bmp/qwer.bmp";
+        const QStringList resBefore = entriesOf(project.res());
+        const QImage image = makeTestSheet(QSize(5, 3));
+
+        QString refusal;
+        try {
+            writeBmp(image, output);
+        } catch (const KitError& error) {
+            refusal = error.text();
+        }
+
+        QCOMPARE(entriesOf(beside.bmp()), QStringList("qwer.bmp"));
+        QCOMPARE(readAll(beside.bmp() + "/qwer.bmp"), QByteArray("the other project's copy"));
+        if (written) {
+            QCOMPARE(refusal, QString());
+            QVERIFY(samePixels(readBmp(output), image));
+            return;
+        }
+        QCOMPARE(refusal, QStringLiteral("Файл \"%1\" не записан: папка \"%2/bmp\" — путь ведёт в "
+                                         "\"%3/bmp\", вне папки проекта \"%4\"; набор пишет только "
+                                         "в свой проект.")
+                              .arg(output, named, besidePath, projectPath));
+        QCOMPARE(entriesOf(project.res()), resBefore);
     }
 
     // A journaled commit that died leaves its journal and the earlier versions aside; recovery

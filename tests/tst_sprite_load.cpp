@@ -146,6 +146,53 @@ private slots:
         QVERIFY(bmpFiles(project).isEmpty());
     }
 
+    // The sprite's copy goes into the project's bmp folder, which may be a link that stays in
+    // the project; one that leads to the bmp of another project beside it is refused naming the
+    // folder and where it leads, and neither project nor the state changes.
+    void copyGoesOnlyIntoAFolderOfItsProject_data()
+    {
+        QTest::addColumn<QString>("target"); // of the bmp link: %1 the project, %2 the one beside
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("a link to a folder inside") << "%1/res" << true;
+        QTest::newRow("a link to the bmp of the project beside") << "%2/bmp" << false;
+    }
+    void copyGoesOnlyIntoAFolderOfItsProject()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, loaded);
+        TempProject project;
+        TempProject beside;
+        const QString projectPath = QDir(project.path()).canonicalPath();
+        const QString besidePath = QDir(beside.path()).canonicalPath();
+        const QString png = project.writePng("hero.png", QSize(7, 5));
+        QVERIFY(QDir(projectPath).rmdir("bmp"));
+        QVERIFY(QFile::link(target.replace("%1", projectPath).replace("%2", besidePath),
+                            projectPath + "/bmp"));
+        EngineEditorState state = loadedState();
+        QString message;
+        try {
+            QVERIFY(loadSprite(state, projectPath, png));
+        } catch (const KitError& error) {
+            message = error.text();
+        }
+
+        QCOMPARE(bmpFiles(beside), QStringList());
+        if (loaded) {
+            QCOMPARE(message, QString());
+            QVERIFY(samePixels(readBmp(projectPath + "/res/hero.bmp"), makeTestSheet(QSize(7, 5))));
+            QCOMPARE(state.spriteName, QString("hero"));
+            return;
+        }
+        QCOMPARE(
+            message,
+            QStringLiteral("Файл \"%1/bmp/hero.bmp\" не записан: папка \"%1/bmp\" — путь ведёт в "
+                           "\"%2/bmp\", вне папки проекта \"%1\"; набор пишет только в свой "
+                           "проект.")
+                .arg(projectPath, besidePath));
+        QVERIFY(sameState(state, loadedState()));
+        QCOMPARE(QDir(project.res()).entryList(QDir::Files), QStringList("hero.png"));
+    }
+
     // With no project folder chosen there is no bmp folder to write into: the load says so and
     // changes nothing.
     void emptyProjectFolderIsRefused()

@@ -413,32 +413,41 @@ void DrawGrid::composeFromCellSource(const QRect& part, bool withLines) const
     }
 }
 
-// The cells and lines of the part, composed a band of lines at a time (so that a large part,
-// zoomed out, needs no large picture) and drawn scaled nearest pixel by the zoom.
+// The cells and lines that the exposed part (in shown pixels) shows, composed in the grid's
+// own pixels a band of lines at a time (so that a large part, zoomed out, needs no large
+// picture) and, zoomed, each shown pixel taken from the grid's pixel that a press there finds
+// (zoomPicture), so that what shows is what a press finds, and any part drawn alone shows as
+// the whole does.
 void DrawGrid::drawFromCellSource(QPainter& painter, const QRect& exposed, bool withLines) const
 {
     if (exposed.isEmpty())
         return;
-    // Zoomed, the part and its bands start on a map pixel that every zoom step shows at a
-    // whole pixel (a multiple of 4), so that any part drawn shows each pixel as the whole
-    // grid drawn at once does.
     const int percent = zoom();
-    QRect part = exposed;
-    if (percent != 100)
-        part.setTopLeft(QPoint(part.left() / 4 * 4, part.top() / 4 * 4));
+    // The grid's pixels of the band's shown lines, in the shown columns.
+    const auto partOf = [percent](const QRect& shown) {
+        return QRect(mapPixelAt(shown.topLeft(), percent),
+                     mapPixelAt(shown.bottomRight(), percent));
+    };
+    // A band holds at most kBandPixels of the grid's pixels, and as many shown.
     constexpr qint64 kBandPixels = 4 << 20;
-    const int bandHeight =
-        int(std::clamp<qint64>(kBandPixels / part.width() / 4 * 4, 4, std::max(part.height(), 4)));
-    painter.save();
-    if (percent != 100)
-        painter.scale(percent / 100.0, percent / 100.0);
-    for (int top = part.top(); top <= part.bottom(); top += bandHeight) {
-        const QRect band(part.left(), top, part.width(),
-                         std::min(bandHeight, part.bottom() - top + 1));
-        composeFromCellSource(band, withLines);
-        painter.drawImage(band.topLeft(), frame_);
+    const qint64 partWidth = partOf(exposed).width();
+    const qint64 shownLinesOfFrame = (kBandPixels / partWidth - 1) * percent / 100;
+    const qint64 shownLinesOfZoomed =
+        percent == 100 ? shownLinesOfFrame : kBandPixels / exposed.width();
+    const int bandHeight = int(
+        std::clamp<qint64>(std::min(shownLinesOfFrame, shownLinesOfZoomed), 1, exposed.height()));
+    for (int top = exposed.top(); top <= exposed.bottom(); top += bandHeight) {
+        const QRect shown(exposed.left(), top, exposed.width(),
+                          std::min(bandHeight, exposed.bottom() - top + 1));
+        const QRect part = partOf(shown);
+        composeFromCellSource(part, withLines);
+        if (percent == 100) {
+            painter.drawImage(shown.topLeft(), frame_);
+            continue;
+        }
+        zoomPicture(frame_, part.topLeft(), shown, percent, zoomed_);
+        painter.drawImage(shown.topLeft(), zoomed_);
     }
-    painter.restore();
 }
 
 void DrawGrid::paintCell(int column, int row, const QImage& source, const QRect& sourceRect)
@@ -488,7 +497,7 @@ const QImage& DrawGrid::surface() const
         surface_ = whiteImage(size());
         if (!surface_.isNull()) {
             QPainter painter(&surface_);
-            drawFromCellSource(painter, mapPixelsShownIn(surface_.rect(), zoom()), false);
+            drawFromCellSource(painter, surface_.rect(), false);
         }
         return surface_;
     }
@@ -521,8 +530,7 @@ void DrawGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (cellSource_) {
-        // The cells and lines in the grid's own pixels, scaled nearest pixel by the zoom.
-        drawFromCellSource(painter, mapPixelsShownIn(event->rect(), zoom()), true);
+        drawFromCellSource(painter, event->rect(), true);
         paintCellFrame(painter);
         return;
     }

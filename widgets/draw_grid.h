@@ -97,8 +97,9 @@ public:
     void setCellSource(CellSource source);
     bool hasCellSource() const { return cellSource_.has_value(); }
     // A grid shown from a cell source may be zoomed, in percent (map_zoom.h): every pixel of
-    // it, cells and lines, shows as that many percent, nearest pixel; cellRect and presses are
-    // in the zoomed pixels. The widget's size is the caller's (shownSize of cellsSize()).
+    // it, cells and lines, shows as that many percent, each shown pixel the grid's pixel that a
+    // press there finds (mapPixelAt); cellRect and presses are in the zoomed pixels. The
+    // widget's size is the caller's (shownSize of cellsSize()).
     void setZoom(int percent);
     int zoom() const { return cellSource_ ? zoom_ : 100; }
     QSize cellsSize() const; // all cells and their lines, unzoomed
@@ -166,7 +167,8 @@ private:
     // first show them.
     mutable std::vector<std::optional<ShownTile>> shownTiles_;
     mutable QSize stretchedCell_;
-    mutable QImage frame_; // the part being painted, composed, kept for the next paint
+    mutable QImage frame_;  // the part being painted, composed, kept for the next paint
+    mutable QImage zoomed_; // the same zoomed
 
     int columnCount_ = 5;
     int rowCount_ = 5;

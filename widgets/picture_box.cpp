@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
@@ -89,39 +88,30 @@ void PictureBox::paintEvent(QPaintEvent* event)
     if (picture_.isNull() && !opaque)
         return;
     QPainter painter(this);
-    const QRect placed = picture_.rect().translated(origin_);
+    // The control's pixels that show the picture: zoomed, those whose map pixel (the one a press
+    // there finds) lies in it.
+    const QRect covered =
+        picture_.isNull() ? QRect() : shownPixelsOf(picture_.rect().translated(origin_), zoom_);
+    const QRect shown = event->rect() & covered;
     if (opaque) {
-        // Qt painted nothing under the control: the background first where the picture may
-        // not cover, the picture over it. The pixels that the picture surely covers, zoomed,
-        // are those from the first whole shown pixel of its first map pixel on.
-        QRect covered;
-        if (!picture_.isNull() && !picture_.hasAlphaChannel()) {
-            const qreal scale = zoom_ / 100.0;
-            covered = QRect(
-                QPoint(int(std::ceil(placed.left() * scale)), int(std::ceil(placed.top() * scale))),
-                QPoint(int(std::floor((placed.right() + 1) * scale)) - 1,
-                       int(std::floor((placed.bottom() + 1) * scale)) - 1));
-        }
-        const QRegion bare = QRegion(event->rect()) - covered;
+        // Qt painted nothing under the control: the background first where the picture does
+        // not cover or lets it show through, the picture over it.
+        const QRegion bare =
+            picture_.hasAlphaChannel() ? QRegion(event->rect()) : QRegion(event->rect()) - covered;
         if (!bare.isEmpty()) {
             const QBrush background = backgroundShownThrough();
             for (const QRect& rect : bare)
                 painter.fillRect(rect, background);
         }
-        if (picture_.isNull())
-            return;
     }
-    if (zoom_ != 100) {
-        const qreal scale = zoom_ / 100.0;
-        painter.scale(scale, scale);
-        const QRect shown = mapPixelsShownIn(event->rect(), zoom_) & placed;
-        if (!shown.isEmpty())
-            painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin_));
+    if (shown.isEmpty())
+        return;
+    if (zoom_ == 100) {
+        painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin_));
         return;
     }
-    const QRect shown = event->rect() & placed;
-    if (!shown.isEmpty())
-        painter.drawImage(shown.topLeft(), picture_, shown.translated(-origin_));
+    zoomPicture(picture_, origin_, shown, zoom_, zoomed_);
+    painter.drawImage(shown.topLeft(), zoomed_);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

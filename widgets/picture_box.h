@@ -35,9 +35,9 @@ public:
     QImage takePicture(); // leaves the control without a picture
     QPoint pictureOrigin() const { return origin_; }
 
-    // The picture shows zoomed, in percent (map_zoom.h), nearest pixel; presses and releases
-    // are then reported in the picture's own pixels, the origin's too. The control's size is
-    // the caller's.
+    // The picture shows zoomed, in percent (map_zoom.h), each shown pixel the picture's pixel
+    // that a press there finds (mapPixelAt); presses and releases are then reported in the
+    // picture's own pixels, the origin's too. The control's size is the caller's.
     void setZoom(int percent);
     int zoom() const { return zoom_; }
 
@@ -60,4 +60,5 @@ private:
     bool hasPicture_ = false;
     QPoint origin_;
     int zoom_ = 100;
+    QImage zoomed_; // the part last shown zoomed, its memory kept for the next paint
 };

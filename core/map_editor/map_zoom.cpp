@@ -1,7 +1,9 @@
 #include "core/map_editor/map_zoom.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <vector>
 
 int zoomedIn(int percent)
 {
@@ -74,6 +76,55 @@ QRect mapPixelsShownIn(const QRect& shown, int percent)
     return QRect(
         QPoint(first(shown.left()), first(shown.top())),
         QPoint(lastMapPixelAt(shown.right(), percent), lastMapPixelAt(shown.bottom(), percent)));
+}
+
+QRect shownPixelsOf(const QRect& mapPixels, int percent)
+{
+    if (mapPixels.isEmpty())
+        return {};
+    return QRect(
+        QPoint(shownLength(mapPixels.left(), percent), shownLength(mapPixels.top(), percent)),
+        QPoint(shownLength(mapPixels.right() + 1, percent) - 1,
+               shownLength(mapPixels.bottom() + 1, percent) - 1));
+}
+
+// By nearest pixel, the rule's, line by line: a line of the picture is gathered through a table
+// of its pixels made once, and zoomed in, each line after the first of the same map line is a
+// copy of the line above.
+void zoomPicture(const QImage& picture, QPoint origin, const QRect& shown, int percent,
+                 QImage& zoomed)
+{
+    const QImage::Format given = picture.format();
+    const bool wordPixels = given == QImage::Format_RGB32 || given == QImage::Format_ARGB32 ||
+                            given == QImage::Format_ARGB32_Premultiplied;
+    const QImage pixels = wordPixels
+                              ? picture
+                              : picture.convertToFormat(picture.hasAlphaChannel()
+                                                            ? QImage::Format_ARGB32_Premultiplied
+                                                            : QImage::Format_RGB32);
+    if (zoomed.size() != shown.size() || zoomed.format() != pixels.format())
+        zoomed = QImage(shown.size(), pixels.format());
+    if (zoomed.isNull() || pixels.isNull())
+        return;
+    std::vector<int> columns(std::size_t(shown.width()));
+    for (int x = 0; x < shown.width(); ++x)
+        columns[std::size_t(x)] =
+            std::clamp(mapPixelAt(shown.left() + x, percent) - origin.x(), 0, pixels.width() - 1);
+    const std::size_t lineBytes = std::size_t(shown.width()) * sizeof(QRgb);
+    int previous = -1;
+    for (int y = 0; y < shown.height(); ++y) {
+        const int line =
+            std::clamp(mapPixelAt(shown.top() + y, percent) - origin.y(), 0, pixels.height() - 1);
+        auto* out = reinterpret_cast<QRgb*>(zoomed.scanLine(y));
+        if (line == previous) {
+            std::memcpy(out, zoomed.constScanLine(y - 1), lineBytes);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(line));
+        for (std::size_t x = 0; x < columns.size(); ++x)
+            out[x] = in[columns[x]];
+        previous = line;
+    }
 }
 
 MapEditorZoom& mapEditorZoom()

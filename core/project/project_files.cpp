@@ -3,6 +3,7 @@
 #include "core/kit_error.h"
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
+#include "core/project/project_input.h"
 #include "core/project/regular_file.h"
 #include "core/system_text.h"
 
@@ -141,6 +142,21 @@ bool isWithin(const QString& path, const QString& folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
+// The folder a copy goes into (bmp) may be a link, as long as it stays in the project: the
+// folder above it, links resolved.
+void requireCopyFolderWithinProject(const QString& path)
+{
+    const QString output = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString root = projectRootOf(output);
+    if (root.isEmpty())
+        return; // the copy's folder is the file system's root
+    const QString folder = QFileInfo(output).path();
+    const QString outside = pathOutsideProject(root, folder, ProjectAccess::write);
+    if (!outside.isEmpty())
+        throw KitError(QStringLiteral("Файл \"%1\" не записан: папка \"%2\" — %3.")
+                           .arg(output, QDir::toNativeSeparators(folder), outside));
+}
+
 } // namespace
 
 void requireOutputWithinProject(const QString& path)
@@ -192,6 +208,7 @@ bool isReadOnlyFile(const QString& path)
 
 void writeBmp(const QImage& image, const QString& path)
 {
+    requireCopyFolderWithinProject(path);
     requireOutputWithinProject(path);
     if (isReadOnlyFile(path))
         throw KitError(cannotCreateText(path, EACCES));

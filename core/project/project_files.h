@@ -21,7 +21,9 @@ QImage readBmp(const QString& path);
 
 // Writes the image as a Windows BMP file, replacing a file of that name. Raises
 // "Не удалось создать файл "<path>": <the cause>" when it cannot, and
-// requireOutputWithinProject()'s refusal.
+// requireOutputWithinProject()'s refusal. The file's folder (a project's bmp) may be a link
+// that stays in its project, the folder above it; one that leads out is refused, naming the
+// folder and where it leads, and nothing is written.
 void writeBmp(const QImage& image, const QString& path);
 
 struct FileContents

@@ -6,10 +6,10 @@
 
 // An input of a project: a file that a command reads from the project folder (a sprite or tile
 // sheet, a map document, a tileset file, a source in src, project.brelvant), and a folder that
-// a command writes into (src, bin). Once every link on its way is resolved it must lie inside
-// the project folder, itself resolved: a link that stays inside the project is fine, one that
-// leads out is refused, naming the path and where it leads, so that no file from elsewhere is
-// packed into a game, compiled, echoed in a message or written over. A file is read only when
+// a command writes into (src, bin, bmp). Once every link on its way is resolved it must lie
+// inside the project folder, itself resolved: a link that stays inside the project is fine, one
+// that leads out is refused, naming the path and where it leads, so that no file from elsewhere
+// is packed into a game, compiled, echoed in a message or written over. A file is read only when
 // it is a regular file, opened without waiting and checked again on what was opened
 // (regular_file.h); its size is taken from what was opened.
 
