@@ -618,13 +618,13 @@ void TForm1::openMapButtonClick()
 void TForm1::openMapDocumentFile(const QString& path)
 {
     ui->StatusBar1->clearMessage();
-    bool copied = false;
+    QString noCopy;
     mapEditHistory().recordOpening(QStringLiteral("открытие карты"),
-                                   [&] { copied = openMapDocument(mapEditorState(), path); });
+                                   [&] { noCopy = openMapDocument(mapEditorState(), path); });
     showWorkFromState();
     QString opened = QStringLiteral("Открыта карта %1").arg(QDir::toNativeSeparators(path));
-    if (!copied)
-        opened += QStringLiteral(". Копия BMP не сделана: в проекте нет папки bmp");
+    if (!noCopy.isEmpty())
+        opened += QStringLiteral(". Копия BMP не сделана: ") + noCopy;
     ui->StatusBar1->showMessage(opened);
 }
 

@@ -1084,27 +1084,39 @@ private slots:
     }
 
     // The sheet is loaded as "загрузить" loads it when the project has a bmp folder for its
-    // copy; without one the map opens all the same, as `brelvant generate` takes it, the sheet
-    // shown from the PNG, and no folder or file is made.
+    // copy; without one, or with one that leads out of the project, the map opens all the same,
+    // as `brelvant generate` takes it, the sheet shown from the PNG, nothing made or written, and
+    // the reason comes back for the status bar.
     void openingMakesTheSheetsCopyWhereTheBmpFolderIs_data()
     {
-        QTest::addColumn<bool>("withBmp");
-        QTest::newRow("bmp folder") << true;
-        QTest::newRow("no bmp folder") << false;
+        QTest::addColumn<QString>("bmp"); // "folder", "none" or "linked out"
+        QTest::addColumn<QString>("noCopy");
+        QTest::newRow("bmp folder") << "folder" << QString();
+        QTest::newRow("no bmp folder") << "none"
+                                       << "в проекте нет папки bmp";
+        QTest::newRow("bmp linked out of the project") << "linked out"
+                                                       << "вне папки проекта";
     }
     void openingMakesTheSheetsCopyWhereTheBmpFolderIs()
     {
-        QFETCH(bool, withBmp);
-        SmallProject small(withBmp);
+        QFETCH(QString, bmp);
+        QFETCH(QString, noCopy);
+        SmallProject small(bmp == QLatin1String("folder"));
+        TempProject beside;
+        if (bmp == QLatin1String("linked out"))
+            QVERIFY(QFile::link(beside.path() + QStringLiteral("/bmp"),
+                                small.project.path() + QStringLiteral("/bmp")));
         const QString path = small.write(kSmallMap);
         auto state = freshState();
-        QCOMPARE(openMapDocument(*state, path), withBmp);
+        const QString reason = openMapDocument(*state, path);
+        QVERIFY2(noCopy.isEmpty() ? reason.isEmpty() : reason.contains(noCopy), qPrintable(reason));
         QCOMPARE(state->documentPath, path);
         QVERIFY(!hasUnsavedMapChanges(*state));
         QCOMPARE(state->tileCount, 25);
         const QString copy = small.project.path() + QStringLiteral("/bmp/qwer.bmp");
-        QCOMPARE(QFileInfo::exists(copy), withBmp);
-        QCOMPARE(QFileInfo::exists(small.project.path() + QStringLiteral("/bmp")), withBmp);
+        QCOMPARE(QFileInfo::exists(copy), bmp == QLatin1String("folder"));
+        QCOMPARE(QDir(beside.path() + QStringLiteral("/bmp")).entryList(QDir::NoDotAndDotDot),
+                 QStringList());
         QVERIFY(state->sheetPicture);
         QVERIFY(samePixels(*state->sheetPicture,
                            QImage(small.project.res() + QStringLiteral("/tiles.png"))));

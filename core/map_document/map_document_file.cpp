@@ -304,14 +304,16 @@ MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
     return openedState(document, bytes, path, load, session);
 }
 
-bool openMapDocument(MapEditorState& state, const QString& path)
+QString openMapDocument(MapEditorState& state, const QString& path)
 {
     QByteArray bytes;
     const MapDocument document = readMapDocument(path, &bytes);
-    const bool copy = hasSheetCopyFolder(document.sheetPath);
-    state = openedState(document, bytes, path, copy ? SheetLoad::withCopy : SheetLoad::pngAsPicture,
-                        state);
-    return copy;
+    // A project whose bmp folder is missing or leads elsewhere still opens its map: the copy
+    // serves only the windows.
+    const QString noCopy = sheetCopyFolderProblem(document.sheetPath);
+    state = openedState(document, bytes, path,
+                        noCopy.isEmpty() ? SheetLoad::withCopy : SheetLoad::pngAsPicture, state);
+    return noCopy;
 }
 
 void startNewMap(MapEditorState& state)

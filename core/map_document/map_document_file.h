@@ -49,11 +49,12 @@ MapEditorState openMapDocumentFile(const QString& path, SheetLoad load,
 
 // "открыть карту…": reads the document at path and replaces the state by the work it holds,
 // all or nothing; the sheet is loaded as "загрузить" loads it when its project has a bmp
-// folder, and else shown from the PNG without a copy, as `brelvant generate` needs none. Any
-// refusal or failure raises a KitError naming the file and the reason and leaves the state
-// exactly as it was; every map `brelvant generate` takes opens. On success the state records
-// the path and the work as saved. Returns whether the BMP copy was made.
-bool openMapDocument(MapEditorState& state, const QString& path);
+// folder inside the project, and else shown from the PNG without a copy, as `brelvant generate`
+// needs none. Any refusal or failure raises a KitError naming the file and the reason and
+// leaves the state exactly as it was; every map `brelvant generate` takes opens. On success the
+// state records the path and the work as saved. Returns why no BMP copy was made
+// (sheetCopyFolderProblem()), empty when it was.
+QString openMapDocument(MapEditorState& state, const QString& path);
 
 // "новая карта": an empty map on the sheet in use. The sheet, its split and the field size
 // stay; the cells, the marks and the level name become those of a fresh state. The state has

@@ -3,6 +3,7 @@
 #include "core/kit_error.h"
 #include "core/project/paths.h"
 #include "core/project/project_files.h"
+#include "core/project/project_input.h"
 #include "core/russian_plural.h"
 
 #include <QDir>
@@ -99,10 +100,16 @@ void readTileSheetWithoutCopy(MapEditorState& state, const QString& pngPath)
     state.sheetPath = pngPath;
 }
 
-bool hasSheetCopyFolder(const QString& pngPath)
+QString sheetCopyFolderProblem(const QString& pngPath)
 {
-    const QString copyPath = tileSheetCopyPath(projectRootOf(QDir::toNativeSeparators(pngPath)));
-    return QFileInfo(QFileInfo(copyPath).path()).isDir();
+    const QString root = projectRootOf(QDir::toNativeSeparators(pngPath));
+    const QString folder = QFileInfo(tileSheetCopyPath(root)).path();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("в проекте нет папки bmp");
+    if (const QString outside = pathOutsideProject(root, folder, ProjectAccess::write);
+        !outside.isEmpty())
+        return QStringLiteral("папка %1 — %2").arg(QDir::toNativeSeparators(folder), outside);
+    return {};
 }
 
 QSize loadedSheetSize(const MapEditorState& state, const QString& action)

@@ -63,8 +63,10 @@ QImage loadTileSheet(MapEditorState& state, const QString& chosenPath);
 // the sheet picture as it was. Raises the read's error and changes nothing when it fails.
 void readTileSheetWithoutCopy(MapEditorState& state, const QString& pngPath);
 
-// Whether the project of the sheet at pngPath has the bmp folder that its BMP copy goes into.
-bool hasSheetCopyFolder(const QString& pngPath);
+// Why the project of the sheet at pngPath takes no BMP copy, as a phrase: "в проекте нет папки
+// bmp", or that its bmp folder leads out of the project (pathOutsideProject()'s words); empty
+// when it has the bmp folder that its copy goes into, inside the project.
+QString sheetCopyFolderProblem(const QString& pngPath);
 
 // The loaded sheet's size; raises an error telling the author to load a sheet first when
 // there is none. `action` completes the sentence: what the author wanted to do.
