@@ -351,7 +351,7 @@ private slots:
                     continue;
                 }
                 QCOMPARE(run->exitCode(), 1);
-                QVERIFY2(err.contains(QStringLiteral("уже пишет другая генерация кода")),
+                QVERIFY2(err.contains(QStringLiteral("сейчас пишет другая команда набора")),
                          qPrintable(err));
             }
             const std::pair<QByteArray, QByteArray> pair{readAll(level), readAll(obstacles)};
@@ -401,6 +401,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("src not writable") << "src"
                                           << "File access denied. Доступ запрещён (нет прав)";
+        // The project's lock and journal live in the project folder.
+        QTest::newRow("project folder not writable")
+            << "project"
+            << "в папке проекта %1/ нельзя создать файл блокировки .brelvant.lock "
+               "(доступ запрещён (нет прав))";
         QTest::newRow("map not readable") << "map"
                                           << "файл не читается: доступ запрещён (нет прав)";
         QTest::newRow("sheet not readable") << "sheet"
@@ -420,9 +425,12 @@ private slots:
                           QFileDevice::ExeOther;
         const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                               QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        // Everything may be read by anybody, as a project folder usually can.
+        // Everything may be read by anybody, as a project folder usually can, and the project
+        // folder written, for its lock.
         for (const QString& folder : {project.path(), project.res(), project.src(), project.bmp()})
             QVERIFY(QFile::setPermissions(folder, open));
+        if (fault != QLatin1String("project"))
+            QVERIFY(QFile::setPermissions(project.path(), open | QFileDevice::WriteOther));
         QVERIFY(QFile::setPermissions(map, readable));
         QVERIFY(QFile::setPermissions(project.res() + QStringLiteral("/tiles.png"), readable));
         if (fault == QLatin1String("src"))
@@ -435,8 +443,10 @@ private slots:
 
         const Run run = runProgram({QStringLiteral("generate"), map}, {}, true);
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QString(reason).replace(QStringLiteral("%1"), project.path())),
+                 qPrintable(run.err));
         QCOMPARE(filesIn(project.src()), QStringList());
+        QVERIFY(filesIn(project.path()).filter(QStringLiteral(".brelvant")).isEmpty());
     }
 
     void refusedGenerationWritesNothing_data()

@@ -10,6 +10,7 @@
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
+#include "support/file_size_limit.h"
 #include "support/game_fixture.h"
 #include "support/java_check.h"
 #include "support/temp_project.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
+#include <optional>
 
 namespace {
 
@@ -515,11 +517,22 @@ private slots:
         QCOMPARE(readAll(built.jadPath), jad);
     }
 
+    // A group that cannot be written leaves src and bin as they were, and says which file failed
+    // and why in one Russian sentence: the system's English file error texts belong to the
+    // level's generated files only.
     void aGameThatCannotBeReplacedStaysWhole_data()
     {
-        QTest::addColumn<bool>("folderLocked"); // else the JAR has no write bits
-        QTest::newRow("read-only JAR") << false;
-        QTest::newRow("bin not writable") << true;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("saying");
+        QTest::newRow("read-only JAR") << "jar"
+                                       << "bin/Game1.jar не записан, он помечен только для чтения";
+        QTest::newRow("bin not writable") << "bin"
+                                          << "bin/Game1.jar не записан, доступ запрещён (нет прав)";
+        QTest::newRow("src not writable") << "src"
+                                          << "src/Hero.java не записан, доступ запрещён (нет прав)";
+        QTest::newRow("a write that fails part-way")
+            << "size"
+            << "bin/Game1.jar не записан, файл слишком велик";
     }
 
     void aGameThatCannotBeReplacedStaysWhole()
@@ -528,24 +541,45 @@ private slots:
             QVERIFY2(failure->isEmpty(), qPrintable(*failure));
             return;
         }
-        QFETCH(bool, folderLocked);
+        QFETCH(QString, fault);
+        QFETCH(QString, saying);
         GameFixture fixture;
         const BuiltGame built = buildGame(fixture.game);
         const QByteArray jar = readAll(built.jarPath);
         const QByteArray jad = readAll(built.jadPath);
-        // A change that makes other bytes.
+        const QByteArray screen = readAll(fixture.project.src() + "/GameScreen.java");
+        // A change that makes other bytes, in the JAR and in the kit's classes.
         writeAll(fixture.project.src() + "/Menu.java",
                  authorStage("Menu").replace("ticks++;", "ticks += 2;"));
-        const QString locked = folderLocked ? fixture.bin() : built.jarPath;
-        QVERIFY(QFile::setPermissions(locked, folderLocked ? QFile::ReadOwner | QFile::ExeOwner
-                                                           : QFile::ReadOwner));
-        const QString refusal = refusalOf([&] { buildGame(fixture.game); });
+        fixture.game.game.transitions.push_back({"Menu", "5", "Finale"});
+        const QString locked = fault == "bin"   ? fixture.bin()
+                               : fault == "src" ? fixture.project.src()
+                                                : built.jarPath;
+        const auto folderModes = QFile::ReadOwner | QFile::ExeOwner;
+        if (fault != "size")
+            QVERIFY(QFile::setPermissions(locked, fault == "jar" ? QFile::ReadOwner : folderModes));
+        BuildControl control;
+        std::optional<FileSizeLimit> limit;
+        // Only the commit's writes are limited, not the compiler's.
+        control.progress = [&](const QString& step) {
+            if (fault == "size" && step == "Запись в src и bin")
+                limit.emplace(jar.size() / 2);
+        };
+        const QString refusal = refusalOf([&] { buildGame(fixture.game, control); });
+        limit.reset();
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY2(refusal.contains("Не записаны") && refusal.contains("Game1.jar"),
+        QVERIFY2(refusal.startsWith("Файлы игры не записаны, src и bin остались как были: файл ") &&
+                     refusal.contains(saying),
                  qPrintable(refusal));
+        for (const char* english :
+             {"Invalid filename", "File access denied", "Disk full", "I/O error"})
+            QVERIFY2(!refusal.contains(english), qPrintable(refusal));
         QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
         QCOMPARE(readAll(built.jarPath), jar);
         QCOMPARE(readAll(built.jadPath), jad);
+        QCOMPARE(readAll(fixture.project.src() + "/GameScreen.java"), screen);
+        QVERIFY(filesIn(fixture.project.src()).filter(".brelvant").isEmpty());
+        QVERIFY(filesIn(fixture.project.path()).filter(".brelvant").isEmpty());
     }
 
     void aCancelledBuildWritesNothingToBin()

@@ -16,17 +16,22 @@ QByteArray readBuildInput(const QString& path, const QString& what)
     return file.readAll();
 }
 
-void writeBuildOutputs(const std::vector<FileContents>& files)
+void writeBuildOutputs(const ProjectLock& lock, const std::vector<FileContents>& files)
 {
     try {
-        FileGroupWriter writer;
+        FileGroupWriter writer(lock);
         for (const FileContents& file : files) {
             writer.open(file.path);
             writer.write(file.bytes);
         }
         writer.commit();
     } catch (const FileError& error) {
-        throw KitError(QStringLiteral("Не записаны %1: %2")
-                           .arg(QDir::toNativeSeparators(files.front().path), error.text()));
+        // The system's English table texts belong to the level's generated files; the build
+        // speaks Russian only.
+        throw KitError(QStringLiteral("Файлы игры не записаны, src и bin остались как были: файл "
+                                      "%1 не записан, %2")
+                           .arg(QDir::toNativeSeparators(error.path().isEmpty() ? files.front().path
+                                                                                : error.path()),
+                                error.reason()));
     }
 }

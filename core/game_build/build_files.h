@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project/project_files.h"
+#include "core/project/project_lock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +14,8 @@
 // не прочитан: <cause>".
 QByteArray readBuildInput(const QString& path, const QString& what);
 
-// Replaces the files as one (FileGroupWriter): each old file stays as it was unless all are
-// written. Raises KitError "Не записаны <first file>: <cause>".
-void writeBuildOutputs(const std::vector<FileContents>& files);
+// Replaces the files as one (FileGroupWriter, with the project's journal, under its lock): each
+// old file stays as it was unless all are written. Raises KitError in one Russian sentence
+// naming the file that failed and why: "Файлы игры не записаны, src и bin остались как были:
+// файл <path> не записан, <cause>".
+void writeBuildOutputs(const ProjectLock& lock, const std::vector<FileContents>& files);

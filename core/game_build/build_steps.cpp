@@ -8,6 +8,7 @@
 #include "core/system_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -116,31 +117,43 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
     return sources;
 }
 
-void writeGameSources(const GameSources& sources)
-{
-    writeBuildOutputs(sources.kitClasses);
-}
-
 QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sources,
-                          const std::atomic_bool* cancel)
+                          const BuildControl& control)
 {
-    const QDir src(checked.src);
-    QStringList javaFiles;
-    for (const QString& name : src.entryList({QStringLiteral("*.java")}, QDir::Files, QDir::Name))
-        javaFiles << src.filePath(name);
+    // The kit's three classes are compiled from a folder of the build's own in place of src's,
+    // so that src keeps its classes until the commit puts the new ones there beside the JAR.
+    const QTemporaryDir staged;
     QTemporaryDir classes;
-    if (!classes.isValid())
+    if (!staged.isValid() || !classes.isValid())
         throw KitError(QStringLiteral("Нет временной папки для классов: %1")
-                           .arg(systemTextInRussian(classes.errorString())));
-    const MidpApiClasses api;
+                           .arg(systemTextInRussian(staged.isValid() ? classes.errorString()
+                                                                     : staged.errorString())));
     QStringList kitFiles;
-    for (const FileContents& source : sources.kitClasses)
-        kitFiles << QFileInfo(source.path).absoluteFilePath();
-    compileForPhone(checked.ecj, javaFiles, api.folder(), classes.path(), cancel, kitFiles);
+    QStringList kitNames;
+    for (const FileContents& source : sources.kitClasses) {
+        const QString name = QFileInfo(source.path).fileName();
+        const QString path = QDir(staged.path()).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(source.bytes) != source.bytes.size() ||
+            !file.flush())
+            throw KitError(QStringLiteral("Класс %1 не записан во временную папку %2: %3")
+                               .arg(name, native(staged.path()), fileErrorText(file)));
+        kitFiles << path;
+        kitNames << name;
+    }
+    const QDir src(checked.src);
+    QStringList javaFiles = kitFiles;
+    for (const QString& name : src.entryList({QStringLiteral("*.java")}, QDir::Files, QDir::Name))
+        if (!kitNames.contains(name))
+            javaFiles << src.filePath(name);
+    const MidpApiClasses api;
+    compileForPhone(checked.ecj, javaFiles, api.folder(), classes.path(), control.cancel, kitFiles,
+                    control.compileTimeLimit);
     return classes;
 }
 
-BuiltGame commitGame(const CheckedProject& checked, const QString& name, const QByteArray& jar)
+BuiltGame commitGame(const ProjectLock& lock, const CheckedProject& checked, const QString& name,
+                     const GameSources& sources, const QByteArray& jar)
 {
     const QDir folder(checked.folder);
     const QString bin = folder.filePath(QStringLiteral("bin"));
@@ -150,9 +163,14 @@ BuiltGame commitGame(const CheckedProject& checked, const QString& name, const Q
     BuiltGame built;
     built.jarPath = QDir(bin).filePath(name + QStringLiteral(".jar"));
     built.jadPath = QDir(bin).filePath(name + QStringLiteral(".jad"));
+    std::vector<FileContents> group = {{built.jarPath, jar},
+                                       {built.jadPath, jadText(name, jar.size()).toUtf8()}};
+    for (const FileContents& source : sources.kitClasses) {
+        group.push_back(source);
+        built.sourcesWritten << source.path;
+    }
     try {
-        writeBuildOutputs(
-            {{built.jarPath, jar}, {built.jadPath, jadText(name, jar.size()).toUtf8()}});
+        writeBuildOutputs(lock, group);
     } catch (const KitError&) {
         if (binCreated)
             folder.rmdir(QStringLiteral("bin"));

@@ -57,24 +57,31 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
     progress.step(QStringLiteral("Проверка проекта"));
     const CheckedProject checked = checkProject(project, control.ecj);
 
+    // From reading src and the maps to the commit no other command writes into the project: a
+    // level generated meanwhile would mix two maps in the game.
+    bool toldWaiting = false;
+    const ProjectLock lock(checked.folder, QStringLiteral("Игра не собрана"), control.lockWait,
+                           [&] {
+                               if (!toldWaiting)
+                                   progress.step(QStringLiteral("Ожидание: в проект пишет другая "
+                                                                "команда"));
+                               else if (buildCancelled(control.cancel))
+                                   refuseCancelledBuild();
+                               toldWaiting = true;
+                           });
+
     progress.step(QStringLiteral("Поиск карт уровней"));
     const std::map<QString, StageMap> maps = findStageMaps(checked.folder, project.game.stages);
     const GameSources sources = gameSources(project, checked, maps);
 
-    progress.step(QStringLiteral("Запись классов игры в src"));
-    writeGameSources(sources);
-
     progress.step(QStringLiteral("Компиляция"));
-    const QTemporaryDir classes = compileGame(checked, sources, control.cancel);
+    const QTemporaryDir classes = compileGame(checked, sources, control);
 
     progress.step(QStringLiteral("Сборка JAR"));
     const QByteArray jar = gameJarBytes(project.codeFileName, classes.path(), sources.resources);
 
-    progress.step(QStringLiteral("Запись в bin"));
-    BuiltGame built = commitGame(checked, project.codeFileName, jar);
-    for (const FileContents& source : sources.kitClasses)
-        built.sourcesWritten << source.path;
-    return built;
+    progress.step(QStringLiteral("Запись в src и bin"));
+    return commitGame(lock, checked, project.codeFileName, sources, jar);
 }
 
 int runBuildCommand(const QString& projectFolder, const EngineEditorState& engine,
@@ -84,6 +91,13 @@ int runBuildCommand(const QString& projectFolder, const EngineEditorState& engin
         const BuiltGame built = buildGame(gameProjectOf(projectFolder, engine, linker));
         out << QDir::toNativeSeparators(built.jarPath) << '\n'
             << QDir::toNativeSeparators(built.jadPath) << '\n';
+        // The game is built; a run whose report is lost must still not pass for done.
+        out.flush();
+        if (out.status() != QTextStream::Ok) {
+            err << "Игра собрана, но пути её файлов не выведены: стандартный вывод не принимает "
+                   "текст.\n";
+            return 1;
+        }
         return 0;
     } catch (const KitError& error) {
         err << withClosingPeriod(error.text()) << '\n';
