@@ -9,6 +9,7 @@ packages=(
     zlib1g-dev libzstd-dev
     tiled
     default-jdk-headless ecj
+    strace
     xvfb xauth x11-utils libx11-dev
     fonts-dejavu-core
 )

@@ -590,6 +590,30 @@ private slots:
         QCOMPARE(readAll(jar), built);
     }
 
+    // A build whose report cannot be printed (standard output on a full device) does not pass
+    // for done: it says so on standard error and ends with status 1, as generate does; the game
+    // is built all the same.
+    void buildWhoseReportIsLostFails()
+    {
+        GameFixture fixture;
+        engineEditorState() = EngineEditorState{};
+        linkerState() = LinkerState{};
+        keepGameWork(fixture.game, engineEditorState(), linkerState());
+        saveProjectDocument(fixture.project.path());
+        resetProjectWork();
+        QProcess program;
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(QStringLiteral(KIT_PROGRAM_PATH),
+                      {QStringLiteral("build"), fixture.project.path()});
+        QVERIFY(program.waitForFinished(120000));
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(err, QStringLiteral("Игра собрана, но пути её файлов не выведены: стандартный "
+                                     "вывод не принимает текст.\n"));
+        QCOMPARE(filesIn(fixture.bin()),
+                 (QStringList{QStringLiteral("Game1.jad"), QStringLiteral("Game1.jar")}));
+    }
+
     // What "build" refuses: misused arguments with status 2 and the usage, a project without a
     // document or with a damaged one with status 1; bin is left as it was.
     void buildRefusals_data()

@@ -10,6 +10,7 @@
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
+#include "core/project/project_lock.h"
 #include "support/file_size_limit.h"
 #include "support/game_fixture.h"
 #include "support/java_check.h"
@@ -17,8 +18,11 @@
 #include "support/unprivileged.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
@@ -596,6 +600,130 @@ private slots:
         };
         QCOMPARE(refusalOf([&] { buildGame(fixture.game, control); }), QString("Сборка отменена"));
         QCOMPARE(steps.last(), QString("Компиляция"));
+        QVERIFY(filesIn(fixture.bin()).isEmpty());
+    }
+
+    // The compiler takes the sources from an argument file: any number of them (60,000 overflow
+    // the system's argument list), and any name, with blanks and quotes, in a project folder
+    // whose path has them too.
+    void everySourceReachesTheCompiler_data()
+    {
+        QTest::addColumn<int>("extraClasses");    // C1.java, C2.java, ...
+        QTest::addColumn<QString>("projectName"); // the project copied into a folder so named
+        QTest::newRow("60,000 sources") << 60000 << QString();
+        QTest::newRow("names with blanks and quotes") << 0 << QString();
+        QTest::newRow("a project folder with a blank and quotes") << 0 << "my \"game\" 'one'";
+    }
+    void everySourceReachesTheCompiler()
+    {
+        QFETCH(int, extraClasses);
+        QFETCH(QString, projectName);
+        GameFixture fixture;
+        for (int i = 1; i <= extraClasses; ++i)
+            QVERIFY(writeAll(fixture.project.src() + QStringLiteral("/C%1.java").arg(i),
+                             QStringLiteral("class C%1 {}\n").arg(i).toLatin1()));
+        const QMap<QString, QByteArray> named = {{"A blank.java", "class Blank {}\n"},
+                                                 {"It's.java", "class Its {}\n"},
+                                                 {"Q\"uoted\".java", "class Quoted {}\n"},
+                                                 {"-dash.java", "class Dash {}\n"},
+                                                 {"@at.java", "class At {}\n"}};
+        if (extraClasses == 0)
+            for (auto it = named.begin(); it != named.end(); ++it)
+                QVERIFY(writeAll(fixture.project.src() + u'/' + it.key(), it.value()));
+        QTemporaryDir elsewhere;
+        GameProject game = fixture.game;
+        if (!projectName.isEmpty()) {
+            game.folder = elsewhere.filePath(projectName);
+            QVERIFY(QDir().mkpath(game.folder));
+            QDirIterator it(fixture.project.path(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                const QString copy =
+                    game.folder + u'/' + QDir(fixture.project.path()).relativeFilePath(file);
+                QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+                QVERIFY(QFile::copy(file, copy));
+            }
+        }
+        const BuiltGame built = buildGame(game);
+        QStringList classes;
+        for (const JarEntry& entry : readJarEntries(readAll(built.jarPath)))
+            if (entry.name.endsWith(".class"))
+                classes << entry.name;
+        QCOMPARE(classes.size(), 7 + (extraClasses > 0 ? extraClasses : int(named.size())));
+        const QStringList expected =
+            extraClasses > 0
+                ? QStringList{"C1.class", "C60000.class"}
+                : QStringList{"Blank.class", "Its.class", "Quoted.class", "Dash.class", "At.class"};
+        for (const QString& name : expected)
+            QVERIFY2(classes.contains(name), qPrintable(name));
+    }
+
+    // A compiler that never ends is stopped at the build's time limit, with everything it
+    // started, and the build is refused as a cancel is, saying why; src and bin stay as they
+    // were.
+    void aCompilerThatNeverEndsIsStopped()
+    {
+        GameFixture fixture;
+        const QByteArray screen = readAll(fixture.project.src() + "/GameScreen.java");
+        QTemporaryDir standIn;
+        const QString ecj = standIn.filePath("ecj");
+        const QString pids = standIn.filePath("pids");
+        QVERIFY(writeAll(ecj, "#!/bin/sh\necho $$ > '" + QFile::encodeName(pids) +
+                                  "'\nsleep 300 &\necho $! >> '" + QFile::encodeName(pids) +
+                                  "'\nwait\n"));
+        QVERIFY(QFile::setPermissions(ecj, QFile::ReadOwner | QFile::ExeOwner));
+        BuildControl control;
+        control.ecj = ecj;
+        control.compileTimeLimit = std::chrono::seconds(1);
+        QCOMPARE(refusalOf([&] { buildGame(fixture.game, control); }),
+                 QStringLiteral("Сборка отменена: компилятор ecj не закончил работу за 1 секунду и "
+                                "остановлен (столько не компилируется ни одна игра для телефона: "
+                                "похоже, он завис)"));
+        const QList<QByteArray> started = readAll(pids).trimmed().split('\n');
+        QCOMPARE(started.size(), 2);
+        for (const QByteArray& pid : started) {
+            // Gone, or a zombie left for the system to reap.
+            const QByteArray state = readAll("/proc/" + QString::fromLatin1(pid) + "/stat");
+            QVERIFY2(state.isEmpty() || state.contains(") Z "), state.constData());
+        }
+        QVERIFY(filesIn(fixture.bin()).isEmpty());
+        QCOMPARE(readAll(fixture.project.src() + "/GameScreen.java"), screen);
+    }
+
+    // A build waits for another command writing into the project, as long as the control says,
+    // telling the wait as a step; it then refuses saying another command is writing, or stops
+    // at once when cancelled meanwhile.
+    void aBuildWaitsForAnotherCommandWritingTheProject_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("the wait runs out") << false;
+        QTest::newRow("cancelled while waiting") << true;
+    }
+    void aBuildWaitsForAnotherCommandWritingTheProject()
+    {
+        QFETCH(bool, cancelled);
+        GameFixture fixture;
+        const ProjectLock other(fixture.project.path(), "Занято", std::chrono::milliseconds(0));
+        std::atomic_bool cancel = false;
+        BuildControl control;
+        control.cancel = &cancel;
+        control.lockWait = cancelled ? std::chrono::minutes(5) : std::chrono::milliseconds(500);
+        QStringList steps;
+        control.progress = [&](const QString& step) {
+            steps << step;
+            cancel = cancelled && step.startsWith("Ожидание");
+        };
+        const QString refusal = refusalOf([&] { buildGame(fixture.game, control); });
+        QCOMPARE(steps,
+                 (QStringList{"Проверка проекта", "Ожидание: в проект пишет другая команда"}));
+        if (cancelled)
+            QCOMPARE(refusal, QString("Сборка отменена"));
+        else
+            QCOMPARE(refusal, QStringLiteral("Игра не собрана: в папку проекта %1 сейчас пишет "
+                                             "другая команда набора (сборка игры, генерация кода "
+                                             "уровня или сохранение); повторите, когда она "
+                                             "закончится")
+                                  .arg(fixture.project.path()));
         QVERIFY(filesIn(fixture.bin()).isEmpty());
     }
 
