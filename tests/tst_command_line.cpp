@@ -570,11 +570,7 @@ private slots:
     void buildMakesTheGameFromTheProjectDocument()
     {
         GameFixture fixture;
-        engineEditorState() = EngineEditorState{};
-        linkerState() = LinkerState{};
-        keepGameWork(fixture.game, engineEditorState(), linkerState());
-        saveProjectDocument(fixture.project.path());
-        resetProjectWork();
+        saveGameWork(fixture.game);
 
         const Run run = runProgram({QStringLiteral("build"), fixture.project.path()});
         QCOMPARE(run.err, QString());
@@ -596,11 +592,7 @@ private slots:
     void buildWhoseReportIsLostFails()
     {
         GameFixture fixture;
-        engineEditorState() = EngineEditorState{};
-        linkerState() = LinkerState{};
-        keepGameWork(fixture.game, engineEditorState(), linkerState());
-        saveProjectDocument(fixture.project.path());
-        resetProjectWork();
+        saveGameWork(fixture.game);
         QProcess program;
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
         program.start(QStringLiteral(KIT_PROGRAM_PATH),

@@ -316,10 +316,10 @@ private slots:
         resetProjectWork();
     }
 
-    // A command that died while it wrote into the project left its journal, the earlier JAR
-    // aside and the new JAD half-written: "Закрыть" puts the earlier game back whole before the
-    // document is loaded. While another command holds the project's lock, the journal is that
-    // command's own and stays as it is.
+    // A command that died while it wrote into the project left its journal, its lock file, the
+    // earlier JAR aside and the new JAD half-written: "Закрыть" puts the earlier game back whole
+    // and removes the rest before the document is loaded. While another command holds the project's
+    // lock, the journal is that command's own and stays as it is.
     void closeFinishesWhatADeadCommandLeft_data()
     {
         QTest::addColumn<bool>("writingNow");
@@ -333,11 +333,13 @@ private slots:
         engineEditorState().work.codeFileName = QStringLiteral("Game1");
         saveProjectDocument(at("q"));
         resetProjectWork();
-        // The other command takes the lock before it writes.
+        // The other command takes the lock before it writes; the dead one left its lock file.
         std::unique_ptr<ProjectLock> other;
         if (writingNow)
             other = std::make_unique<ProjectLock>(at("q"), QStringLiteral("Занято"),
                                                   std::chrono::milliseconds(0));
+        else
+            QVERIFY(writeAll(at("q/.brelvant.lock"), ""));
         QVERIFY(QDir(at("q")).mkdir(QStringLiteral("bin")));
         QVERIFY(writeAll(at("q/bin/.Game1.jar.brelvant-old"), "earlier jar"));
         QVERIFY(writeAll(at("q/bin/Game1.jar"), "new jar"));

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -362,7 +363,7 @@ private slots:
     // beside their files; the next lock puts the earlier group back whole whichever step the
     // commit reached, or keeps the new one once the journal is marked committed, and removes
     // everything of the writer's own. Files: name=bytes in src ("A.new" is A's new version,
-    // "A.old" its earlier version set aside).
+    // "A.old" its earlier version set aside; "=@A" a second link to A).
     void recoveryFinishesTheGroupADeadCommitLeft_data()
     {
         QTest::addColumn<QByteArray>("journal");
@@ -380,6 +381,9 @@ private slots:
             << both << QStringList{"A=old a", "B=old b", "A.new=new a", "B.new=new b"} << old;
         QTest::newRow("A set aside")
             << both << QStringList{"A.old=old a", "B=old b", "A.new=new a", "B.new=new b"} << old;
+        QTest::newRow("A kept aside as a second link")
+            << both << QStringList{"A=old a", "A.old=@A", "B=old b", "A.new=new a", "B.new=new b"}
+            << old;
         QTest::newRow("both set aside, A in place")
             << both << QStringList{"A=new a", "A.old=old a", "B.old=old b", "B.new=new b"} << old;
         QTest::newRow("both in place, the mark not yet written")
@@ -421,9 +425,16 @@ private slots:
             return contents;
         };
         QVERIFY(writeAll(project.folder(".brelvant.journal"), journal));
-        for (const QString& file : left)
-            QVERIFY(writeAll(project.src() + "/" + fileName(file.section('=', 0, 0)),
-                             file.section('=', 1).toLatin1()));
+        for (const QString& file : left) {
+            const QString path = project.src() + "/" + fileName(file.section('=', 0, 0));
+            const QString bytes = file.section('=', 1);
+            if (bytes.startsWith('@'))
+                QCOMPARE(::link(QFile::encodeName(project.src() + "/" + fileName(bytes.mid(1))),
+                                QFile::encodeName(path)),
+                         0);
+            else
+                QVERIFY(writeAll(path, bytes.toLatin1()));
+        }
 
         {
             const ProjectLock lock(project.path(), "Не записано", kWindowLockWait);

@@ -85,7 +85,7 @@ struct SavedGame
 
     SavedGame() : otherMap(fixture.project.folder(QStringLiteral("maps/b.map")))
     {
-        saveWork(fixture.game);
+        saveGameWork(fixture.game);
         QDir(fixture.project.path()).mkdir(QStringLiteral("maps"));
         writeAll(otherMap, tmxText(QString(), QStringLiteral("../res/tiles.png"))
                                .replace(QStringLiteral("csv\">\n1,"), QStringLiteral("csv\">\n2,"))
@@ -96,15 +96,6 @@ struct SavedGame
     QString folder() const { return fixture.project.path(); }
     QString jar() const { return fixture.bin() + QStringLiteral("/Game1.jar"); }
     QString jad() const { return fixture.bin() + QStringLiteral("/Game1.jad"); }
-
-    void saveWork(const GameProject& game) const
-    {
-        engineEditorState() = EngineEditorState{};
-        linkerState() = LinkerState{};
-        keepGameWork(game, engineEditorState(), linkerState());
-        saveProjectDocument(folder());
-        resetProjectWork();
-    }
 };
 
 // The compiled level class and obstacle class in a JAR; empty when it is no JAR.
@@ -314,7 +305,9 @@ private slots:
                     ++(isBuild ? buildsRunning : generationsRunning);
                     ++it;
                 }
+                // Each file stands at its name throughout a commit.
                 const QByteArray jar = readAll(game.jar());
+                QVERIFY2(!jar.isEmpty(), "bin held no JAR for a moment");
                 if (jar != lastJar) {
                     lastJar = jar;
                     ++jarsSeen;
@@ -354,9 +347,9 @@ private slots:
         QVERIFY(builds > 0 && generations > 0 && jarsSeen > 0);
     }
 
-    // A build killed just before each step of its commit (each rename and removal the program
-    // makes in the project and each line it writes into the journal, strace making the step kill
-    // it), then the next command: another
+    // A build killed just before each step of its commit (each link, rename and removal the
+    // program makes in the project and each line it writes into the journal, strace making the
+    // step kill it), then the next command: another
     // build, a generation, or the project opened in the windows. The project then holds the kit's
     // classes and the pair of one build, the earlier one or the new one (the new one from the
     // commit's mark on), and nothing of the dead run's.
@@ -374,13 +367,14 @@ private slots:
         GameProject changed = game.fixture.game;
         changed.hero.staticFrames = {"2", "1", "", "4"};
         changed.game.transitions.push_back({"Menu", "5", "Finale"});
-        game.saveWork(changed);
+        saveGameWork(changed);
         const QByteArray changedDocument = readAll(folder + QStringLiteral("/project.brelvant"));
 
         // The steps, as the program makes them, from a run that is let finish.
         QTemporaryDir traces;
         const QString trace = traces.filePath(QStringLiteral("trace"));
-        const QString calls = QStringLiteral("rename,renameat,renameat2,unlink,unlinkat,write");
+        const QString calls =
+            QStringLiteral("rename,renameat,renameat2,link,linkat,unlink,unlinkat,write");
         const Run traced =
             runProgram(QStringLiteral("strace"),
                        {QStringLiteral("-qq"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
@@ -413,7 +407,7 @@ private slots:
                                                : text.contains(folder))
                 steps.push_back({call, count, text});
         }
-        // Five files noted, set aside, put in place and tidied up, and the commit's mark.
+        // Five files noted, kept aside, put in place and tidied up, and the commit's mark.
         QVERIFY2(steps.size() >= 21, qPrintable(QString::number(steps.size())));
 
         bool laterSeen = false;

@@ -218,6 +218,26 @@ bool renames(const QString& from, const QString& to)
     return !error;
 }
 
+// Keeps a file's earlier version under its name aside, never reading it: as a second link to it,
+// so that the file stands at its name until its new version replaces it in one step, or, where
+// the file system makes no links, renamed aside.
+void keepAside(const QString& file, const QString& aside, const QString& reported)
+{
+    QFile::remove(aside);
+    std::error_code error;
+    std::filesystem::create_hard_link(systemPath(file), systemPath(aside), error);
+    if (error)
+        renameOrThrow(file, aside, reported);
+}
+
+// Puts a file's earlier version back from aside. A name aside that is still a link to the file
+// itself (its new version never went in place) is only removed.
+void putBackFromAside(const QString& aside, const QString& file, const QString& reported)
+{
+    renameOrThrow(aside, file, reported);
+    QFile::remove(aside);
+}
+
 // The file's place in the project folder as the journal keeps it: relative to the folder, so
 // that a moved project still finds its files; empty when the file lies outside it.
 QString projectEntryOf(const QString& canonicalProject, const QString& canonicalFile)
@@ -368,7 +388,7 @@ void FileGroupWriter::commit()
         for (const auto& file : files_) {
             if (!file->existed)
                 continue;
-            renameOrThrow(file->target, earlierVersionOf(file->target), file->output);
+            keepAside(file->target, earlierVersionOf(file->target), file->output);
             file->setAside = true;
         }
         for (const auto& file : files_) {
@@ -395,9 +415,13 @@ void FileGroupWriter::rollBack() noexcept
     bool whole = true;
     for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
         Pending& file = **it;
-        if (file.setAside)
-            whole = renames(earlierVersionOf(file.target), file.target) && whole;
-        else if (file.inPlace)
+        if (file.setAside) {
+            const QString aside = earlierVersionOf(file.target);
+            if (renames(aside, file.target))
+                QFile::remove(aside);
+            else
+                whole = false;
+        } else if (file.inPlace)
             QFile::remove(file.target);
         file.newVersion.close();
         QFile::remove(file.newVersion.fileName());
@@ -466,7 +490,7 @@ void recoverFileGroup(const ProjectLock& lock)
         } else if (entry.existed) {
             // Without its version aside the earlier file was never moved: it still stands.
             if (QFileInfo::exists(earlier) || QFileInfo(earlier).isSymLink())
-                renameOrThrow(earlier, entry.file, entry.file);
+                putBackFromAside(earlier, entry.file, entry.file);
         } else {
             const QFileInfo put(entry.file);
             if (put.isFile() && !put.isSymLink())

@@ -50,14 +50,15 @@ void replaceFilesTogether(const ProjectLock& lock, const std::vector<FileContent
 // (the file it names being the output, never a name of the writer's own) when it fails.
 //
 // A new version is written beside its file as ".<name>.brelvant-new"; the earlier version is kept
-// while the group goes in place as ".<name>.brelvant-old", renamed aside, never read (a file its
-// user may write but not read is replaced all the same). Before any such name is made, the
-// project's journal (.brelvant.journal in the project folder, kProjectJournalName) lists its
-// file, so every name a dead run can leave is one the journal names. commit() sets every earlier
-// version aside, puts every new one in place, then marks the journal committed: that mark is the
-// moment the group is replaced. The next command's lock (recoverFileGroup) puts the earlier group
-// back when the mark is missing and finishes the new one when it is there, removing the writer's
-// names and the journal either way.
+// while the group goes in place as ".<name>.brelvant-old", a second link to it (renamed aside
+// where the file system makes no links), never read (a file its user may write but not read is
+// replaced all the same), so that each file stands at its name throughout. Before any such name is
+// made, the project's journal (.brelvant.journal in the project folder, kProjectJournalName) lists
+// its file, so every name a dead run can leave is one the journal names. commit() sets every
+// earlier version aside, puts every new one in place, then marks the journal committed: that mark
+// is the moment the group is replaced. The next command's lock (recoverFileGroup) puts the earlier
+// group back when the mark is missing and finishes the new one when it is there, removing the
+// writer's names and the journal either way.
 class FileGroupWriter
 {
 public:

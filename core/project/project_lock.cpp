@@ -167,11 +167,20 @@ QString ProjectLock::journalPath() const
 
 void finishDeadProjectWrite(const QString& projectFolder, const QString& refused)
 {
-    if (!QFileInfo::exists(QDir(projectFolder).filePath(QLatin1String(kProjectJournalName))))
+    const QDir folder(projectFolder);
+    const bool journal = QFileInfo::exists(folder.filePath(QLatin1String(kProjectJournalName)));
+    const QFileInfo lockFile(folder.filePath(QLatin1String(kProjectLockName)));
+    if (!journal && !lockFile.exists() && !lockFile.isSymLink())
         return;
     try {
-        const ProjectLock lock(projectFolder, refused, kWindowLockWait);
+        // A lock file alone is all a command killed after its write left: taken once, and so
+        // removed, when nobody holds it.
+        const ProjectLock lock(projectFolder, refused,
+                               journal ? kWindowLockWait : std::chrono::milliseconds(0));
     } catch (const ProjectBusy&) {
         // The journal is that command's own, and it finishes it.
+    } catch (const KitError&) {
+        if (journal)
+            throw;
     }
 }

@@ -66,8 +66,8 @@ private:
 };
 
 // Opening a project in the windows: when a command that died in the project left a write
-// unfinished (its journal), finishes it under the lock, taken briefly; a project that another
-// command is writing into is left to that command, and a project with nothing unfinished is not
-// touched (a read-only project opens as ever). Raises KitError, starting with `refused`, when the
-// write cannot be finished.
+// unfinished (its journal), finishes it under the lock, taken briefly, and removes a lock file a
+// killed command left; a project that another command is writing into is left to that command,
+// and a project with nothing left is not touched (a read-only project opens as ever). Raises
+// KitError, starting with `refused`, when an unfinished write cannot be finished.
 void finishDeadProjectWrite(const QString& projectFolder, const QString& refused);

@@ -1,6 +1,7 @@
 #include "support/game_fixture.h"
 
 #include "core/level_code/level_from_document.h"
+#include "core/project_document/project_document.h"
 #include "support/java_check.h"
 #include "support/temp_project.h"
 
@@ -99,6 +100,15 @@ GameFixture::GameFixture()
                              {"Etap0", "по оконч.", "Finale"},
                              {"Finale", "5", "Menu"}};
     game.codeFileName = QStringLiteral("Game1");
+}
+
+void saveGameWork(const GameProject& game)
+{
+    engineEditorState() = EngineEditorState{};
+    linkerState() = LinkerState{};
+    keepGameWork(game, engineEditorState(), linkerState());
+    saveProjectDocument(game.folder);
+    resetProjectWork();
 }
 
 void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerState& linker)

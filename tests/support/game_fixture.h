@@ -44,6 +44,10 @@ struct GameFixture
 // folder), the storyboard's boxes, the key table's cells, the stages and the transitions.
 void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerState& linker);
 
+// Keeps the game project's work in the project document of its folder, as «сохранить проект»
+// saves it, for `brelvant build`; the editors' states are left empty.
+void saveGameWork(const GameProject& game);
+
 // One tick of a game played on the JVM with the tests' phone stand-ins: the stage shown, the
 // map layer's position ("x y"), the hero's frame and its map point.
 struct TraceLine
