@@ -447,6 +447,43 @@ private slots:
         QCOMPARE(entriesOf(project.path()), QStringList({"bmp", "res", "src"}));
     }
 
+    // A folder made for a group goes again with a group that is not written, in the same run or
+    // after a kill, and stays with a committed one.
+    void aFolderMadeForTheGroupGoesWithIt_data()
+    {
+        QTest::addColumn<QString>("end"); // "dropped", "killed" or "killed after the mark"
+        QTest::newRow("the writer dropped") << "dropped";
+        QTest::newRow("killed before the mark") << "killed";
+        QTest::newRow("killed after the mark") << "killed after the mark";
+    }
+    void aFolderMadeForTheGroupGoesWithIt()
+    {
+        QFETCH(QString, end);
+        TempProject project;
+        const QString bin = project.folder("bin");
+        if (end == "dropped") {
+            const ProjectLock lock(project.path(), "Не записано", kWindowLockWait);
+            FileGroupWriter writer(lock);
+            writer.makeFolder(bin);
+            writer.open(bin + "/Game.jar");
+            writer.write("jar");
+            QVERIFY(QFileInfo(bin).isDir());
+        } else {
+            QVERIFY(QDir(project.path()).mkdir("bin"));
+            QVERIFY(writeAll(bin + "/Game.jar", "jar"));
+            QVERIFY(writeAll(project.folder(".brelvant.journal"),
+                             end == "killed" ? "d\tbin\n0\tbin/Game.jar\n"
+                                             : "d\tbin\n0\tbin/Game.jar\ncommitted\n"));
+            const ProjectLock lock(project.path(), "Не записано", kWindowLockWait);
+        }
+        const bool kept = end == "killed after the mark";
+        QCOMPARE(QFileInfo::exists(bin), kept);
+        if (kept)
+            QCOMPARE(entriesOf(bin), QStringList("Game.jar"));
+        QCOMPARE(entriesOf(project.path()), kept ? QStringList({"bin", "bmp", "res", "src"})
+                                                 : QStringList({"bmp", "res", "src"}));
+    }
+
     // A journal is outside input like any file of the project: an entry that names a file outside
     // the project folder, also through a link, is passed over, and that file stays as it was.
     void recoveryTouchesNothingOutsideTheProject()

@@ -402,7 +402,7 @@ private slots:
             // The renames and removals in the project, and the journal's lines (its entries and
             // its commit mark), which strace shows by their bytes.
             static const QRegularExpression journalLine(
-                QStringLiteral("^write\\(\\d+, \"([01]\\\\t|committed\\\\n)"));
+                QStringLiteral("^write\\(\\d+, \"([01d]\\\\t|committed\\\\n)"));
             if (call == QLatin1String("write") ? journalLine.match(text).hasMatch()
                                                : text.contains(folder))
                 steps.push_back({call, count, text});

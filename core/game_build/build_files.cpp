@@ -16,22 +16,26 @@ QByteArray readBuildInput(const QString& path, const QString& what)
     return file.readAll();
 }
 
-void writeBuildOutputs(const ProjectLock& lock, const std::vector<FileContents>& files)
+void writeBuildOutputs(const ProjectLock& lock, const std::vector<FileContents>& files,
+                       const QStringList& foldersToMake)
 {
     try {
         FileGroupWriter writer(lock);
+        for (const QString& folder : foldersToMake)
+            writer.makeFolder(folder);
         for (const FileContents& file : files) {
             writer.open(file.path);
             writer.write(file.bytes);
         }
         writer.commit();
     } catch (const FileError& error) {
-        // The system's English table texts belong to the level's generated files; the build
+        // The system's English file error texts belong to the level's generated files; the build
         // speaks Russian only.
-        throw KitError(QStringLiteral("Файлы игры не записаны, src и bin остались как были: файл "
-                                      "%1 не записан, %2")
-                           .arg(QDir::toNativeSeparators(error.path().isEmpty() ? files.front().path
-                                                                                : error.path()),
-                                error.reason()));
+        const QString failed = error.path().isEmpty() ? files.front().path : error.path();
+        const QString what = foldersToMake.contains(failed) ? QStringLiteral("папка %1 не создана")
+                                                            : QStringLiteral("файл %1 не записан");
+        throw KitError(QStringLiteral("Файлы игры не записаны, src и bin остались как были: ") +
+                       what.arg(QDir::toNativeSeparators(failed)) + QStringLiteral(", ") +
+                       error.reason());
     }
 }

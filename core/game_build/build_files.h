@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The build's reads and writes of files, each in one place: every input read whole, every
@@ -18,4 +19,6 @@ QByteArray readBuildInput(const QString& path, const QString& what);
 // old file stays as it was unless all are written. Raises KitError in one Russian sentence
 // naming the file that failed and why: "Файлы игры не записаны, src и bin остались как были:
 // файл <path> не записан, <cause>".
-void writeBuildOutputs(const ProjectLock& lock, const std::vector<FileContents>& files);
+// The missing folders of foldersToMake are made for the files first, and go again with them.
+void writeBuildOutputs(const ProjectLock& lock, const std::vector<FileContents>& files,
+                       const QStringList& foldersToMake = {});

@@ -155,11 +155,7 @@ QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sour
 BuiltGame commitGame(const ProjectLock& lock, const CheckedProject& checked, const QString& name,
                      const GameSources& sources, const QByteArray& jar)
 {
-    const QDir folder(checked.folder);
-    const QString bin = folder.filePath(QStringLiteral("bin"));
-    const bool binCreated = !QFileInfo::exists(bin);
-    if (binCreated && !folder.mkdir(QStringLiteral("bin")))
-        throw KitError(QStringLiteral("Папка %1 не создана").arg(native(bin)));
+    const QString bin = QDir(checked.folder).filePath(QStringLiteral("bin"));
     BuiltGame built;
     built.jarPath = QDir(bin).filePath(name + QStringLiteral(".jar"));
     built.jadPath = QDir(bin).filePath(name + QStringLiteral(".jad"));
@@ -169,12 +165,7 @@ BuiltGame commitGame(const ProjectLock& lock, const CheckedProject& checked, con
         group.push_back(source);
         built.sourcesWritten << source.path;
     }
-    try {
-        writeBuildOutputs(lock, group);
-    } catch (const KitError&) {
-        if (binCreated)
-            folder.rmdir(QStringLiteral("bin"));
-        throw;
-    }
+    // A bin the build makes goes again with a group that is not written.
+    writeBuildOutputs(lock, group, {bin});
     return built;
 }

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <atomic>
 #include <map>
 #include <vector>
 
@@ -56,7 +55,7 @@ QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sour
                           const BuildControl& control);
 
 // Puts the kit's three classes into src and bin/<name>.jar and bin/<name>.jad into bin as one
-// group with the project's journal, all or none, also through a kill; a bin the build made is
-// removed again when the group cannot be written.
+// group with the project's journal, all or none, also through a kill; a bin the build makes goes
+// again with a group that is not written, also after a kill.
 BuiltGame commitGame(const ProjectLock& lock, const CheckedProject& checked, const QString& name,
                      const GameSources& sources, const QByteArray& jar);

@@ -265,10 +265,19 @@ QString fileOfEntry(const QString& canonicalProject, const QString& entry)
     return folder + QLatin1Char('/') + file.fileName();
 }
 
-QByteArray journalLine(bool existed, const QString& entry)
+// A journal's line: "1" a file that existed, "0" a new one, "d" a folder made for the group; then
+// a tab and the entry, any byte a file name may hold but a line may not escaped.
+QByteArray journalLine(char kind, const QString& entry)
 {
-    // Any byte a file name may hold but a line may not is escaped.
-    return (existed ? "1\t" : "0\t") + entry.toUtf8().toPercentEncoding("/") + '\n';
+    return QByteArray(1, kind) + '\t' + entry.toUtf8().toPercentEncoding("/") + '\n';
+}
+
+KitError outsideTheProject(const QString& path, const QString& folder, const QString& project)
+{
+    return KitError(QStringLiteral("Файл \"%1\" не записан: он лежит в папке \"%2\", вне папки "
+                                   "проекта \"%3\"; набор пишет только в свой проект.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                             QDir::toNativeSeparators(folder), QDir::toNativeSeparators(project)));
 }
 
 // The new version takes the earlier one's mode, as the file keeps its own.
@@ -342,17 +351,13 @@ void FileGroupWriter::open(const QString& path)
     const QString entry =
         projectEntryOf(lock_.canonicalFolder(), folder + QLatin1Char('/') + targetInfo.fileName());
     if (entry.isEmpty())
-        throw KitError(QStringLiteral("Файл \"%1\" не записан: он лежит в папке \"%2\", вне папки "
-                                      "проекта \"%3\"; набор пишет только в свой проект.")
-                           .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                                QDir::toNativeSeparators(folder),
-                                QDir::toNativeSeparators(lock_.canonicalFolder())));
+        throw outsideTheProject(path, folder, lock_.canonicalFolder());
 
     auto pending = std::make_unique<Pending>();
     pending->output = path;
     pending->target = target;
     pending->existed = targetInfo.exists();
-    note(journalLine(pending->existed, entry));
+    note(journalLine(pending->existed ? '1' : '0', entry));
     Pending& file = *pending;
     files_.push_back(std::move(pending));
     file.newVersion.setFileName(newVersionOf(target));
@@ -363,6 +368,25 @@ void FileGroupWriter::open(const QString& path)
         throw FileError::fromErrno(errno, path);
     if (file.existed)
         takeModeOf(target, file.newVersion);
+}
+
+void FileGroupWriter::makeFolder(const QString& path)
+{
+    const QFileInfo made(path);
+    if (made.exists() || made.isSymLink())
+        return;
+    const QString parent = QFileInfo(made.absolutePath()).canonicalFilePath();
+    if (parent.isEmpty())
+        throw FileError::fromErrno(ENOENT, path);
+    const QString entry =
+        projectEntryOf(lock_.canonicalFolder(), parent + QLatin1Char('/') + made.fileName());
+    if (entry.isEmpty())
+        throw outsideTheProject(path, parent, lock_.canonicalFolder());
+    note(journalLine('d', entry));
+    errno = 0;
+    if (!QDir().mkdir(path))
+        throw FileError::fromErrno(errno, path);
+    madeFolders_ << path;
 }
 
 void FileGroupWriter::write(const QByteArray& bytes)
@@ -405,6 +429,7 @@ void FileGroupWriter::commit()
         if (file->existed)
             QFile::remove(earlierVersionOf(file->target));
     files_.clear();
+    madeFolders_.clear();
     journal_->close();
     QFile::remove(lock_.journalPath());
     journal_.reset();
@@ -427,6 +452,9 @@ void FileGroupWriter::rollBack() noexcept
         QFile::remove(file.newVersion.fileName());
     }
     files_.clear();
+    for (auto folder = madeFolders_.crbegin(); folder != madeFolders_.crend(); ++folder)
+        QDir().rmdir(*folder);
+    madeFolders_.clear();
     if (!journal_)
         return;
     journal_->close();
@@ -461,7 +489,7 @@ void recoverFileGroup(const ProjectLock& lock)
     struct Entry
     {
         QString file;
-        bool existed;
+        char kind; // as journalLine() writes it
     };
     std::vector<Entry> entries;
     bool committed = false;
@@ -473,21 +501,23 @@ void recoverFileGroup(const ProjectLock& lock)
             committed = true;
             continue;
         }
-        if (line.size() < 3 || line[1] != '\t' || (line[0] != '0' && line[0] != '1'))
+        if (line.size() < 3 || line[1] != '\t' || !QByteArray("01d").contains(line[0]))
             continue;
         const QString file =
             fileOfEntry(lock.canonicalFolder(),
                         QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(2))));
         if (!file.isEmpty())
-            entries.push_back({file, line[0] == '1'});
+            entries.push_back({file, line[0]});
     }
 
     for (const Entry& entry : entries) {
+        if (entry.kind == 'd')
+            continue;
         QFile::remove(newVersionOf(entry.file));
         const QString earlier = earlierVersionOf(entry.file);
         if (committed) {
             QFile::remove(earlier);
-        } else if (entry.existed) {
+        } else if (entry.kind == '1') {
             // Without its version aside the earlier file was never moved: it still stands.
             if (QFileInfo::exists(earlier) || QFileInfo(earlier).isSymLink())
                 putBackFromAside(earlier, entry.file, entry.file);
@@ -497,5 +527,9 @@ void recoverFileGroup(const ProjectLock& lock)
                 QFile::remove(entry.file);
         }
     }
+    // A folder made for a group that did not go in place goes with it, when nothing else is in it.
+    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
+        if (entry->kind == 'd' && !committed)
+            QDir().rmdir(entry->file);
     QFile::remove(journalPath);
 }

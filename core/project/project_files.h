@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -57,8 +58,8 @@ void replaceFilesTogether(const ProjectLock& lock, const std::vector<FileContent
 // its file, so every name a dead run can leave is one the journal names. commit() sets every
 // earlier version aside, puts every new one in place, then marks the journal committed: that mark
 // is the moment the group is replaced. The next command's lock (recoverFileGroup) puts the earlier
-// group back when the mark is missing and finishes the new one when it is there, removing the
-// writer's names and the journal either way.
+// group back (and removes the folders made for it) when the mark is missing, and finishes the new
+// one when it is there, removing the writer's names and the journal either way.
 class FileGroupWriter
 {
 public:
@@ -75,6 +76,10 @@ public:
     void open(const QString& path);
     // Appends to the file opened last and hands the bytes to the system.
     void write(const QByteArray& bytes);
+    // Makes a missing folder (in the project folder) for the group's files; it goes again with
+    // the group when the group is not committed, also after a kill. A folder that exists is kept.
+    // Raises a FileError when it cannot be made.
+    void makeFolder(const QString& path);
     // Puts every written file in place, the earlier versions' modes kept. When one file cannot
     // be set aside or put in place, every file gets its earlier version back (or is removed when
     // there was none) and the failure is raised.
@@ -88,6 +93,7 @@ private:
 
     const ProjectLock& lock_;
     std::vector<std::unique_ptr<Pending>> files_;
+    QStringList madeFolders_;
     std::unique_ptr<QFile> journal_;
 };
 
