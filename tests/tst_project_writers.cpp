@@ -45,6 +45,12 @@ Run runProgram(const QString& program, const QStringList& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QLatin1String(name));
+    // The leak checker of the sanitizer build cannot run under a tracer; the runs without one
+    // keep it.
+    if (program == QLatin1String("strace"))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":detect_leaks=0"));
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run run;
