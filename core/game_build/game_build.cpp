@@ -23,8 +23,22 @@ public:
             control_.progress(text);
     }
 
+    // Each turn of the wait for another command writing into the project: told as a step once,
+    // and ended there once the build is cancelled.
+    void waiting()
+    {
+        if (toldWaiting_) {
+            if (buildCancelled(control_.cancel))
+                refuseCancelledBuild();
+            return;
+        }
+        toldWaiting_ = true;
+        step(QStringLiteral("Ожидание: в проект пишет другая команда"));
+    }
+
 private:
     const BuildControl& control_;
+    bool toldWaiting_ = false;
 };
 
 } // namespace
@@ -53,22 +67,14 @@ GameProject gameProjectOf(const QString& folder, const EngineEditorState& engine
 
 BuiltGame buildGame(const GameProject& project, const BuildControl& control)
 {
-    const BuildProgress progress(control);
+    BuildProgress progress(control);
     progress.step(QStringLiteral("Проверка проекта"));
     const CheckedProject checked = checkProject(project, control.ecj);
 
     // From reading src and the maps to the commit no other command writes into the project: a
     // level generated meanwhile would mix two maps in the game.
-    bool toldWaiting = false;
     const ProjectLock lock(checked.folder, QStringLiteral("Игра не собрана"), control.lockWait,
-                           [&] {
-                               if (!toldWaiting)
-                                   progress.step(QStringLiteral("Ожидание: в проект пишет другая "
-                                                                "команда"));
-                               else if (buildCancelled(control.cancel))
-                                   refuseCancelledBuild();
-                               toldWaiting = true;
-                           });
+                           [&] { progress.waiting(); });
 
     progress.step(QStringLiteral("Поиск карт уровней"));
     const std::map<QString, StageMap> maps = findStageMaps(checked.folder, project.game.stages);
