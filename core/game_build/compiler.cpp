@@ -2,13 +2,21 @@
 
 #include "core/game_build/build_control.h"
 #include "core/kit_error.h"
+#include "core/russian_plural.h"
 #include "core/system_text.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
 
 QString ecjProgram(const QString& program)
 {
@@ -56,41 +64,111 @@ QString russianCompileErrors(const std::vector<CompileError>& errors)
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// A name that ecj's argument file can hold: there a name in double quotes is taken whole, blanks
+// and all, but nothing writes a double quote or a line break.
+bool fitsArgumentFile(const QString& path)
+{
+    return !path.contains(QLatin1Char('"')) && !path.contains(QLatin1Char('\n')) &&
+           !path.contains(QLatin1Char('\r'));
+}
+
+// The time limit as a message tells it.
+QString limitText(std::chrono::milliseconds limit)
+{
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+    if (seconds >= 60 && seconds % 60 == 0)
+        return countedNoun(seconds / 60, {QStringLiteral("минуту"), QStringLiteral("минуты"),
+                                          QStringLiteral("минут")});
+    return countedNoun(
+        std::max<qint64>(seconds, 1),
+        {QStringLiteral("секунду"), QStringLiteral("секунды"), QStringLiteral("секунд")});
+}
+
+// Ends the compiler with everything it started: the Debian ecj is a script that starts the
+// JVM, and a compiler run through a script of the author's may start more.
+void stopCompiler(QProcess& process)
+{
+#ifdef Q_OS_UNIX
+    if (process.processId() > 0)
+        ::kill(-pid_t(process.processId()), SIGKILL);
+#endif
+    process.kill();
+    process.waitForFinished(-1);
+}
+
+} // namespace
+
 void compileForPhone(const QString& ecj, const QStringList& sources, const QString& apiClasses,
                      const QString& outputFolder, const std::atomic_bool* cancel,
-                     const QStringList& kitFiles)
+                     const QStringList& kitFiles, std::chrono::milliseconds timeLimit)
 {
     // Every path whole, and the compiler started in the folder it writes to: the kit's own
     // working folder may be gone (a project folder removed while the kit runs), and the
     // compiler's launcher cannot start in a folder that no longer exists.
     const auto whole = [](const QString& path) { return QFileInfo(path).absoluteFilePath(); };
-    QStringList wholeSources;
-    for (const QString& source : sources)
-        wholeSources << whole(source);
+    // The author's sources are the kit's Windows-1251 text; the kit's own are plain ASCII.
+    QStringList arguments{QStringLiteral("-source"),
+                          QStringLiteral("1.3"),
+                          QStringLiteral("-target"),
+                          QStringLiteral("cldc1.1"),
+                          QStringLiteral("-nowarn"),
+                          QStringLiteral("-encoding"),
+                          QStringLiteral("windows-1251"),
+                          QStringLiteral("-bootclasspath"),
+                          whole(apiClasses),
+                          QStringLiteral("-classpath"),
+                          whole(apiClasses),
+                          QStringLiteral("-d"),
+                          whole(outputFolder)};
+    // The sources go in an argument file: tens of thousands of them overflow the system's
+    // argument list. A name the file cannot hold goes on the command line itself.
+    QByteArray listed;
+    for (const QString& source : sources) {
+        const QString path = whole(source);
+        if (fitsArgumentFile(path))
+            listed += '"' + QFile::encodeName(path) + "\"\n";
+        else
+            arguments << path;
+    }
+    QTemporaryFile argumentFile(QDir::tempPath() + QStringLiteral("/brelvant-sources-XXXXXX"));
+    if (!argumentFile.open() || argumentFile.write(listed) != listed.size() ||
+        !argumentFile.flush())
+        throw KitError(
+            QStringLiteral("Список файлов для компилятора ecj не записан во временную "
+                           "папку %1: %2")
+                .arg(QDir::toNativeSeparators(QDir::tempPath()), fileErrorText(argumentFile)));
+    arguments << QLatin1Char('@') + argumentFile.fileName();
+
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(whole(outputFolder));
-    // The author's sources are the kit's Windows-1251 text; the kit's own are plain ASCII.
-    process.start(ecj, QStringList{QStringLiteral("-source"), QStringLiteral("1.3"),
-                                   QStringLiteral("-target"), QStringLiteral("cldc1.1"),
-                                   QStringLiteral("-nowarn"), QStringLiteral("-encoding"),
-                                   QStringLiteral("windows-1251"), QStringLiteral("-bootclasspath"),
-                                   whole(apiClasses), QStringLiteral("-classpath"),
-                                   whole(apiClasses), QStringLiteral("-d"), whole(outputFolder)}
-                           << wholeSources);
+#ifdef Q_OS_UNIX
+    // A group of its own, so that stopping it stops all it started.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+    const QDeadlineTimer deadline(timeLimit);
+    process.start(ecj, arguments);
     if (!process.waitForStarted(-1))
         throw KitError(QStringLiteral("Компилятор ecj не запустился: %1")
                            .arg(processErrorText(process.error())));
     QByteArray report;
     while (!process.waitForFinished(100)) {
         report += process.readAll();
-        if (buildCancelled(cancel)) {
-            process.kill();
-            process.waitForFinished(-1);
-            refuseCancelledBuild();
-        }
         if (process.state() == QProcess::NotRunning)
             break;
+        if (buildCancelled(cancel)) {
+            stopCompiler(process);
+            refuseCancelledBuild();
+        }
+        if (deadline.hasExpired()) {
+            stopCompiler(process);
+            refuseCancelledBuild(
+                QStringLiteral("компилятор ecj не закончил работу за %1 и остановлен (столько не "
+                               "компилируется ни одна игра для телефона: похоже, он завис)")
+                    .arg(limitText(timeLimit)));
+        }
     }
     report += process.readAll();
     const QString text = QString::fromLocal8Bit(report);
