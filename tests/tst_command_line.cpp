@@ -479,7 +479,7 @@ private slots:
                                                 << "помечен только для чтения";
         QTest::newRow("a level file linked out of the project")
             << "link out"
-            << "Ogetap0.java\" не записан: это ссылка на";
+            << "Ogetap0.java\" не записан: путь ведёт в";
     }
 
     void refusedGenerationWritesNothing()

@@ -299,7 +299,7 @@ private slots:
         QTest::addColumn<QString>("writer"); // "pair": the two generated files; "bmp"
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // %1 the folder outside the project
-        const QString outside = QStringLiteral("это ссылка на \"%1/%2\", вне папки проекта");
+        const QString outside = QStringLiteral("путь ведёт в \"%1/%2\", вне папки проекта");
         for (const char* writer : {"pair", "bmp"}) {
             const QString name = QLatin1String(writer);
             QTest::addRow("%s: a link to a file outside", writer)
@@ -316,6 +316,10 @@ private slots:
         QTest::newRow("pair: a link to a device") << "pair"
                                                   << "device"
                                                   << "\"/dev/null\", вне папки проекта";
+        // The output no link itself, but its folder one that leads out.
+        QTest::newRow("pair: a new file in a folder linked out")
+            << "pair"
+            << "folder out" << outside.arg(QStringLiteral("%1"), QStringLiteral("B.java"));
     }
     void outputsThatAreNoFilesOrLeaveTheProject()
     {
@@ -327,8 +331,12 @@ private slots:
         const QString outside = QDir(elsewhere.path()).canonicalPath();
         QVERIFY(writeAll(outside + "/own", "the user's own"));
         const QString a = project.src() + "/A.java";
-        const QString output =
-            writer == "pair" ? project.src() + "/B.java" : project.bmp() + "/qwer.bmp";
+        const QString linkedFolder = project.src() + "/out";
+        if (kind == "folder out")
+            QVERIFY(QFile::link(outside, linkedFolder));
+        const QString output = kind == "folder out" ? linkedFolder + "/B.java"
+                               : writer == "pair"   ? project.src() + "/B.java"
+                                                    : project.bmp() + "/qwer.bmp";
         const QByteArray name = QFile::encodeName(output);
         if (kind == "link out")
             QVERIFY(QFile::link(outside + "/own", output));
@@ -338,7 +346,7 @@ private slots:
             QVERIFY(QFile::link("/dev/null", output));
         else if (kind == "loop")
             QVERIFY(QFile::link(output, output));
-        else
+        else if (kind == "pipe")
             QVERIFY(::mkfifo(name.constData(), 0600) == 0);
         const QStringList before = entriesOf(QFileInfo(output).path());
 

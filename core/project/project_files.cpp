@@ -3,6 +3,7 @@
 #include "core/kit_error.h"
 #include "core/project/file_errors.h"
 #include "core/project/paths.h"
+#include "core/project/project_input.h"
 #include "core/project/regular_file.h"
 #include "core/system_text.h"
 
@@ -88,19 +89,11 @@ std::filesystem::path systemPath(const QString& path)
 #endif
 }
 
-// The file that saving to the path replaces: a link is followed to the file it names, as the
-// save file does.
-QString replacedFileOf(const QString& path)
+// The refusal of an output, before anything of it is written.
+KitError notWritten(const QString& path, const QString& why)
 {
-    QFileInfo file(path);
-    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
-        file.setFile(file.symLinkTarget());
-    return file.isSymLink() ? path : file.filePath();
-}
-
-bool isWithin(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+    return KitError(QStringLiteral("Файл \"%1\" не записан: %2.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), why));
 }
 
 } // namespace
@@ -108,28 +101,15 @@ bool isWithin(const QString& path, const QString& folder)
 void requireOutputWithinProject(const QString& path)
 {
     const QFileInfo output(path);
-    const auto refuse = [&](const QString& what) {
-        throw KitError(QStringLiteral("Файл \"%1\" не записан: %2.")
-                           .arg(QDir::toNativeSeparators(output.absoluteFilePath()), what));
-    };
-    if (output.isSymLink()) {
+    if (output.isSymLink() && pathKindOf(path) != PathKind::linkLoop) {
         const QString root = projectRootOf(QDir::toNativeSeparators(output.absoluteFilePath()));
-        const QString project = QDir(root).canonicalPath();
-        // A link to nothing names the file that writing would create.
-        const QString canonical = output.canonicalFilePath();
-        const QString target =
-            canonical.isEmpty()
-                ? QDir::cleanPath(QFileInfo(output.symLinkTarget()).absoluteFilePath())
-                : canonical;
-        if (pathKindOf(path) != PathKind::linkLoop &&
-            (root.isEmpty() || project.isEmpty() || !isWithin(target, project)))
-            refuse(QStringLiteral("это ссылка на \"%1\", вне папки проекта \"%2\"; набор пишет "
-                                  "только в свой проект")
-                       .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(root)));
+        if (const QString outside = pathOutsideProject(root, path, ProjectAccess::write);
+            !outside.isEmpty())
+            throw notWritten(path, outside);
     }
     const PathKind kind = pathKindOf(path);
     if (kind != PathKind::missing && kind != PathKind::regular && kind != PathKind::folder)
-        refuse(pathKindText(kind) + QStringLiteral(", а не обычный файл"));
+        throw notWritten(path, pathKindText(kind) + QStringLiteral(", а не обычный файл"));
 }
 
 QImage readPng(const QString& path)
@@ -260,7 +240,8 @@ QString fileOfEntry(const QString& canonicalProject, const QString& entry)
         return {};
     const QFileInfo file(canonicalProject + QLatin1Char('/') + clean);
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty() || !isWithin(folder, canonicalProject))
+    if (folder.isEmpty() ||
+        !pathOutsideProject(canonicalProject, folder, ProjectAccess::write).isEmpty())
         return {};
     return folder + QLatin1Char('/') + file.fileName();
 }
@@ -270,14 +251,6 @@ QString fileOfEntry(const QString& canonicalProject, const QString& entry)
 QByteArray journalLine(char kind, const QString& entry)
 {
     return QByteArray(1, kind) + '\t' + entry.toUtf8().toPercentEncoding("/") + '\n';
-}
-
-KitError outsideTheProject(const QString& path, const QString& folder, const QString& project)
-{
-    return KitError(QStringLiteral("Файл \"%1\" не записан: он лежит в папке \"%2\", вне папки "
-                                   "проекта \"%3\"; набор пишет только в свой проект.")
-                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                             QDir::toNativeSeparators(folder), QDir::toNativeSeparators(project)));
 }
 
 // The new version takes the earlier one's mode, as the file keeps its own.
@@ -342,21 +315,22 @@ void FileGroupWriter::open(const QString& path)
         throw FileError::readOnlyFile(path);
     if (QFileInfo(path).isDir())
         throw FileError::fromErrno(EISDIR, path);
-    const QString target = replacedFileOf(path);
-    const QFileInfo targetInfo(target);
-    const QString folder = QFileInfo(targetInfo.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
-        throw FileError::fromErrno(QFileInfo::exists(targetInfo.absolutePath()) ? ENOTDIR : ENOENT,
-                                   path);
-    const QString entry =
-        projectEntryOf(lock_.canonicalFolder(), folder + QLatin1Char('/') + targetInfo.fileName());
-    if (entry.isEmpty())
-        throw outsideTheProject(path, folder, lock_.canonicalFolder());
+    // A link is written through to the file it leads to.
+    const QString target = writtenFileOf(path);
+    if (target.isEmpty()) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        throw FileError::fromErrno(folder.exists() && !folder.isDir() ? ENOTDIR : ENOENT, path);
+    }
+    if (const QString outside =
+            pathOutsideProject(lock_.canonicalFolder(), path, ProjectAccess::write);
+        !outside.isEmpty())
+        throw notWritten(path, outside);
+    const QString entry = projectEntryOf(lock_.canonicalFolder(), target);
 
     auto pending = std::make_unique<Pending>();
     pending->output = path;
     pending->target = target;
-    pending->existed = targetInfo.exists();
+    pending->existed = QFileInfo::exists(target);
     note(journalLine(pending->existed ? '1' : '0', entry));
     Pending& file = *pending;
     files_.push_back(std::move(pending));
@@ -375,13 +349,15 @@ void FileGroupWriter::makeFolder(const QString& path)
     const QFileInfo made(path);
     if (made.exists() || made.isSymLink())
         return;
-    const QString parent = QFileInfo(made.absolutePath()).canonicalFilePath();
-    if (parent.isEmpty())
+    const QString folder = writtenFileOf(path);
+    if (folder.isEmpty())
         throw FileError::fromErrno(ENOENT, path);
-    const QString entry =
-        projectEntryOf(lock_.canonicalFolder(), parent + QLatin1Char('/') + made.fileName());
-    if (entry.isEmpty())
-        throw outsideTheProject(path, parent, lock_.canonicalFolder());
+    if (const QString outside =
+            pathOutsideProject(lock_.canonicalFolder(), path, ProjectAccess::write);
+        !outside.isEmpty())
+        throw KitError(QStringLiteral("Папка \"%1\" не создана: %2.")
+                           .arg(QDir::toNativeSeparators(made.absoluteFilePath()), outside));
+    const QString entry = projectEntryOf(lock_.canonicalFolder(), folder);
     note(journalLine('d', entry));
     errno = 0;
     if (!QDir().mkdir(path))

@@ -72,13 +72,14 @@ public:
     // file it names, which must lie in the project folder. An existing file with no write bit
     // is refused with code 5, also for root; a missing folder with code 3; an output that
     // requireOutputWithinProject() refuses, or one outside the project folder once links are
-    // resolved, with a KitError.
+    // resolved (pathOutsideProject(), project_input.h), with a KitError.
     void open(const QString& path);
     // Appends to the file opened last and hands the bytes to the system.
     void write(const QByteArray& bytes);
     // Makes a missing folder (in the project folder) for the group's files; it goes again with
     // the group when the group is not committed, also after a kill. A folder that exists is kept.
-    // Raises a FileError when it cannot be made.
+    // Raises a FileError when it cannot be made, a KitError when it would lie outside the
+    // project folder once links are resolved.
     void makeFolder(const QString& path);
     // Puts every written file in place, the earlier versions' modes kept. When one file cannot
     // be set aside or put in place, every file gets its earlier version back (or is removed when
