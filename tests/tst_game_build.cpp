@@ -745,27 +745,44 @@ private slots:
             QVERIFY2(classes.contains(name), qPrintable(name));
     }
 
-    // A compiler that never ends is stopped at the build's time limit, with everything it
-    // started, and the build is refused as a cancel is, saying why; src and bin stay as they
-    // were.
-    void aCompilerThatNeverEndsIsStopped()
+    // A compiler or a ProGuard that never ends is stopped at the build's time limit, with
+    // everything it started, and the build is refused (the compiler's as a cancel is), saying
+    // why; src and bin stay as they were.
+    void aBuildToolThatNeverEndsIsStopped_data()
     {
+        QTest::addColumn<QString>("tool"); // "ecj" or "proguard"
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the compiler")
+            << "ecj"
+            << "Сборка отменена: компилятор ecj не закончил работу за 1 секунду и остановлен "
+               "(столько не компилируется ни одна игра для телефона: похоже, он завис)";
+        QTest::newRow("ProGuard") << "proguard"
+                                  << "ProGuard не сжал JAR за 1 секунду и остановлен: соберите "
+                                     "игру без сжатия";
+    }
+    void aBuildToolThatNeverEndsIsStopped()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, refusal);
         GameFixture fixture;
         const QByteArray screen = readAll(fixture.project.src() + "/GameScreen.java");
         QTemporaryDir standIn;
-        const QString ecj = standIn.filePath("ecj");
+        const QString program = standIn.filePath(tool);
         const QString pids = standIn.filePath("pids");
-        QVERIFY(writeAll(ecj, "#!/bin/sh\necho $$ > '" + QFile::encodeName(pids) +
-                                  "'\nsleep 300 &\necho $! >> '" + QFile::encodeName(pids) +
-                                  "'\nwait\n"));
-        QVERIFY(QFile::setPermissions(ecj, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(writeAll(program, "#!/bin/sh\necho $$ > '" + QFile::encodeName(pids) +
+                                      "'\nsleep 300 &\necho $! >> '" + QFile::encodeName(pids) +
+                                      "'\nwait\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
         BuildControl control;
-        control.ecj = ecj;
-        control.compileTimeLimit = std::chrono::seconds(1);
-        QCOMPARE(refusalOf([&] { buildGame(fixture.game, control); }),
-                 QStringLiteral("Сборка отменена: компилятор ecj не закончил работу за 1 секунду и "
-                                "остановлен (столько не компилируется ни одна игра для телефона: "
-                                "похоже, он завис)"));
+        if (tool == "ecj") {
+            control.ecj = program;
+            control.compileTimeLimit = std::chrono::seconds(1);
+        } else {
+            fixture.game.shrinkJar = true;
+            control.proguard = program;
+            control.shrinkTimeLimit = std::chrono::seconds(1);
+        }
+        QCOMPARE(refusalOf([&] { buildGame(fixture.game, control); }), refusal);
         const QList<QByteArray> started = readAll(pids).trimmed().split('\n');
         QCOMPARE(started.size(), 2);
         for (const QByteArray& pid : started) {

@@ -19,13 +19,13 @@ struct BuildControl
 {
     QString ecj;      // the compiler; empty: "ecj" on PATH
     QString proguard; // the shrinker, for a project that asks for it; empty: "proguard" on PATH
-    int shrinkTimeLimitSeconds = kShrinkTimeLimitSeconds;
     const std::atomic_bool* cancel = nullptr;     // true: stop as soon as possible
     std::function<void(const QString&)> progress; // each step, in Russian
     // How long the build waits for another command writing into the project, and how long the
-    // compiler may run before the build stops it.
+    // compiler and ProGuard may run before the build stops them.
     std::chrono::milliseconds lockWait = kCommandLockWait;
     std::chrono::milliseconds compileTimeLimit = kCompileTimeLimit;
+    std::chrono::milliseconds shrinkTimeLimit = kShrinkTimeLimit;
 };
 
 // Ends a build the author stopped, or that the kit stopped for the reason given, with the one

@@ -1,22 +1,16 @@
 #include "core/game_build/compiler.h"
 
 #include "core/game_build/build_control.h"
+#include "core/game_build/build_tool.h"
 #include "core/kit_error.h"
-#include "core/russian_plural.h"
 #include "core/system_text.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
-#endif
 
 QString ecjProgram(const QString& program)
 {
@@ -74,30 +68,6 @@ bool fitsArgumentFile(const QString& path)
            !path.contains(QLatin1Char('\r'));
 }
 
-// The time limit as a message tells it.
-QString limitText(std::chrono::milliseconds limit)
-{
-    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
-    if (seconds >= 60 && seconds % 60 == 0)
-        return countedNoun(seconds / 60, {QStringLiteral("минуту"), QStringLiteral("минуты"),
-                                          QStringLiteral("минут")});
-    return countedNoun(
-        std::max<qint64>(seconds, 1),
-        {QStringLiteral("секунду"), QStringLiteral("секунды"), QStringLiteral("секунд")});
-}
-
-// Ends the compiler with everything it started: the Debian ecj is a script that starts the
-// JVM, and a compiler run through a script of the author's may start more.
-void stopCompiler(QProcess& process)
-{
-#ifdef Q_OS_UNIX
-    if (process.processId() > 0)
-        ::kill(-pid_t(process.processId()), SIGKILL);
-#endif
-    process.kill();
-    process.waitForFinished(-1);
-}
-
 } // namespace
 
 void compileForPhone(const QString& ecj, const QStringList& sources, const QString& apiClasses,
@@ -141,48 +111,22 @@ void compileForPhone(const QString& ecj, const QStringList& sources, const QStri
                 .arg(QDir::toNativeSeparators(QDir::tempPath()), fileErrorText(argumentFile)));
     arguments << QLatin1Char('@') + argumentFile.fileName();
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(whole(outputFolder));
-#ifdef Q_OS_UNIX
-    // A group of its own, so that stopping it stops all it started.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
-    const QDeadlineTimer deadline(timeLimit);
-    process.start(ecj, arguments);
-    if (!process.waitForStarted(-1))
-        throw KitError(QStringLiteral("Компилятор ecj не запустился: %1")
-                           .arg(processErrorText(process.error())));
-    QByteArray report;
-    while (!process.waitForFinished(100)) {
-        report += process.readAll();
-        if (process.state() == QProcess::NotRunning)
-            break;
-        if (buildCancelled(cancel)) {
-            stopCompiler(process);
-            refuseCancelledBuild();
-        }
-        if (deadline.hasExpired()) {
-            stopCompiler(process);
-            refuseCancelledBuild(
-                QStringLiteral("компилятор ecj не закончил работу за %1 и остановлен (столько не "
-                               "компилируется ни одна игра для телефона: похоже, он завис)")
-                    .arg(limitText(timeLimit)));
-        }
-    }
-    report += process.readAll();
-    const QString text = QString::fromLocal8Bit(report);
-    if (process.exitStatus() != QProcess::NormalExit)
-        throw KitError(
-            QStringLiteral("Компилятор ecj прервался: %1").arg(processErrorText(process.error())));
-    if (process.exitCode() != 0) {
+    const BuildToolRun run = runBuildTool(QStringLiteral("Компилятор ecj"), ecj, arguments,
+                                          whole(outputFolder), cancel, timeLimit);
+    if (run.timedOut)
+        refuseCancelledBuild(
+            QStringLiteral("компилятор ecj не закончил работу за %1 и остановлен (столько не "
+                           "компилируется ни одна игра для телефона: похоже, он завис)")
+                .arg(timeLimitText(timeLimit)));
+    const QString text = QString::fromLocal8Bit(run.output);
+    if (run.exitCode != 0) {
         std::vector<CompileError> errors = parseEcjErrors(text);
         std::stable_partition(errors.begin(), errors.end(), [&](const CompileError& error) {
             return !kitFiles.contains(QFileInfo(error.file).absoluteFilePath());
         });
         if (errors.empty())
             throw KitError(QStringLiteral("Компилятор ecj завершился с кодом %1:\n%2")
-                               .arg(process.exitCode())
+                               .arg(run.exitCode)
                                .arg(text.trimmed().left(2000)));
         throw KitError(QStringLiteral("Игра не скомпилирована:\n") + russianCompileErrors(errors));
     }

@@ -120,8 +120,7 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
     if (project.shrinkJar) {
         progress.step(QStringLiteral("Сжатие JAR (ProGuard)"));
         plainJarBytes = jarBytes(entries).size();
-        ShrunkGame shrunk =
-            shrinkGame(proguard, entries, control.cancel, control.shrinkTimeLimitSeconds);
+        ShrunkGame shrunk = shrinkGame(proguard, entries, control.cancel, control.shrinkTimeLimit);
         entries = std::move(shrunk.entries);
         mapping = std::move(shrunk.mapping);
     }
