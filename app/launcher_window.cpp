@@ -1,6 +1,7 @@
 #include "app/launcher_window.h"
 
 #include "app/folder_dialog.h"
+#include "core/project/project_lock.h"
 #include "core/project_document/project_document.h"
 #include "engine_editor/engine_editor_window.h"
 #include "linker/linker_window.h"
@@ -13,6 +14,7 @@
 #include "ui_launcher_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QResizeEvent>
 #include <QTimer>
 #include <functional>
@@ -101,6 +103,11 @@ void TForm4::setProjectFolderText(const QString& folder)
 
 bool TForm4::chooseProjectFolder(const QString& folder)
 {
+    // A command that died while it wrote into the project is finished first, so that the
+    // windows, the document included, find the project whole.
+    finishDeadProjectWrite(
+        folder,
+        QStringLiteral("Папка проекта %1 не открыта").arg(QDir::toNativeSeparators(folder)));
     // Read first: a document that cannot be read changes nothing and asks nothing. The same
     // folder chosen again reads its document again, so unsaved work is asked about then too.
     std::optional<ProjectWork> read = readProjectDocument(folder);

@@ -9,6 +9,7 @@ packages=(
     zlib1g-dev libzstd-dev
     tiled
     default-jdk-headless ecj proguard-cli
+    strace
     xvfb xauth x11-utils libx11-dev
     fonts-dejavu-core fonts-wine
     librsvg2-bin

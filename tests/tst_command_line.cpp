@@ -363,7 +363,7 @@ private slots:
                     continue;
                 }
                 QCOMPARE(run->exitCode(), 1);
-                QVERIFY2(err.contains(QStringLiteral("уже пишет другая генерация кода")),
+                QVERIFY2(err.contains(QStringLiteral("сейчас пишет другая команда набора")),
                          qPrintable(err));
             }
             const std::pair<QByteArray, QByteArray> pair{readAll(level), readAll(obstacles)};
@@ -413,6 +413,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("src not writable") << "src"
                                           << "File access denied. Доступ запрещён (нет прав)";
+        // The project's lock and journal live in the project folder.
+        QTest::newRow("project folder not writable")
+            << "project"
+            << "в папке проекта %1/ нельзя создать файл блокировки .brelvant.lock "
+               "(доступ запрещён (нет прав))";
         QTest::newRow("map not readable") << "map"
                                           << "файл не читается: доступ запрещён (нет прав)";
         QTest::newRow("sheet not readable") << "sheet"
@@ -432,9 +437,12 @@ private slots:
                           QFileDevice::ExeOther;
         const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                               QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        // Everything may be read by anybody, as a project folder usually can.
+        // Everything may be read by anybody, as a project folder usually can, and the project
+        // folder written, for its lock.
         for (const QString& folder : {project.path(), project.res(), project.src(), project.bmp()})
             QVERIFY(QFile::setPermissions(folder, open));
+        if (fault != QLatin1String("project"))
+            QVERIFY(QFile::setPermissions(project.path(), open | QFileDevice::WriteOther));
         QVERIFY(QFile::setPermissions(map, readable));
         QVERIFY(QFile::setPermissions(project.res() + QStringLiteral("/tiles.png"), readable));
         if (fault == QLatin1String("src"))
@@ -447,8 +455,10 @@ private slots:
 
         const Run run = runProgram({QStringLiteral("generate"), map}, {}, true);
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QString(reason).replace(QStringLiteral("%1"), project.path())),
+                 qPrintable(run.err));
         QCOMPARE(filesIn(project.src()), QStringList());
+        QVERIFY(filesIn(project.path()).filter(QStringLiteral(".brelvant")).isEmpty());
     }
 
     void refusedGenerationWritesNothing_data()
@@ -469,7 +479,7 @@ private slots:
                                                 << "помечен только для чтения";
         QTest::newRow("a level file linked out of the project")
             << "link out"
-            << "Ogetap0.java\" не записан: это ссылка на";
+            << "Ogetap0.java\" не записан: путь ведёт в";
     }
 
     void refusedGenerationWritesNothing()
@@ -728,11 +738,7 @@ private slots:
     void buildMakesTheGameFromTheProjectDocument()
     {
         GameFixture fixture;
-        engineEditorState() = EngineEditorState{};
-        linkerState() = LinkerState{};
-        keepGameWork(fixture.game, engineEditorState(), linkerState());
-        saveProjectDocument(fixture.project.path());
-        resetProjectWork();
+        saveGameWork(fixture.game);
 
         const Run run = runProgram({QStringLiteral("build"), fixture.project.path()});
         QCOMPARE(run.err, QString());
@@ -847,6 +853,26 @@ private slots:
                  qPrintable(run.out));
         // What --shrink asks for is this run's: the project keeps its own choice.
         QCOMPARE(readProjectDocument(fixture.project.path())->engine.shrinkJar, kept);
+    }
+
+    // A build whose report cannot be printed (standard output on a full device) does not pass
+    // for done: it says so on standard error and ends with status 1, as generate does; the game
+    // is built all the same.
+    void buildWhoseReportIsLostFails()
+    {
+        GameFixture fixture;
+        saveGameWork(fixture.game);
+        QProcess program;
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(QStringLiteral(KIT_PROGRAM_PATH),
+                      {QStringLiteral("build"), fixture.project.path()});
+        QVERIFY(program.waitForFinished(120000));
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(err, QStringLiteral("Игра собрана, но пути её файлов не выведены: стандартный "
+                                     "вывод не принимает текст.\n"));
+        QCOMPARE(filesIn(fixture.bin()),
+                 (QStringList{QStringLiteral("Game1.jad"), QStringLiteral("Game1.jar")}));
     }
 
     // What "build" refuses: misused arguments with status 2 and the usage, a project without a

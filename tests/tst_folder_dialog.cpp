@@ -3,6 +3,7 @@
 #include "app/folder_dialog.h"
 #include "app/launcher_window.h"
 #include "core/project/folder_list.h"
+#include "core/project/project_lock.h"
 #include "core/project_document/project_document.h"
 #include "support/modal_answers.h"
 #include "support/temp_project.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -311,6 +313,59 @@ private slots:
                  (QStringList{QStringLiteral("Лес"), QStringLiteral("Etap0")}));
         QCOMPARE(engineEditorState().work.codeFileName, QStringLiteral("Игра"));
         QVERIFY(!hasUnsavedProjectChanges());
+        resetProjectWork();
+    }
+
+    // A command that died while it wrote into the project left its journal, its lock file, the
+    // earlier JAR aside and the new JAD half-written: "Закрыть" puts the earlier game back whole
+    // and removes the rest before the document is loaded. While another command holds the project's
+    // lock, the journal is that command's own and stays as it is.
+    void closeFinishesWhatADeadCommandLeft_data()
+    {
+        QTest::addColumn<bool>("writingNow");
+        QTest::newRow("the command died") << false;
+        QTest::newRow("a command is writing now") << true;
+    }
+    void closeFinishesWhatADeadCommandLeft()
+    {
+        QFETCH(bool, writingNow);
+        resetProjectWork();
+        engineEditorState().work.codeFileName = QStringLiteral("Game1");
+        saveProjectDocument(at("q"));
+        resetProjectWork();
+        // The other command takes the lock before it writes; the dead one left its lock file.
+        std::unique_ptr<ProjectLock> other;
+        if (writingNow)
+            other = std::make_unique<ProjectLock>(at("q"), QStringLiteral("Занято"),
+                                                  std::chrono::milliseconds(0));
+        else
+            QVERIFY(writeAll(at("q/.brelvant.lock"), ""));
+        QVERIFY(QDir(at("q")).mkdir(QStringLiteral("bin")));
+        QVERIFY(writeAll(at("q/bin/.Game1.jar.brelvant-old"), "earlier jar"));
+        QVERIFY(writeAll(at("q/bin/Game1.jar"), "new jar"));
+        QVERIFY(writeAll(at("q/bin/Game1.jad"), "earlier jad"));
+        QVERIFY(writeAll(at("q/bin/.Game1.jad.brelvant-new"), "new j"));
+        QVERIFY(writeAll(at("q/.brelvant.journal"), "1\tbin/Game1.jar\n1\tbin/Game1.jad\n"));
+        const QStringList before = QDir(at("q/bin")).entryList(QDir::Files | QDir::Hidden);
+        const QStringList messages = openDialog([&](QWidget* dialog) {
+            doubleClick(folderList(dialog), tree_->path()); // up from p, then into q
+            doubleClick(folderList(dialog), at("q"));
+            pressClose(dialog);
+        });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(field(), QDir::toNativeSeparators(at("q")));
+        QCOMPARE(engineEditorState().work.codeFileName, QStringLiteral("Game1"));
+        if (writingNow) {
+            QCOMPARE(QDir(at("q/bin")).entryList(QDir::Files | QDir::Hidden), before);
+            QVERIFY(QFileInfo::exists(at("q/.brelvant.journal")));
+        } else {
+            QCOMPARE(QDir(at("q/bin")).entryList(QDir::Files | QDir::Hidden),
+                     (QStringList{"Game1.jad", "Game1.jar"}));
+            QCOMPARE(readAll(at("q/bin/Game1.jar")), QByteArray("earlier jar"));
+            QCOMPARE(readAll(at("q/bin/Game1.jad")), QByteArray("earlier jad"));
+            QCOMPARE(QDir(at("q")).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"project.brelvant"});
+        }
         resetProjectWork();
     }
 

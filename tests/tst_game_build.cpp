@@ -11,17 +11,23 @@
 #include "core/map_editor/field_size.h"
 #include "core/map_editor/markup.h"
 #include "core/map_editor/tile_sheet.h"
+#include "core/project/project_lock.h"
+#include "support/file_size_limit.h"
 #include "support/game_fixture.h"
 #include "support/java_check.h"
 #include "support/temp_project.h"
 #include "support/unprivileged.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -578,11 +584,22 @@ private slots:
         QCOMPARE(readAll(built.jadPath), jad);
     }
 
+    // A group that cannot be written leaves src and bin as they were, and says which file failed
+    // and why in one Russian sentence: the system's English file error texts belong to the
+    // level's generated files only.
     void aGameThatCannotBeReplacedStaysWhole_data()
     {
-        QTest::addColumn<bool>("folderLocked"); // else the JAR has no write bits
-        QTest::newRow("read-only JAR") << false;
-        QTest::newRow("bin not writable") << true;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("saying");
+        QTest::newRow("read-only JAR") << "jar"
+                                       << "bin/Game1.jar не записан, он помечен только для чтения";
+        QTest::newRow("bin not writable") << "bin"
+                                          << "bin/Game1.jar не записан, доступ запрещён (нет прав)";
+        QTest::newRow("src not writable") << "src"
+                                          << "src/Hero.java не записан, доступ запрещён (нет прав)";
+        QTest::newRow("a write that fails part-way")
+            << "size"
+            << "bin/Game1.jar не записан, файл слишком велик";
     }
 
     void aGameThatCannotBeReplacedStaysWhole()
@@ -591,24 +608,45 @@ private slots:
             QVERIFY2(failure->isEmpty(), qPrintable(*failure));
             return;
         }
-        QFETCH(bool, folderLocked);
+        QFETCH(QString, fault);
+        QFETCH(QString, saying);
         GameFixture fixture;
         const BuiltGame built = buildGame(fixture.game);
         const QByteArray jar = readAll(built.jarPath);
         const QByteArray jad = readAll(built.jadPath);
-        // A change that makes other bytes.
+        const QByteArray screen = readAll(fixture.project.src() + "/GameScreen.java");
+        // A change that makes other bytes, in the JAR and in the kit's classes.
         writeAll(fixture.project.src() + "/Menu.java",
                  authorStage("Menu").replace("ticks++;", "ticks += 2;"));
-        const QString locked = folderLocked ? fixture.bin() : built.jarPath;
-        QVERIFY(QFile::setPermissions(locked, folderLocked ? QFile::ReadOwner | QFile::ExeOwner
-                                                           : QFile::ReadOwner));
-        const QString refusal = refusalOf([&] { buildGame(fixture.game); });
+        fixture.game.game.transitions.push_back({"Menu", "5", "Finale"});
+        const QString locked = fault == "bin"   ? fixture.bin()
+                               : fault == "src" ? fixture.project.src()
+                                                : built.jarPath;
+        const auto folderModes = QFile::ReadOwner | QFile::ExeOwner;
+        if (fault != "size")
+            QVERIFY(QFile::setPermissions(locked, fault == "jar" ? QFile::ReadOwner : folderModes));
+        BuildControl control;
+        std::optional<FileSizeLimit> limit;
+        // Only the commit's writes are limited, not the compiler's.
+        control.progress = [&](const QString& step) {
+            if (fault == "size" && step == "Запись в src и bin")
+                limit.emplace(jar.size() / 2);
+        };
+        const QString refusal = refusalOf([&] { buildGame(fixture.game, control); });
+        limit.reset();
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY2(refusal.contains("Не записаны") && refusal.contains("Game1.jar"),
+        QVERIFY2(refusal.startsWith("Файлы игры не записаны, src и bin остались как были: файл ") &&
+                     refusal.contains(saying),
                  qPrintable(refusal));
+        for (const char* english :
+             {"Invalid filename", "File access denied", "Disk full", "I/O error"})
+            QVERIFY2(!refusal.contains(english), qPrintable(refusal));
         QCOMPARE(filesIn(fixture.bin()), (QStringList{"Game1.jad", "Game1.jar"}));
         QCOMPARE(readAll(built.jarPath), jar);
         QCOMPARE(readAll(built.jadPath), jad);
+        QCOMPARE(readAll(fixture.project.src() + "/GameScreen.java"), screen);
+        QVERIFY(filesIn(fixture.project.src()).filter(".brelvant").isEmpty());
+        QVERIFY(filesIn(fixture.project.path()).filter(".brelvant").isEmpty());
     }
 
     // An icon the author may not read is refused with the system's reason, and nothing goes
@@ -645,6 +683,151 @@ private slots:
         };
         QCOMPARE(refusalOf([&] { buildGame(fixture.game, control); }), QString("Сборка отменена"));
         QCOMPARE(steps.last(), QString("Компиляция"));
+        QVERIFY(filesIn(fixture.bin()).isEmpty());
+    }
+
+    // The compiler takes the sources from an argument file: any number of them (60,000 overflow
+    // the system's argument list), and any name, with blanks and quotes, in a project folder
+    // whose path has them too.
+    void everySourceReachesTheCompiler_data()
+    {
+        QTest::addColumn<int>("extraClasses");    // C1.java, C2.java, ...
+        QTest::addColumn<QString>("projectName"); // the project copied into a folder so named
+        QTest::newRow("60,000 sources") << 60000 << QString();
+        QTest::newRow("names with blanks and quotes") << 0 << QString();
+        QTest::newRow("a project folder with a blank and quotes") << 0 << "my \"game\" 'one'";
+    }
+    void everySourceReachesTheCompiler()
+    {
+        QFETCH(int, extraClasses);
+        QFETCH(QString, projectName);
+        GameFixture fixture;
+        for (int i = 1; i <= extraClasses; ++i)
+            QVERIFY(writeAll(fixture.project.src() + QStringLiteral("/C%1.java").arg(i),
+                             QStringLiteral("class C%1 {}\n").arg(i).toLatin1()));
+        const QMap<QString, QByteArray> named = {{"A blank.java", "class Blank {}\n"},
+                                                 {"It's.java", "class Its {}\n"},
+                                                 {"Q\"uoted\".java", "class Quoted {}\n"},
+                                                 {"-dash.java", "class Dash {}\n"},
+                                                 {"@at.java", "class At {}\n"}};
+        if (extraClasses == 0)
+            for (auto it = named.begin(); it != named.end(); ++it)
+                QVERIFY(writeAll(fixture.project.src() + u'/' + it.key(), it.value()));
+        QTemporaryDir elsewhere;
+        GameProject game = fixture.game;
+        if (!projectName.isEmpty()) {
+            game.folder = elsewhere.filePath(projectName);
+            QVERIFY(QDir().mkpath(game.folder));
+            QDirIterator it(fixture.project.path(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                const QString copy =
+                    game.folder + u'/' + QDir(fixture.project.path()).relativeFilePath(file);
+                QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+                QVERIFY(QFile::copy(file, copy));
+            }
+        }
+        const BuiltGame built = buildGame(game);
+        QStringList classes;
+        for (const JarEntry& entry : readJarEntries(readAll(built.jarPath)))
+            if (entry.name.endsWith(".class"))
+                classes << entry.name;
+        // The fixture's level (its class and its obstacles), the author's two stages and the
+        // kit's classes, with the sources added here.
+        const int fixtureClasses = 4 + int(std::size(kKitClasses));
+        QCOMPARE(classes.size(),
+                 fixtureClasses + (extraClasses > 0 ? extraClasses : int(named.size())));
+        const QStringList expected =
+            extraClasses > 0
+                ? QStringList{"C1.class", "C60000.class"}
+                : QStringList{"Blank.class", "Its.class", "Quoted.class", "Dash.class", "At.class"};
+        for (const QString& name : expected)
+            QVERIFY2(classes.contains(name), qPrintable(name));
+    }
+
+    // A compiler or a ProGuard that never ends is stopped at the build's time limit, with
+    // everything it started, and the build is refused (the compiler's as a cancel is), saying
+    // why; src and bin stay as they were.
+    void aBuildToolThatNeverEndsIsStopped_data()
+    {
+        QTest::addColumn<QString>("tool"); // "ecj" or "proguard"
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the compiler")
+            << "ecj"
+            << "Сборка отменена: компилятор ecj не закончил работу за 1 секунду и остановлен "
+               "(столько не компилируется ни одна игра для телефона: похоже, он завис)";
+        QTest::newRow("ProGuard") << "proguard"
+                                  << "ProGuard не сжал JAR за 1 секунду и остановлен: соберите "
+                                     "игру без сжатия";
+    }
+    void aBuildToolThatNeverEndsIsStopped()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, refusal);
+        GameFixture fixture;
+        const QByteArray screen = readAll(fixture.project.src() + "/GameScreen.java");
+        QTemporaryDir standIn;
+        const QString program = standIn.filePath(tool);
+        const QString pids = standIn.filePath("pids");
+        QVERIFY(writeAll(program, "#!/bin/sh\necho $$ > '" + QFile::encodeName(pids) +
+                                      "'\nsleep 300 &\necho $! >> '" + QFile::encodeName(pids) +
+                                      "'\nwait\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        BuildControl control;
+        if (tool == "ecj") {
+            control.ecj = program;
+            control.compileTimeLimit = std::chrono::seconds(1);
+        } else {
+            fixture.game.shrinkJar = true;
+            control.proguard = program;
+            control.shrinkTimeLimit = std::chrono::seconds(1);
+        }
+        QCOMPARE(refusalOf([&] { buildGame(fixture.game, control); }), refusal);
+        const QList<QByteArray> started = readAll(pids).trimmed().split('\n');
+        QCOMPARE(started.size(), 2);
+        for (const QByteArray& pid : started) {
+            // Gone, or a zombie left for the system to reap.
+            const QByteArray state = readAll("/proc/" + QString::fromLatin1(pid) + "/stat");
+            QVERIFY2(state.isEmpty() || state.contains(") Z "), state.constData());
+        }
+        QVERIFY(filesIn(fixture.bin()).isEmpty());
+        QCOMPARE(readAll(fixture.project.src() + "/GameScreen.java"), screen);
+    }
+
+    // A build waits for another command writing into the project, as long as the control says,
+    // telling the wait as a step; it then refuses saying another command is writing, or stops
+    // at once when cancelled meanwhile.
+    void aBuildWaitsForAnotherCommandWritingTheProject_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("the wait runs out") << false;
+        QTest::newRow("cancelled while waiting") << true;
+    }
+    void aBuildWaitsForAnotherCommandWritingTheProject()
+    {
+        QFETCH(bool, cancelled);
+        GameFixture fixture;
+        const ProjectLock other(fixture.project.path(), "Занято", std::chrono::milliseconds(0));
+        std::atomic_bool cancel = false;
+        BuildControl control;
+        control.cancel = &cancel;
+        control.lockWait = cancelled ? std::chrono::minutes(5) : std::chrono::milliseconds(500);
+        QStringList steps;
+        control.progress = [&](const QString& step) {
+            steps << step;
+            cancel = cancelled && step.startsWith("Ожидание");
+        };
+        const QString refusal = refusalOf([&] { buildGame(fixture.game, control); });
+        QCOMPARE(steps,
+                 (QStringList{"Проверка проекта", "Ожидание: в проект пишет другая команда"}));
+        if (cancelled)
+            QCOMPARE(refusal, QString("Сборка отменена"));
+        else
+            QCOMPARE(refusal, QStringLiteral("Игра не собрана: в папку проекта %1 сейчас пишет "
+                                             "другая команда набора (сборка игры, генерация кода "
+                                             "уровня или сохранение); повторите, когда она "
+                                             "закончится")
+                                  .arg(fixture.project.path()));
         QVERIFY(filesIn(fixture.bin()).isEmpty());
     }
 

@@ -6,6 +6,7 @@
 #include "core/engine_editor/engine_editor_state.h"
 #include "core/game_build/jar_writer.h"
 #include "core/linker/linker_state.h"
+#include "core/project/project_lock.h"
 #include "engine_editor/engine_editor_window.h"
 #include "support/allocation_failure.h"
 #include "support/game_fixture.h"
@@ -209,6 +210,48 @@ private slots:
         QCOMPARE(answers.messages(), QStringList{"Сборка отменена."});
         QCOMPARE(answers.messageBoxes().first().icon, QMessageBox::Critical);
         QCOMPARE(filesIn(fixture->bin()), QStringList());
+    }
+
+    // While another command writes into the project, the build waits for it on its worker
+    // thread: the progress box says so and the window goes on answering (the box's text changes
+    // and «Отмена» is pressed through it). When the other command ends the game is built; a
+    // cancel during the wait stops the build.
+    void aBuildWaitsForAnotherCommandWithTheWindowAnswering_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("the other command ends") << false;
+        QTest::newRow("cancelled while waiting") << true;
+    }
+
+    void aBuildWaitsForAnotherCommandWithTheWindowAnswering()
+    {
+        QFETCH(bool, cancelled);
+        auto other = std::make_unique<ProjectLock>(fixture->project.path(), "Занято",
+                                                   std::chrono::milliseconds(0));
+        ModalAnswers answers;
+        bool waitShown = false;
+        answers.onWindow([&](QWidget* window) {
+            auto* box = qobject_cast<QProgressDialog*>(window);
+            QVERIFY(box);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                box->labelText(), QStringLiteral("Ожидание: в проект пишет другая команда"), 20000);
+            waitShown = true;
+            if (cancelled)
+                QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+            else
+                other.reset();
+        });
+        generate("Game1");
+        QVERIFY(waitShown);
+        if (cancelled) {
+            QCOMPARE(answers.messages(), QStringList{"Сборка отменена."});
+            QCOMPARE(filesIn(fixture->bin()), QStringList());
+        } else {
+            QCOMPARE(answers.messages().size(), 1);
+            QVERIFY2(answers.messages().first().startsWith("Игра собрана"),
+                     qPrintable(answers.messages().first()));
+            QCOMPARE(filesIn(fixture->bin()), (QStringList{"Game1.jad", "Game1.jar"}));
+        }
     }
 
     void errorsAreShownInRussian_data()

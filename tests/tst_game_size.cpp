@@ -273,7 +273,7 @@ private slots:
             << QByteArray("mkdir out\nexit 0\n") << false << "ProGuard не оставил в JAR класс";
         QTest::newRow("ProGuard takes too long")
             << QByteArray("exec sleep 30\n") << false
-            << "ProGuard не сжал JAR за 1 с и остановлен: соберите игру без сжатия";
+            << "ProGuard не сжал JAR за 1 секунду и остановлен: соберите игру без сжатия";
         QTest::newRow("cancelled while shrinking")
             << QByteArray("exec sleep 30\n") << true << "Сборка отменена";
     }
@@ -295,7 +295,7 @@ private slots:
         BuildControl control;
         control.proguard = writeScript(fixture.project, "proguard", proguard);
         control.cancel = &cancel;
-        control.shrinkTimeLimitSeconds = 1;
+        control.shrinkTimeLimit = std::chrono::seconds(1);
         QStringList steps;
         control.progress = [&](const QString& step) {
             steps << step;

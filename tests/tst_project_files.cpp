@@ -1,6 +1,7 @@
 #include "core/kit_error.h"
 #include "core/project/file_errors.h"
 #include "core/project/project_files.h"
+#include "core/project/project_lock.h"
 #include "support/file_size_limit.h"
 #include "support/raised_errors.h"
 #include "support/temp_project.h"
@@ -55,6 +56,13 @@ bool makeLinks(const QString& folder, const QStringList& links)
             return false;
     }
     return true;
+}
+
+// The group replaced under the lock of the test's project, as every command of the kit does.
+void replaceInProject(const TempProject& project, const std::vector<FileContents>& files)
+{
+    const ProjectLock lock(project.path(), QStringLiteral("Не записано"), kWindowLockWait);
+    replaceFilesTogether(lock, files);
 }
 
 } // namespace
@@ -116,7 +124,7 @@ private slots:
         TempProject project;
         QVERIFY(QDir(project.src()).mkdir("A.java"));
         const auto error = fileErrorOf([&] {
-            replaceFilesTogether({{project.src() + "/A.java", "x"}});
+            replaceInProject(project, {{project.src() + "/A.java", "x"}});
         });
         QVERIFY(error);
         QCOMPARE(error->code(), 5);
@@ -130,7 +138,7 @@ private slots:
         TempProject project;
         const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
         QVERIFY(writeAll(a, "old a"));
-        replaceFilesTogether({{a, "new a"}, {b, "new b"}});
+        replaceInProject(project, {{a, "new a"}, {b, "new b"}});
         QCOMPARE(readAll(a), QByteArray("new a"));
         QCOMPARE(readAll(b), QByteArray("new b"));
     }
@@ -139,7 +147,7 @@ private slots:
     {
         TempProject project(false);
         const QString a = project.path() + "/src/A.java";
-        QCOMPARE(codeOf([&] { replaceFilesTogether({{a, "x"}}); }), 3);
+        QCOMPARE(codeOf([&] { replaceInProject(project, {{a, "x"}}); }), 3);
         QVERIFY(!QFile::exists(a));
     }
 
@@ -150,7 +158,7 @@ private slots:
         QVERIFY(writeAll(a, "old a"));
         QVERIFY(writeAll(b, "old b"));
         QFile::setPermissions(b, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        QCOMPARE(codeOf([&] { replaceFilesTogether({{a, "new a"}, {b, "new b"}}); }), 5);
+        QCOMPARE(codeOf([&] { replaceInProject(project, {{a, "new a"}, {b, "new b"}}); }), 5);
         QCOMPARE(readAll(a), QByteArray("old a"));
         QCOMPARE(readAll(b), QByteArray("old b"));
         QCOMPARE(QDir(project.src()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -166,7 +174,8 @@ private slots:
         {
             FileSizeLimit limit(4096);
             code = codeOf([&] {
-                replaceFilesTogether({{a, QByteArray(100, 'a')}, {b, QByteArray(100000, 'b')}});
+                replaceInProject(project,
+                                 {{a, QByteArray(100, 'a')}, {b, QByteArray(100000, 'b')}});
             });
         }
         QCOMPARE(code, 27);
@@ -196,7 +205,8 @@ private slots:
         if (otherExisted)
             QVERIFY(writeAll(otherPath, "old"));
 
-        FileGroupWriter writer;
+        const ProjectLock lock(project.path(), QStringLiteral("Не записано"), kWindowLockWait);
+        FileGroupWriter writer(lock);
         writer.open(project.src() + "/A.java");
         writer.write("new a");
         writer.open(project.src() + "/B.java");
@@ -237,7 +247,8 @@ private slots:
         QVERIFY(QFile::setPermissions(b, QFile::WriteOwner));
         QVERIFY(!QFile(b).open(QIODevice::ReadOnly)); // really unreadable for this user
 
-        FileGroupWriter writer;
+        const ProjectLock lock(project.path(), QStringLiteral("Не записано"), kWindowLockWait);
+        FileGroupWriter writer(lock);
         writer.open(a);
         writer.write("new a");
         writer.open(b);
@@ -279,7 +290,8 @@ private slots:
         QVERIFY(writeAll(linked, "old b"));
         QVERIFY(QFile::link(linked, b));
 
-        FileGroupWriter writer;
+        const ProjectLock lock(project.path(), QStringLiteral("Не записано"), kWindowLockWait);
+        FileGroupWriter writer(lock);
         writer.open(a);
         writer.write("new a");
         writer.open(b);
@@ -302,7 +314,7 @@ private slots:
         QTest::addColumn<QString>("writer"); // "pair": the two generated files; "bmp"
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // %1 the folder outside the project
-        const QString outside = QStringLiteral("это ссылка на \"%1/%2\", вне папки проекта");
+        const QString outside = QStringLiteral("путь ведёт в \"%1/%2\", вне папки проекта");
         for (const char* writer : {"pair", "bmp"}) {
             const QString name = QLatin1String(writer);
             QTest::addRow("%s: a link to a file outside", writer)
@@ -319,6 +331,10 @@ private slots:
         QTest::newRow("pair: a link to a device") << "pair"
                                                   << "device"
                                                   << "\"/dev/null\", вне папки проекта";
+        // The output no link itself, but its folder one that leads out.
+        QTest::newRow("pair: a new file in a folder linked out")
+            << "pair"
+            << "folder out" << outside.arg(QStringLiteral("%1"), QStringLiteral("B.java"));
     }
     void outputsThatAreNoFilesOrLeaveTheProject()
     {
@@ -330,8 +346,12 @@ private slots:
         const QString outside = QDir(elsewhere.path()).canonicalPath();
         QVERIFY(writeAll(outside + "/own", "the user's own"));
         const QString a = project.src() + "/A.java";
-        const QString output =
-            writer == "pair" ? project.src() + "/B.java" : project.bmp() + "/qwer.bmp";
+        const QString linkedFolder = project.src() + "/out";
+        if (kind == "folder out")
+            QVERIFY(QFile::link(outside, linkedFolder));
+        const QString output = kind == "folder out" ? linkedFolder + "/B.java"
+                               : writer == "pair"   ? project.src() + "/B.java"
+                                                    : project.bmp() + "/qwer.bmp";
         const QByteArray name = QFile::encodeName(output);
         if (kind == "link out")
             QVERIFY(QFile::link(outside + "/own", output));
@@ -341,13 +361,13 @@ private slots:
             QVERIFY(QFile::link("/dev/null", output));
         else if (kind == "loop")
             QVERIFY(QFile::link(output, output));
-        else
+        else if (kind == "pipe")
             QVERIFY(::mkfifo(name.constData(), 0600) == 0);
         const QStringList before = entriesOf(QFileInfo(output).path());
 
         try {
             if (writer == "pair")
-                replaceFilesTogether({{a, "new a"}, {output, "new b"}});
+                replaceInProject(project, {{a, "new a"}, {output, "new b"}});
             else
                 writeBmp(QImage(4, 4, QImage::Format_RGB32), output);
             QFAIL("the output was written");
@@ -431,64 +451,165 @@ private slots:
         QCOMPARE(entriesOf(project.res()), resBefore);
     }
 
-    // A journaled commit that died leaves its journal and the earlier versions aside; recovery
-    // puts the earlier group back whole, whichever step the commit reached.
-    void recoveryPutsBackTheGroupADeadCommitLeft_data()
+    // A group's commit that died leaves the project's journal, new versions and earlier versions
+    // beside their files; the next lock puts the earlier group back whole whichever step the
+    // commit reached, or keeps the new one once the journal is marked committed, and removes
+    // everything of the writer's own. Files: name=bytes in src ("A.new" is A's new version,
+    // "A.old" its earlier version set aside; "=@A" a second link to A).
+    void recoveryFinishesTheGroupADeadCommitLeft_data()
     {
-        QTest::addColumn<QStringList>("inPlace"); // "a" or "b": its new version stands; "-a": none
-        QTest::addColumn<QStringList>("aside");   // earlier versions moved aside
-        QTest::addColumn<bool>("bExisted");
-        QTest::newRow("died after moving b aside") << QStringList{} << QStringList{"b"} << true;
-        QTest::newRow("died after moving both aside")
-            << QStringList{"-a"} << QStringList{"a", "b"} << true;
-        QTest::newRow("died after putting b in place")
-            << QStringList{"-a", "b"} << QStringList{"a", "b"} << true;
-        QTest::newRow("died with both in place, the journal still there")
-            << QStringList{"a", "b"} << QStringList{"a", "b"} << true;
-        QTest::newRow("b new to the group, in place")
-            << QStringList{"-a", "b"} << QStringList{"a"} << false;
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray both = "1\tsrc/A.java\n1\tsrc/B.java\n";
+        const QStringList old = {"A=old a", "B=old b"};
+        QTest::newRow("A's new version part-written")
+            << QByteArray("1\tsrc/A.java\n") << QStringList{"A=old a", "B=old b", "A.new=ne"}
+            << old;
+        QTest::newRow("the next entry cut off by the kill")
+            << QByteArray("1\tsrc/A.java\n1\tsrc/B.j")
+            << QStringList{"A=old a", "B=old b", "A.new=new a"} << old;
+        QTest::newRow("both written, none moved")
+            << both << QStringList{"A=old a", "B=old b", "A.new=new a", "B.new=new b"} << old;
+        QTest::newRow("A set aside")
+            << both << QStringList{"A.old=old a", "B=old b", "A.new=new a", "B.new=new b"} << old;
+        QTest::newRow("A kept aside as a second link")
+            << both << QStringList{"A=old a", "A.old=@A", "B=old b", "A.new=new a", "B.new=new b"}
+            << old;
+        QTest::newRow("both set aside, A in place")
+            << both << QStringList{"A=new a", "A.old=old a", "B.old=old b", "B.new=new b"} << old;
+        QTest::newRow("both in place, the mark not yet written")
+            << both << QStringList{"A=new a", "B=new b", "A.old=old a", "B.old=old b"} << old;
+        QTest::newRow("the mark cut off by the kill")
+            << both + "commit" << QStringList{"A=new a", "B=new b", "A.old=old a", "B.old=old b"}
+            << old;
+        QTest::newRow("B new to the group, in place")
+            << QByteArray("1\tsrc/A.java\n0\tsrc/B.java\n")
+            << QStringList{"A=new a", "A.old=old a", "B=new b"} << QStringList{"A=old a"};
+        QTest::newRow("committed, both earlier versions still aside")
+            << both + "committed\n"
+            << QStringList{"A=new a", "B=new b", "A.old=old a", "B.old=old b"}
+            << QStringList{"A=new a", "B=new b"};
+        QTest::newRow("committed, one earlier version removed")
+            << both + "committed\n"
+            << QStringList{"A=new a", "B=new b", "B.old=old b"}
+            << QStringList{"A=new a", "B=new b"};
+        QTest::newRow("a name escaped in the journal")
+            << QByteArray("0\tsrc/A%20B.java\n") << QStringList{"A B=new", "A=old a"}
+            << QStringList{"A=old a"};
     }
-    void recoveryPutsBackTheGroupADeadCommitLeft()
+    void recoveryFinishesTheGroupADeadCommitLeft()
     {
-        QFETCH(QStringList, inPlace);
-        QFETCH(QStringList, aside);
-        QFETCH(bool, bExisted);
+        QFETCH(QByteArray, journal);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, expected);
         TempProject project;
-        const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
-        const QString journal = project.src() + "/.journal";
-        const auto asideOf = [&](const QString& name) {
-            return project.src() + "/." + name + ".java.brelvant-old";
+        // "A.new" is ".A.java.brelvant-new", "A.old" ".A.java.brelvant-old", "A" "A.java".
+        const auto fileName = [](const QString& name) {
+            const QString base = name.section('.', 0, 0) + ".java";
+            const QString version = name.section('.', 1);
+            return version.isEmpty() ? base : "." + base + ".brelvant-" + version;
         };
-        QVERIFY(writeAll(journal, "1\t" + QFile::encodeName(a) + "\n" + (bExisted ? "1\t" : "0\t") +
-                                      QFile::encodeName(b) + "\n"));
-        QVERIFY(writeAll(a, "old a"));
-        if (bExisted)
-            QVERIFY(writeAll(b, "old b"));
-        for (const QString& name : aside)
-            QVERIFY(QFile::rename(name == "a" ? a : b, asideOf(name.toUpper())));
-        for (const QString& name : inPlace)
-            if (!name.startsWith('-'))
-                QVERIFY(writeAll(name == "a" ? a : b, "new " + name.toLatin1()));
+        const auto contentsOfSrc = [&] {
+            QStringList contents;
+            for (const QString& name : entriesOf(project.src()))
+                contents << name + "=" + QString::fromLatin1(readAll(project.src() + "/" + name));
+            return contents;
+        };
+        QVERIFY(writeAll(project.folder(".brelvant.journal"), journal));
+        for (const QString& file : left) {
+            const QString path = project.src() + "/" + fileName(file.section('=', 0, 0));
+            const QString bytes = file.section('=', 1);
+            if (bytes.startsWith('@'))
+                QCOMPARE(::link(QFile::encodeName(project.src() + "/" + fileName(bytes.mid(1))),
+                                QFile::encodeName(path)),
+                         0);
+            else
+                QVERIFY(writeAll(path, bytes.toLatin1()));
+        }
 
-        recoverFileGroup(journal);
+        {
+            const ProjectLock lock(project.path(), "Не записано", kWindowLockWait);
+        }
 
-        QCOMPARE(readAll(a), QByteArray("old a"));
-        if (bExisted)
-            QCOMPARE(readAll(b), QByteArray("old b"));
-        QCOMPARE(entriesOf(project.src()),
-                 bExisted ? QStringList({"A.java", "B.java"}) : QStringList("A.java"));
+        QStringList wanted;
+        for (const QString& file : expected)
+            wanted << fileName(file.section('=', 0, 0)) + "=" + file.section('=', 1);
+        QCOMPARE(contentsOfSrc(), wanted);
+        QCOMPARE(entriesOf(project.path()), QStringList({"bmp", "res", "src"}));
     }
 
-    // A journaled commit leaves nothing beside the files, and a copy that a commit which died
-    // after its journal went left aside is removed by the next one.
+    // A folder made for a group goes again with a group that is not written, in the same run or
+    // after a kill, and stays with a committed one.
+    void aFolderMadeForTheGroupGoesWithIt_data()
+    {
+        QTest::addColumn<QString>("end"); // "dropped", "killed" or "killed after the mark"
+        QTest::newRow("the writer dropped") << "dropped";
+        QTest::newRow("killed before the mark") << "killed";
+        QTest::newRow("killed after the mark") << "killed after the mark";
+    }
+    void aFolderMadeForTheGroupGoesWithIt()
+    {
+        QFETCH(QString, end);
+        TempProject project;
+        const QString bin = project.folder("bin");
+        if (end == "dropped") {
+            const ProjectLock lock(project.path(), "Не записано", kWindowLockWait);
+            FileGroupWriter writer(lock);
+            writer.makeFolder(bin);
+            writer.open(bin + "/Game.jar");
+            writer.write("jar");
+            QVERIFY(QFileInfo(bin).isDir());
+        } else {
+            QVERIFY(QDir(project.path()).mkdir("bin"));
+            QVERIFY(writeAll(bin + "/Game.jar", "jar"));
+            QVERIFY(writeAll(project.folder(".brelvant.journal"),
+                             end == "killed" ? "d\tbin\n0\tbin/Game.jar\n"
+                                             : "d\tbin\n0\tbin/Game.jar\ncommitted\n"));
+            const ProjectLock lock(project.path(), "Не записано", kWindowLockWait);
+        }
+        const bool kept = end == "killed after the mark";
+        QCOMPARE(QFileInfo::exists(bin), kept);
+        if (kept)
+            QCOMPARE(entriesOf(bin), QStringList("Game.jar"));
+        QCOMPARE(entriesOf(project.path()), kept ? QStringList({"bin", "bmp", "res", "src"})
+                                                 : QStringList({"bmp", "res", "src"}));
+    }
+
+    // A journal is outside input like any file of the project: an entry that names a file outside
+    // the project folder, also through a link, is passed over, and that file stays as it was.
+    void recoveryTouchesNothingOutsideTheProject()
+    {
+        TempProject project;
+        QTemporaryDir elsewhere;
+        const QString outside = QDir(elsewhere.path()).canonicalPath();
+        QVERIFY(writeAll(outside + "/own", "the user's own"));
+        QVERIFY(writeAll(outside + "/.own.brelvant-old", "the user's other"));
+        QVERIFY(QFile::link(outside, project.folder("linked")));
+        const QString climbing = QDir(project.path()).relativeFilePath(outside + "/own");
+        QVERIFY(writeAll(project.folder(".brelvant.journal"),
+                         "0\t" + QFile::encodeName(outside) + "/own\n0\t" +
+                             QFile::encodeName(climbing) + "\n0\tlinked/own\n1\tlinked/own\n"));
+
+        {
+            const ProjectLock lock(project.path(), "Не записано", kWindowLockWait);
+        }
+
+        QCOMPARE(entriesOf(outside), QStringList({".own.brelvant-old", "own"}));
+        QCOMPARE(readAll(outside + "/own"), QByteArray("the user's own"));
+        QCOMPARE(entriesOf(project.path()), QStringList({"bmp", "linked", "res", "src"}));
+    }
+
+    // A commit leaves nothing beside the files (the project folder holds only the lock while it
+    // is held), also where a stale earlier version of a file stood in the way.
     void journaledCommitLeavesOnlyTheFiles()
     {
         TempProject project;
         const QString a = project.src() + "/A.java", b = project.src() + "/B.java";
         QVERIFY(writeAll(a, "old a"));
         QVERIFY(writeAll(project.src() + "/.A.java.brelvant-old", "stale"));
-        FileGroupWriter writer;
-        writer.keepJournal(project.src() + "/.journal");
+        const ProjectLock lock(project.path(), QStringLiteral("Не записано"), kWindowLockWait);
+        FileGroupWriter writer(lock);
         writer.open(a);
         writer.write("new a");
         writer.open(b);
@@ -497,6 +618,7 @@ private slots:
         QCOMPARE(readAll(a), QByteArray("new a"));
         QCOMPARE(readAll(b), QByteArray("new b"));
         QCOMPARE(entriesOf(project.src()), QStringList({"A.java", "B.java"}));
+        QCOMPARE(entriesOf(project.path()), QStringList({".brelvant.lock", "bmp", "res", "src"}));
     }
 
     void pngReadFailuresNameTheFile_data()

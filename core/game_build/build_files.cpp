@@ -81,17 +81,26 @@ GameImage readGameImage(const QString& projectFolder, const QString& path, const
     return image;
 }
 
-void writeBuildOutputs(const std::vector<FileContents>& files)
+void writeBuildOutputs(const ProjectLock& lock, const std::vector<FileContents>& files,
+                       const QStringList& foldersToMake)
 {
     try {
-        FileGroupWriter writer;
+        FileGroupWriter writer(lock);
+        for (const QString& folder : foldersToMake)
+            writer.makeFolder(folder);
         for (const FileContents& file : files) {
             writer.open(file.path);
             writer.write(file.bytes);
         }
         writer.commit();
     } catch (const FileError& error) {
-        throw KitError(QStringLiteral("Не записаны %1: %2")
-                           .arg(QDir::toNativeSeparators(files.front().path), error.text()));
+        // The system's English file error texts belong to the level's generated files; the build
+        // speaks Russian only.
+        const QString failed = error.path().isEmpty() ? files.front().path : error.path();
+        const QString what = foldersToMake.contains(failed) ? QStringLiteral("папка %1 не создана")
+                                                            : QStringLiteral("файл %1 не записан");
+        throw KitError(QStringLiteral("Файлы игры не записаны, src и bin остались как были: ") +
+                       what.arg(QDir::toNativeSeparators(failed)) + QStringLiteral(", ") +
+                       error.reason());
     }
 }

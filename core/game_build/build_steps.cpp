@@ -14,6 +14,7 @@
 #include "core/system_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -89,7 +90,7 @@ void requireObstacleClasses(const QString& src, const std::vector<KitLevel>& lev
     }
 }
 
-// Every .java of src but the kit's three, each a regular file inside the project: the compiler
+// Every .java of src but the kit's classes, each a regular file inside the project: the compiler
 // reads them, and its errors quote their lines.
 QStringList authorSourcesIn(const CheckedProject& checked)
 {
@@ -257,49 +258,51 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
     return sources;
 }
 
-void writeGameSources(const GameSources& sources)
-{
-    writeBuildOutputs(sources.kitClasses);
-}
-
 QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sources,
-                          const std::atomic_bool* cancel)
+                          const BuildControl& control)
 {
-    QStringList javaFiles = sources.authorSources;
-    for (const FileContents& source : sources.kitClasses)
-        javaFiles << source.path;
-    javaFiles.sort();
+    // The kit's classes are compiled from a folder of the build's own in place of src's, so that
+    // src keeps its classes until the commit puts the new ones there beside the JAR.
+    const QTemporaryDir staged;
     QTemporaryDir classes;
-    if (!classes.isValid())
+    if (!staged.isValid() || !classes.isValid())
         throw KitError(QStringLiteral("Нет временной папки для классов: %1")
-                           .arg(systemTextInRussian(classes.errorString())));
-    const MidpApiClasses api;
+                           .arg(systemTextInRussian(staged.isValid() ? classes.errorString()
+                                                                     : staged.errorString())));
     QStringList kitFiles;
-    for (const FileContents& source : sources.kitClasses)
-        kitFiles << QFileInfo(source.path).absoluteFilePath();
-    compileForPhone(checked.ecj, javaFiles, api.folder(), classes.path(), cancel, kitFiles);
+    for (const FileContents& source : sources.kitClasses) {
+        const QString name = QFileInfo(source.path).fileName();
+        const QString path = QDir(staged.path()).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(source.bytes) != source.bytes.size() ||
+            !file.flush())
+            throw KitError(QStringLiteral("Класс %1 не записан во временную папку %2: %3")
+                               .arg(name, native(staged.path()), fileErrorText(file)));
+        kitFiles << path;
+    }
+    // The author's sources exactly as gameSources() checked them, never listed again.
+    const QStringList javaFiles = kitFiles + sources.authorSources;
+    const MidpApiClasses api;
+    compileForPhone(checked.ecj, javaFiles, api.folder(), classes.path(), control.cancel, kitFiles,
+                    control.compileTimeLimit);
     return classes;
 }
 
-BuiltGame commitGame(const CheckedProject& checked, const MidletSuite& suite, const QByteArray& jar)
+BuiltGame commitGame(const ProjectLock& lock, const CheckedProject& checked,
+                     const MidletSuite& suite, const GameSources& sources, const QByteArray& jar)
 {
-    const QString& name = suite.fileName;
-    const QDir folder(checked.folder);
-    const QString bin = folder.filePath(QStringLiteral("bin"));
+    const QString bin = QDir(checked.folder).filePath(QStringLiteral("bin"));
     requireFolderWithinProject(checked.folder, bin);
-    const bool binCreated = !QFileInfo::exists(bin);
-    if (binCreated && !folder.mkdir(QStringLiteral("bin")))
-        throw KitError(QStringLiteral("Папка %1 не создана").arg(native(bin)));
     BuiltGame built;
-    built.jarPath = QDir(bin).filePath(name + QStringLiteral(".jar"));
-    built.jadPath = QDir(bin).filePath(name + QStringLiteral(".jad"));
-    try {
-        writeBuildOutputs(
-            {{built.jarPath, jar}, {built.jadPath, jadText(suite, jar.size()).toUtf8()}});
-    } catch (const KitError&) {
-        if (binCreated)
-            folder.rmdir(QStringLiteral("bin"));
-        throw;
+    built.jarPath = QDir(bin).filePath(suite.fileName + QStringLiteral(".jar"));
+    built.jadPath = QDir(bin).filePath(suite.fileName + QStringLiteral(".jad"));
+    std::vector<FileContents> group = {{built.jarPath, jar},
+                                       {built.jadPath, jadText(suite, jar.size()).toUtf8()}};
+    for (const FileContents& source : sources.kitClasses) {
+        group.push_back(source);
+        built.sourcesWritten << source.path;
     }
+    // A bin the build makes goes again with a group that is not written.
+    writeBuildOutputs(lock, group, {bin});
     return built;
 }

@@ -6,22 +6,23 @@
 #include "core/game_build/jar_writer.h"
 #include "core/game_build/level_search.h"
 #include "core/project/project_files.h"
+#include "core/project/project_lock.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <atomic>
 #include <map>
 #include <vector>
 
 // The steps of a game's build, in their order: check the project, find the levels
-// (findStageMaps, level_search.h), write the Java, compile, package (gameJarEntries,
+// (findStageMaps, level_search.h) and make the Java, compile, package (gameJarEntries,
 // game_package.h), shrink when the project asks for it (shrinkGame, jar_shrinker.h), commit.
-// buildGame() runs them one after the other, each on what the steps before it made. Everything is
-// checked and every text made before writeGameSources() writes the first file; nothing goes into
-// bin before commitGame().
+// buildGame() runs them one after the other, each on what the steps before it made, holding the
+// project's lock from finding the levels to the commit. Everything is checked and every text made
+// before the compiler runs; nothing goes into src or bin before commitGame(), which puts the
+// kit's classes into src and the JAR and the JAD into bin as one group.
 
 // What checking the project found: all that needs no map.
 struct CheckedProject
@@ -66,16 +67,16 @@ struct GameSources
 GameSources gameSources(const GameProject& project, const CheckedProject& checked,
                         const std::map<QString, StageMap>& maps);
 
-// Writes the kit's classes into src, as one group.
-void writeGameSources(const GameSources& sources);
-
-// Compiles the sources (the author's checked by gameSources() and the kit's three) for the phone
-// into a temporary class folder, the errors in the kit's own classes listed last.
+// Compiles the game for the phone into a temporary class folder: the author's sources checked by
+// gameSources() and the kit's classes taken from the sources made (written into a temporary
+// folder of their own, so that src stays as it was), the errors in the kit's own classes listed
+// last. The compiler stops on the control's cancel and time limit.
 QTemporaryDir compileGame(const CheckedProject& checked, const GameSources& sources,
-                          const std::atomic_bool* cancel);
+                          const BuildControl& control);
 
-// Puts bin/<file name>.jar and bin/<file name>.jad in place as a pair, or neither; a bin the
-// build made is removed again when the pair cannot be written. A bin that leads out of the
-// project folder is refused before anything is written.
-BuiltGame commitGame(const CheckedProject& checked, const MidletSuite& suite,
-                     const QByteArray& jar);
+// Puts the kit's classes into src and bin/<file name>.jar and bin/<file name>.jad into bin as one
+// group with the project's journal, all or none, also through a kill; a bin the build makes goes
+// again with a group that is not written, also after a kill. A bin that leads out of the project
+// folder is refused before anything is written.
+BuiltGame commitGame(const ProjectLock& lock, const CheckedProject& checked,
+                     const MidletSuite& suite, const GameSources& sources, const QByteArray& jar);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/game_build/build_control.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 // The game's sources are compiled with the Eclipse compiler of Debian's package "ecj" for the
@@ -30,10 +33,13 @@ std::vector<CompileError> parseEcjErrors(const QString& report);
 // without its folder.
 QString russianCompileErrors(const std::vector<CompileError>& errors);
 
-// Compiles the sources into outputFolder. Raises KitError with the errors in Russian, when the
-// compiler cannot run, or when cancel becomes true (the compiler is stopped then). The errors
-// in the files of kitFiles come last: they follow from errors in the author's files more often
-// than not.
+// Compiles the sources into outputFolder, naming them to the compiler in an argument file, so
+// that any number of them and any name fit. Raises KitError with the errors in Russian, when the
+// compiler cannot run, or when cancel becomes true or the compiler runs past timeLimit (the
+// compiler and all it started are stopped then, and the build is refused as a cancel is, saying
+// why). The errors in the files of kitFiles come last: they follow from errors in the author's
+// files more often than not.
 void compileForPhone(const QString& ecj, const QStringList& sources, const QString& apiClasses,
                      const QString& outputFolder, const std::atomic_bool* cancel = nullptr,
-                     const QStringList& kitFiles = {});
+                     const QStringList& kitFiles = {},
+                     std::chrono::milliseconds timeLimit = kCompileTimeLimit);

@@ -25,8 +25,22 @@ public:
             control_.progress(text);
     }
 
+    // Each turn of the wait for another command writing into the project: told as a step once,
+    // and ended there once the build is cancelled.
+    void waiting()
+    {
+        if (toldWaiting_) {
+            if (buildCancelled(control_.cancel))
+                refuseCancelledBuild();
+            return;
+        }
+        toldWaiting_ = true;
+        step(QStringLiteral("Ожидание: в проект пишет другая команда"));
+    }
+
 private:
     const BuildControl& control_;
+    bool toldWaiting_ = false;
 };
 
 } // namespace
@@ -81,21 +95,23 @@ MidletSuite midletSuiteOf(const GameProject& project)
 
 BuiltGame buildGame(const GameProject& project, const BuildControl& control)
 {
-    const BuildProgress progress(control);
+    BuildProgress progress(control);
     progress.step(QStringLiteral("Проверка проекта"));
     const CheckedProject checked = checkProject(project, control.ecj);
     const QString proguard = project.shrinkJar ? proguardProgram(control.proguard) : QString();
     const MidletSuite suite = midletSuiteOf(project);
 
+    // From reading src and the maps to the commit no other command writes into the project: a
+    // level generated meanwhile would mix two maps in the game.
+    const ProjectLock lock(checked.folder, QStringLiteral("Игра не собрана"), control.lockWait,
+                           [&] { progress.waiting(); });
+
     progress.step(QStringLiteral("Поиск карт уровней"));
     const std::map<QString, StageMap> maps = findStageMaps(checked.folder, project.game.stages);
     const GameSources sources = gameSources(project, checked, maps);
 
-    progress.step(QStringLiteral("Запись классов игры в src"));
-    writeGameSources(sources);
-
     progress.step(QStringLiteral("Компиляция"));
-    const QTemporaryDir classes = compileGame(checked, sources, control.cancel);
+    const QTemporaryDir classes = compileGame(checked, sources, control);
 
     progress.step(QStringLiteral("Сборка JAR"));
     std::vector<JarEntry> entries = gameJarEntries(suite, classes.path(), sources.resources);
@@ -104,17 +120,14 @@ BuiltGame buildGame(const GameProject& project, const BuildControl& control)
     if (project.shrinkJar) {
         progress.step(QStringLiteral("Сжатие JAR (ProGuard)"));
         plainJarBytes = jarBytes(entries).size();
-        ShrunkGame shrunk =
-            shrinkGame(proguard, entries, control.cancel, control.shrinkTimeLimitSeconds);
+        ShrunkGame shrunk = shrinkGame(proguard, entries, control.cancel, control.shrinkTimeLimit);
         entries = std::move(shrunk.entries);
         mapping = std::move(shrunk.mapping);
     }
     const QByteArray jar = jarBytes(entries);
 
-    progress.step(QStringLiteral("Запись в bin"));
-    BuiltGame built = commitGame(checked, suite, jar);
-    for (const FileContents& source : sources.kitClasses)
-        built.sourcesWritten << source.path;
+    progress.step(QStringLiteral("Запись в src и bin"));
+    BuiltGame built = commitGame(lock, checked, suite, sources, jar);
     built.budget = gameBudget(jar, originalClassFiles(mapping), sources.levelFootprints,
                               sources.sprites, plainJarBytes);
     built.shrinkMapping = mapping;
@@ -130,6 +143,13 @@ int runBuildCommand(const QString& projectFolder, const EngineEditorState& engin
             << QDir::toNativeSeparators(built.jadPath) << '\n';
         for (const QString& line : budgetReport(built.budget) + budgetWarnings(built.budget))
             out << line << '\n';
+        // The game is built; a run whose report is lost must still not pass for done.
+        out.flush();
+        if (out.status() != QTextStream::Ok) {
+            err << "Игра собрана, но пути её файлов не выведены: стандартный вывод не принимает "
+                   "текст.\n";
+            return 1;
+        }
         return 0;
     } catch (const KitError& error) {
         err << withClosingPeriod(error.text()) << '\n';

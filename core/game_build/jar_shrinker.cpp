@@ -2,6 +2,7 @@
 
 #include "core/game_build/build_control.h"
 #include "core/game_build/build_files.h"
+#include "core/game_build/build_tool.h"
 #include "core/game_build/game_package.h"
 #include "core/game_build/midlet_descriptor.h"
 #include "core/game_build/midp_api.h"
@@ -9,11 +10,9 @@
 #include "core/kit_error.h"
 #include "core/system_text.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -60,39 +59,18 @@ void writeClasses(const QString& folder, const std::vector<JarEntry>& entries)
 
 // Runs ProGuard in the folder; raises KitError for a failure, the time limit and a cancel.
 void runProguard(const QString& proguard, const QString& folder, const std::atomic_bool* cancel,
-                 int timeLimitSeconds)
+                 std::chrono::milliseconds timeLimit)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(folder);
-    process.start(proguard, proguardArguments());
-    if (!process.waitForStarted(-1))
-        throw KitError(
-            QStringLiteral("ProGuard не запустился: %1").arg(processErrorText(process.error())));
-    const QDeadlineTimer deadline(qint64(timeLimitSeconds) * 1000);
-    QByteArray report;
-    while (!process.waitForFinished(100)) {
-        report += process.readAll();
-        if (buildCancelled(cancel) || deadline.hasExpired()) {
-            process.kill();
-            process.waitForFinished(-1);
-            if (buildCancelled(cancel))
-                refuseCancelledBuild();
-            throw KitError(QStringLiteral("ProGuard не сжал JAR за %1 с и остановлен: соберите "
-                                          "игру без сжатия")
-                               .arg(timeLimitSeconds));
-        }
-        if (process.state() == QProcess::NotRunning)
-            break;
-    }
-    report += process.readAll();
-    if (process.exitStatus() != QProcess::NormalExit)
-        throw KitError(
-            QStringLiteral("ProGuard прервался: %1").arg(processErrorText(process.error())));
-    if (process.exitCode() != 0)
+    const BuildToolRun run = runBuildTool(QStringLiteral("ProGuard"), proguard, proguardArguments(),
+                                          folder, cancel, timeLimit);
+    if (run.timedOut)
+        throw KitError(QStringLiteral("ProGuard не сжал JAR за %1 и остановлен: соберите игру "
+                                      "без сжатия")
+                           .arg(timeLimitText(timeLimit)));
+    if (run.exitCode != 0)
         throw KitError(QStringLiteral("ProGuard не сжал JAR (код %1), bin не изменён:\n%2")
-                           .arg(process.exitCode())
-                           .arg(QString::fromLocal8Bit(report).trimmed().right(2000)));
+                           .arg(run.exitCode)
+                           .arg(QString::fromLocal8Bit(run.output).trimmed().right(2000)));
 }
 
 } // namespace
@@ -116,7 +94,7 @@ QString proguardProgram(const QString& program)
 }
 
 ShrunkGame shrinkGame(const QString& proguard, const std::vector<JarEntry>& entries,
-                      const std::atomic_bool* cancel, int timeLimitSeconds)
+                      const std::atomic_bool* cancel, std::chrono::milliseconds timeLimit)
 {
     QTemporaryDir work;
     if (!work.isValid())
@@ -128,7 +106,7 @@ ShrunkGame shrinkGame(const QString& proguard, const std::vector<JarEntry>& entr
                            .arg(QDir::toNativeSeparators(work.path())));
     writeClasses(folder.filePath(kClassesIn), entries);
     writeMidpApiClasses(folder.filePath(kLibrary));
-    runProguard(proguard, work.path(), cancel, timeLimitSeconds);
+    runProguard(proguard, work.path(), cancel, timeLimit);
 
     ShrunkGame shrunk;
     const std::vector<JarEntry> classes = classEntriesIn(folder.filePath(kClassesOut));

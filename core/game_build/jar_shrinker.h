@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -17,7 +18,7 @@
 
 inline constexpr char kProguardPackage[] = "proguard-cli";
 // The longest a shrinking may take: a game's classes take ProGuard seconds.
-inline constexpr int kShrinkTimeLimitSeconds = 300;
+inline constexpr std::chrono::milliseconds kShrinkTimeLimit{std::chrono::minutes(5)};
 
 // ProGuard: "proguard" on PATH unless the program is given; empty when there is none.
 QString findProguard(const QString& program = {});
@@ -34,11 +35,12 @@ struct ShrunkGame
 // Shrinks the class entries of the JAR's entries (a manifest first, then the classes, then the
 // resources): the manifest first again, the shrunk classes by their names, then the other
 // entries as they were. Raises KitError in Russian when ProGuard cannot run, fails (with what
-// it said), takes longer than the time limit (then it is stopped), or keeps no MIDlet class;
-// when cancel becomes true ProGuard is stopped and the build ends as cancelled.
+// it said), takes longer than the time limit (then it is stopped with all it started,
+// runBuildTool()), or keeps no MIDlet class; when cancel becomes true ProGuard is stopped and
+// the build ends as cancelled.
 ShrunkGame shrinkGame(const QString& proguard, const std::vector<JarEntry>& entries,
                       const std::atomic_bool* cancel = nullptr,
-                      int timeLimitSeconds = kShrinkTimeLimitSeconds);
+                      std::chrono::milliseconds timeLimit = kShrinkTimeLimit);
 
 // The class each class file of a shrunk JAR was made from, by the mapping: "a.class" → "Etap0".
 std::map<QString, QString> originalClassFiles(const QString& mapping);

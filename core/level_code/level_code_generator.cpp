@@ -9,24 +9,14 @@
 #include "core/project/project_input.h"
 
 #include <QDir>
-#include <QLockFile>
-
-namespace {
-
-// Beside the sources in src: hidden, and no Java file, so that a build ignores them.
-constexpr char kGenerationLockName[] = ".brelvant-generate.lock";
-constexpr char kGenerationJournalName[] = ".brelvant-generate.journal";
-// A second run waits this long for the first before it tells that one is running.
-constexpr int kGenerationLockWaitMs = 10000;
-
-} // namespace
 
 LevelFiles levelFiles(const QString& projectRoot, const QString& levelName)
 {
     return {levelClassPath(projectRoot, levelName), obstacleClassPath(projectRoot, levelName)};
 }
 
-LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, MapEditorState& state)
+LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, MapEditorState& state,
+                             std::chrono::milliseconds lockWait)
 {
     if (const QString refusal = levelNameRefusal(levelName); !refusal.isEmpty())
         throw KitError(refusal + QStringLiteral(" Код не сгенерирован."));
@@ -38,10 +28,10 @@ LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, Ma
     requireEncoder(kSourceEncoding);
 
     const LevelFiles paths = levelFiles(state.projectRoot, levelName);
-    // One generation at a time per project: two runs would race in setting the earlier
-    // versions aside and could leave a pair of two runs. A src folder where no lock can be made
-    // (missing, read-only) is left to the write, which reports it; one that leads out of the
-    // project gets neither the lock nor the files.
+    // One writer at a time per project: two runs would race in setting the earlier versions
+    // aside and could leave a pair of two runs, and a build would compile a level of one run with
+    // the obstacles of another. A src that leads out of the project gets neither the lock nor the
+    // files.
     const QString folder = levelSourceFolder(state.projectRoot);
     const QString outside =
         pathOutsideProject(state.projectRoot.isEmpty() ? QStringLiteral(".") : state.projectRoot,
@@ -49,24 +39,11 @@ LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, Ma
     if (!outside.isEmpty())
         throw KitError(QStringLiteral("Код уровня не записан: папка %1 — %2.")
                            .arg(QDir::toNativeSeparators(folder), outside));
-    QLockFile lock(folder + QLatin1String(kGenerationLockName));
-    if (!lock.tryLock(kGenerationLockWaitMs) && lock.error() == QLockFile::LockFailedError)
-        throw KitError(QStringLiteral("Код уровня не записан: в папку %1 уже пишет другая "
-                                      "генерация кода. Повторите, когда она закончится.")
-                           .arg(QDir::toNativeSeparators(folder)));
-    const QString journal = folder + QLatin1String(kGenerationJournalName);
-    try {
-        recoverFileGroup(journal);
-    } catch (const FileError& error) {
-        throw KitError(QStringLiteral("Код уровня не записан: прежние файлы уровня, отложенные "
-                                      "прерванной генерацией, не удалось вернуть на место (%1).")
-                           .arg(error.text()));
-    }
+    const ProjectLock lock(state.projectRoot, QStringLiteral("Код уровня не записан"), lockWait);
     // Both outputs are checked before either is written.
     requireOutputWithinProject(paths.levelClass);
     requireOutputWithinProject(paths.obstacleClass);
-    FileGroupWriter files;
-    files.keepJournal(journal);
+    FileGroupWriter files(lock);
     files.open(paths.levelClass);
     // From here until the obstacle assignments are collected codeBuffer holds the map value
     // text. Nothing reads it in between, so it is filled only when a failure ends the run there.

@@ -2,8 +2,10 @@
 
 #include "core/level_code/level_class_text.h"
 #include "core/map_editor/map_editor_state.h"
+#include "core/project/project_lock.h"
 
 #include <QString>
+#include <chrono>
 
 // The level's two files, as the generator names them under projectRoot.
 struct LevelFiles
@@ -21,13 +23,14 @@ LevelFiles levelFiles(const QString& projectRoot, const QString& levelName);
 // size of 0), a map outside the cell table, more obstacles than the table holds, no Windows-1251
 // encoder on the system. The obstacle class file is not opened when the level class file fails.
 // codeBuffer holds the map value text while the level class is written and the obstacle assignment
-// text from then on. One generation at a time writes into a project: a run holds a lock file in src
-// while it writes, and a second run waits for it a while, then is refused saying that another one
-// is running. The pair is committed with a journal in src, and a run first puts back the earlier
-// pair that a run which died in its commit left aside, so that the pair is always whole.
+// text from then on. One command at a time writes into a project: a run holds the project's lock
+// (project_lock.h) while it writes, waiting for another command at most lockWait (a window's
+// command briefly, the command line longer), and is refused saying that another command is
+// writing. The pair is committed with the project's journal, and taking the lock first finishes
+// what a command which died in the project left, so that the pair is always whole.
 // Returns the two files' paths.
-LevelFiles generateLevelCode(const QString& levelName, int columns, int rows,
-                             MapEditorState& state);
+LevelFiles generateLevelCode(const QString& levelName, int columns, int rows, MapEditorState& state,
+                             std::chrono::milliseconds lockWait = kWindowLockWait);
 
 // What the map editor tells after a run: the two files written, with their full paths.
 QString writtenFilesText(const LevelFiles& files);

@@ -16,7 +16,7 @@ GeneratedLevel generateLevelFromMapDocument(const QString& mapPath)
     const QStringList written = {levelClassPath(state.projectRoot, level),
                                  obstacleClassPath(state.projectRoot, level)};
     try {
-        generateLevelCode(level, state.mapColumns, state.mapRows, state);
+        generateLevelCode(level, state.mapColumns, state.mapRows, state, kCommandLockWait);
     } catch (const FileError& error) {
         throw KitError(QStringLiteral("Файлы уровня не записаны в папку %1: %2")
                            .arg(QDir::toNativeSeparators(QFileInfo(written.front()).path()),

@@ -10,6 +10,7 @@
 #include "core/map_editor/mark_kinds.h"
 #include "core/map_editor/tile_sheet.h"
 #include "core/project/file_errors.h"
+#include "core/project/paths.h"
 #include "core/project/project_files.h"
 
 #include <QCryptographicHash>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -88,11 +88,6 @@ template <typename From, typename To> void copyEveryMark(const From& from, To& t
     }
 }
 
-int errnoOr(int fallback)
-{
-    return errno != 0 ? errno : fallback;
-}
-
 QByteArray contentHash(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -114,29 +109,27 @@ bool sameFile(const QString& a, const QString& b)
     return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
 }
 
-// The document's file, replaced whole or not at all. Returns the bytes written.
+// The document's file, replaced whole or not at all, under the lock of its sheet's project, in
+// which it lies. Returns the bytes written.
 QByteArray writeDocumentFile(const MapDocument& document, const QString& path)
 {
-    auto failure = [&](int errnoValue) {
-        return KitError(QStringLiteral("Не удалось сохранить карту %1: %2.")
-                            .arg(fileQuoted(path), systemErrorDescription(errnoValue)));
+    const QString refused = QStringLiteral("Не удалось сохранить карту %1").arg(fileQuoted(path));
+    auto failure = [&](const QString& reason) {
+        return KitError(QStringLiteral("%1: %2.").arg(refused, reason));
     };
     if (QFileInfo(path).isDir())
-        throw failure(EISDIR);
+        throw failure(systemErrorDescription(EISDIR));
     if (isReadOnlyFile(path))
-        throw failure(EACCES);
+        throw failure(systemErrorDescription(EACCES));
     const QByteArray bytes = tmxDocumentBytes(document, path);
-    QSaveFile file(path);
-    errno = 0;
-    // One write of the whole text: no buffer in between.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw failure(errnoOr(EIO));
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw failure(errnoOr(EIO));
-    errno = 0;
-    if (!file.commit())
-        throw failure(errnoOr(EIO));
+    const ProjectLock lock(
+        projectRootOf(QDir::toNativeSeparators(QDir::cleanPath(document.sheetPath))), refused,
+        kWindowLockWait);
+    try {
+        replaceFilesTogether(lock, {{path, bytes}});
+    } catch (const FileError& error) {
+        throw failure(error.reason());
+    }
     return bytes;
 }
 

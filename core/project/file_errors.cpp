@@ -46,7 +46,9 @@ QString withCause(const QString& tableText, const QString& cause)
 
 } // namespace
 
-FileError::FileError(int code, const QString& text) : KitError(text), code_(code) {}
+FileError::FileError(int code, const QString& text, const QString& path, const QString& reason)
+    : KitError(text), code_(code), path_(path), reason_(reason)
+{}
 
 int failureErrno(int errnoValue)
 {
@@ -58,15 +60,18 @@ FileError FileError::fromErrno(int errnoValue, const QString& path)
     const int failure = failureErrno(errnoValue);
     const QString cause = path.isEmpty() ? errnoText(failure) : createFailureText(path, failure);
     if (const std::optional<TableError> known = tableErrorOf(failure))
-        return FileError(known->code, withCause(known->text, cause));
-    return FileError(failure, withCause(QStringLiteral("I/O error %1").arg(failure), cause));
+        return FileError(known->code, withCause(known->text, cause), path, cause);
+    return FileError(failure, withCause(QStringLiteral("I/O error %1").arg(failure), cause), path,
+                     cause);
 }
 
 FileError FileError::readOnlyFile(const QString& path)
 {
-    return FileError(5, withCause(QStringLiteral("File access denied"),
-                                  QStringLiteral("файл \"%1\" помечен только для чтения")
-                                      .arg(QDir::toNativeSeparators(path))));
+    return FileError(5,
+                     withCause(QStringLiteral("File access denied"),
+                               QStringLiteral("файл \"%1\" помечен только для чтения")
+                                   .arg(QDir::toNativeSeparators(path))),
+                     path, QStringLiteral("он помечен только для чтения"));
 }
 
 QString systemErrorDescription(int errnoValue)

@@ -21,11 +21,19 @@ public:
 
     // The table's code, or the errno that "I/O error N" names.
     int code() const { return code_; }
+    // The file the error is about, when known.
+    const QString& path() const { return path_; }
+    // The cause alone, in Russian, in lower case and without a closing period, for a message of
+    // the kit's own that names the file itself ("он помечен только для чтения", "папка "…/src"
+    // не существует", "на устройстве не осталось места").
+    const QString& reason() const { return reason_; }
 
 private:
-    FileError(int code, const QString& text);
+    FileError(int code, const QString& text, const QString& path, const QString& reason);
 
     int code_;
+    QString path_;
+    QString reason_;
 };
 
 // The errno of a failed call: the value itself, or EIO for a call that failed without setting

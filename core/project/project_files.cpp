@@ -7,15 +7,18 @@
 #include "core/project/regular_file.h"
 #include "core/system_text.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -86,60 +89,11 @@ std::filesystem::path systemPath(const QString& path)
 #endif
 }
 
-// The file that saving to the path replaces: a link is followed to the file it names, as the
-// save file does.
-QString replacedFileOf(const QString& path)
+// The refusal of an output, before anything of it is written.
+KitError notWritten(const QString& path, const QString& why)
 {
-    QFileInfo file(path);
-    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
-        file.setFile(file.symLinkTarget());
-    return file.isSymLink() ? path : file.filePath();
-}
-
-// A file's earlier version while its replacement goes in place, renamed aside in its folder:
-// kept without reading it, as the user may be allowed to write the file but not to read it.
-struct EarlierVersion
-{
-    QString path;
-    QString aside; // empty when there was no file
-};
-
-EarlierVersion setAside(const QString& path)
-{
-    const QString file = replacedFileOf(path);
-    if (!QFileInfo::exists(file))
-        return {file, {}};
-    // A temporary file reserves a fresh name beside the file; the rename then takes its place.
-    QTemporaryFile reserved(file + QStringLiteral(".XXXXXX"));
-    reserved.setAutoRemove(false);
-    errno = 0;
-    if (!reserved.open())
-        throw FileError::fromErrno(errno, reserved.fileTemplate());
-    const QString aside = reserved.fileName();
-    reserved.close();
-    std::error_code error;
-    std::filesystem::rename(systemPath(file), systemPath(aside), error);
-    if (error) {
-        QFile::remove(aside);
-        throw FileError::fromErrno(error.value(), aside);
-    }
-    return {file, aside};
-}
-
-// As far as the system lets it; the failure that called for it is reported either way.
-void putBack(const EarlierVersion& earlier)
-{
-    if (earlier.aside.isEmpty()) {
-        QFile::remove(earlier.path);
-        return;
-    }
-    std::error_code error;
-    std::filesystem::rename(systemPath(earlier.aside), systemPath(earlier.path), error);
-}
-
-bool isWithin(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+    return KitError(QStringLiteral("Файл \"%1\" не записан: %2.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), why));
 }
 
 // The folder a copy goes into (bmp) may be a link, as long as it stays in the project: the
@@ -162,28 +116,15 @@ void requireCopyFolderWithinProject(const QString& path)
 void requireOutputWithinProject(const QString& path)
 {
     const QFileInfo output(path);
-    const auto refuse = [&](const QString& what) {
-        throw KitError(QStringLiteral("Файл \"%1\" не записан: %2.")
-                           .arg(QDir::toNativeSeparators(output.absoluteFilePath()), what));
-    };
-    if (output.isSymLink()) {
+    if (output.isSymLink() && pathKindOf(path) != PathKind::linkLoop) {
         const QString root = projectRootOf(QDir::toNativeSeparators(output.absoluteFilePath()));
-        const QString project = QDir(root).canonicalPath();
-        // A link to nothing names the file that writing would create.
-        const QString canonical = output.canonicalFilePath();
-        const QString target =
-            canonical.isEmpty()
-                ? QDir::cleanPath(QFileInfo(output.symLinkTarget()).absoluteFilePath())
-                : canonical;
-        if (pathKindOf(path) != PathKind::linkLoop &&
-            (root.isEmpty() || project.isEmpty() || !isWithin(target, project)))
-            refuse(QStringLiteral("это ссылка на \"%1\", вне папки проекта \"%2\"; набор пишет "
-                                  "только в свой проект")
-                       .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(root)));
+        if (const QString outside = pathOutsideProject(root, path, ProjectAccess::write);
+            !outside.isEmpty())
+            throw notWritten(path, outside);
     }
     const PathKind kind = pathKindOf(path);
     if (kind != PathKind::missing && kind != PathKind::regular && kind != PathKind::folder)
-        refuse(pathKindText(kind) + QStringLiteral(", а не обычный файл"));
+        throw notWritten(path, pathKindText(kind) + QStringLiteral(", а не обычный файл"));
 }
 
 QImage readPng(const QString& path)
@@ -214,23 +155,174 @@ void writeBmp(const QImage& image, const QString& path)
         throw KitError(cannotCreateText(path, EACCES));
     if (QFileInfo(path).isDir())
         throw KitError(cannotCreateText(path, EISDIR));
+    // Where the copy's folder is missing there is nothing to lock: the copy cannot be made.
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        throw KitError(cannotCreateText(path, ENOENT));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP"))
+        throw KitError(cannotCreateText(path, EIO));
 
-    QSaveFile out(path);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly))
-        throw KitError(cannotCreateText(path, errno));
-    errno = 0;
-    if (!image.save(&out, "BMP") || !out.flush())
-        throw KitError(cannotCreateText(path, errno));
-    errno = 0;
-    if (!out.commit())
-        throw KitError(cannotCreateText(path, errno));
+    const QString refused = QStringLiteral("Не удалось создать файл \"%1\"")
+                                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    const ProjectLock lock(projectRootOf(QDir::toNativeSeparators(path)), refused, kWindowLockWait);
+    try {
+        replaceFilesTogether(lock, {{path, bytes}});
+    } catch (const FileError& error) {
+        throw KitError(refused + QStringLiteral(": ") + error.reason());
+    }
 }
 
-FileGroupWriter::FileGroupWriter() = default;
+namespace {
 
-// Uncommitted save files discard what they wrote when they are destroyed.
-FileGroupWriter::~FileGroupWriter() = default;
+constexpr char kNewVersionSuffix[] = ".brelvant-new";
+constexpr char kEarlierVersionSuffix[] = ".brelvant-old";
+constexpr char kCommittedMark[] = "committed";
+// A journal lists a handful of files; anything longer is no journal of the kit's.
+constexpr qint64 kLargestJournal = 1 << 20;
+
+// The names a group's writer gives a file's versions: beside the file, hidden, and ending in
+// no name that the build compiles or packs.
+QString versionBeside(const QString& file, const char* suffix)
+{
+    const QFileInfo info(file);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1String(suffix);
+}
+
+QString newVersionOf(const QString& file)
+{
+    return versionBeside(file, kNewVersionSuffix);
+}
+
+QString earlierVersionOf(const QString& file)
+{
+    return versionBeside(file, kEarlierVersionSuffix);
+}
+
+void renameOrThrow(const QString& from, const QString& to, const QString& reported)
+{
+    std::error_code error;
+    std::filesystem::rename(systemPath(from), systemPath(to), error);
+    if (error)
+        throw FileError::fromErrno(error.value(), reported);
+}
+
+bool renames(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(systemPath(from), systemPath(to), error);
+    return !error;
+}
+
+// Keeps a file's earlier version under its name aside, never reading it: as a second link to it,
+// so that the file stands at its name until its new version replaces it in one step, or, where
+// the file system makes no links, renamed aside.
+void keepAside(const QString& file, const QString& aside, const QString& reported)
+{
+    QFile::remove(aside);
+    std::error_code error;
+    std::filesystem::create_hard_link(systemPath(file), systemPath(aside), error);
+    if (error)
+        renameOrThrow(file, aside, reported);
+}
+
+// Puts a file's earlier version back from aside. A name aside that is still a link to the file
+// itself (its new version never went in place) is only removed.
+void putBackFromAside(const QString& aside, const QString& file, const QString& reported)
+{
+    renameOrThrow(aside, file, reported);
+    QFile::remove(aside);
+}
+
+// The file's place in the project folder as the journal keeps it: relative to the folder, so
+// that a moved project still finds its files; empty when the file lies outside it.
+QString projectEntryOf(const QString& canonicalProject, const QString& canonicalFile)
+{
+    const QString entry = QDir(canonicalProject).relativeFilePath(canonicalFile);
+    if (entry.isEmpty() || QDir::isAbsolutePath(entry) || entry == QLatin1String("..") ||
+        entry.startsWith(QLatin1String("../")))
+        return {};
+    return entry;
+}
+
+// The file a journal's entry names, in the project folder once links are resolved; empty for
+// an entry that names anything else, which a planted or damaged journal might.
+QString fileOfEntry(const QString& canonicalProject, const QString& entry)
+{
+    const QString clean = QDir::cleanPath(entry);
+    if (clean.isEmpty() || clean == QLatin1String(".") || QDir::isAbsolutePath(clean) ||
+        clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")) ||
+        clean.contains(QChar(0)))
+        return {};
+    const QFileInfo file(canonicalProject + QLatin1Char('/') + clean);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty() ||
+        !pathOutsideProject(canonicalProject, folder, ProjectAccess::write).isEmpty())
+        return {};
+    return folder + QLatin1Char('/') + file.fileName();
+}
+
+// A journal's line: "1" a file that existed, "0" a new one, "d" a folder made for the group; then
+// a tab and the entry, any byte a file name may hold but a line may not escaped.
+QByteArray journalLine(char kind, const QString& entry)
+{
+    return QByteArray(1, kind) + '\t' + entry.toUtf8().toPercentEncoding("/") + '\n';
+}
+
+// The new version takes the earlier one's mode, as the file keeps its own.
+void takeModeOf(const QString& earlier, QFile& newVersion)
+{
+#ifdef Q_OS_UNIX
+    struct stat info = {};
+    if (::stat(QFile::encodeName(earlier).constData(), &info) == 0)
+        ::fchmod(newVersion.handle(), info.st_mode & 07777);
+#else
+    newVersion.setPermissions(QFileInfo(earlier).permissions());
+#endif
+}
+
+// Hands the file's bytes to the disk before it is put in place, as a save file does.
+bool syncToDisk(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+} // namespace
+
+struct FileGroupWriter::Pending
+{
+    QString output; // as the caller named it
+    QString target; // the file replaced: the output, or the file it links to
+    bool existed = false;
+    QFile newVersion; // written beside the target
+    bool setAside = false;
+    bool inPlace = false;
+};
+
+FileGroupWriter::FileGroupWriter(const ProjectLock& lock) : lock_(lock) {}
+
+FileGroupWriter::~FileGroupWriter()
+{
+    rollBack();
+}
+
+void FileGroupWriter::note(const QByteArray& line)
+{
+    if (!journal_) {
+        journal_ = std::make_unique<QFile>(lock_.journalPath());
+        errno = 0;
+        if (!journal_->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            throw FileError::fromErrno(errno, lock_.journalPath());
+    }
+    // One write a line: a kill leaves whole lines, and at most a last one without its end.
+    errno = 0;
+    if (journal_->write(line) != line.size())
+        throw FileError::fromErrno(errno, lock_.journalPath());
+}
 
 void FileGroupWriter::open(const QString& path)
 {
@@ -239,180 +331,197 @@ void FileGroupWriter::open(const QString& path)
         throw FileError::readOnlyFile(path);
     if (QFileInfo(path).isDir())
         throw FileError::fromErrno(EISDIR, path);
+    // A link is written through to the file it leads to.
+    const QString target = writtenFileOf(path);
+    if (target.isEmpty()) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        throw FileError::fromErrno(folder.exists() && !folder.isDir() ? ENOTDIR : ENOENT, path);
+    }
+    if (const QString outside =
+            pathOutsideProject(lock_.canonicalFolder(), path, ProjectAccess::write);
+        !outside.isEmpty())
+        throw notWritten(path, outside);
+    const QString entry = projectEntryOf(lock_.canonicalFolder(), target);
 
-    auto out = std::make_unique<QSaveFile>(path);
+    auto pending = std::make_unique<Pending>();
+    pending->output = path;
+    pending->target = target;
+    pending->existed = QFileInfo::exists(target);
+    note(journalLine(pending->existed ? '1' : '0', entry));
+    Pending& file = *pending;
+    files_.push_back(std::move(pending));
+    file.newVersion.setFileName(newVersionOf(target));
+    // Only a version left where the journal could not name it (by hand) can stand in the way.
+    QFile::remove(file.newVersion.fileName());
     errno = 0;
-    if (!out->open(QIODevice::WriteOnly))
+    if (!file.newVersion.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         throw FileError::fromErrno(errno, path);
-    files_.push_back(std::move(out));
+    if (file.existed)
+        takeModeOf(target, file.newVersion);
+}
+
+void FileGroupWriter::makeFolder(const QString& path)
+{
+    const QFileInfo made(path);
+    if (made.exists() || made.isSymLink())
+        return;
+    const QString folder = writtenFileOf(path);
+    if (folder.isEmpty())
+        throw FileError::fromErrno(ENOENT, path);
+    if (const QString outside =
+            pathOutsideProject(lock_.canonicalFolder(), path, ProjectAccess::write);
+        !outside.isEmpty())
+        throw KitError(QStringLiteral("Папка \"%1\" не создана: %2.")
+                           .arg(QDir::toNativeSeparators(made.absoluteFilePath()), outside));
+    const QString entry = projectEntryOf(lock_.canonicalFolder(), folder);
+    note(journalLine('d', entry));
+    errno = 0;
+    if (!QDir().mkdir(path))
+        throw FileError::fromErrno(errno, path);
+    madeFolders_ << path;
 }
 
 void FileGroupWriter::write(const QByteArray& bytes)
 {
     Q_ASSERT(!files_.empty());
-    QSaveFile& out = *files_.back();
+    Pending& file = *files_.back();
     errno = 0;
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        throw FileError::fromErrno(errno, out.fileName());
-}
-
-namespace {
-
-// Where a journaled commit keeps a file's earlier version: beside it, hidden, under a name of
-// the kit's own.
-QString journalAsideOf(const QString& file)
-{
-    const QFileInfo info(file);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".brelvant-old");
-}
-
-struct JournalEntry
-{
-    QString file;
-    bool existed = false;
-};
-
-std::vector<JournalEntry> readJournal(const QString& journalPath)
-{
-    QFile journal(journalPath);
-    std::vector<JournalEntry> entries;
-    if (!journal.open(QIODevice::ReadOnly))
-        return entries;
-    for (const QByteArray& line : journal.readAll().split('\n')) {
-        if (line.size() < 3 || line[1] != '\t')
-            continue;
-        entries.push_back({QString::fromUtf8(line.mid(2)), line[0] == '1'});
-    }
-    return entries;
-}
-
-void renameOrThrow(const QString& from, const QString& to)
-{
-    std::error_code error;
-    std::filesystem::rename(systemPath(from), systemPath(to), error);
-    if (error)
-        throw FileError::fromErrno(error.value(), to);
-}
-
-} // namespace
-
-void recoverFileGroup(const QString& journalPath)
-{
-    if (!QFileInfo::exists(journalPath))
-        return;
-    for (const JournalEntry& entry : readJournal(journalPath)) {
-        const QString aside = journalAsideOf(entry.file);
-        if (entry.existed) {
-            // Without its copy aside the earlier version was never moved: it still stands.
-            if (QFileInfo::exists(aside))
-                renameOrThrow(aside, entry.file);
-        } else {
-            QFile::remove(entry.file);
-        }
-    }
-    QFile::remove(journalPath);
-}
-
-void FileGroupWriter::keepJournal(const QString& journalPath)
-{
-    journal_ = journalPath;
-}
-
-void FileGroupWriter::commitWithJournal()
-{
-    std::vector<JournalEntry> entries;
-    QByteArray text;
-    for (const auto& file : files_) {
-        const QString target = replacedFileOf(file->fileName());
-        entries.push_back({target, QFileInfo::exists(target)});
-        // A copy left by a group that was replaced whole is stale.
-        QFile::remove(journalAsideOf(target));
-        text += (entries.back().existed ? "1\t" : "0\t") + target.toUtf8() + '\n';
-    }
-    {
-        QSaveFile journal(journal_);
-        errno = 0;
-        if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size())
-            throw FileError::fromErrno(errno, journal_);
-        errno = 0;
-        if (!journal.commit())
-            throw FileError::fromErrno(errno, journal_);
-    }
-    const auto undo = [&] {
-        files_.clear();
-        try {
-            recoverFileGroup(journal_);
-        } catch (const FileError&) {
-            // The journal stays; the next run puts the rest back. The first failure is told.
-        }
-    };
-    try {
-        for (const JournalEntry& entry : entries)
-            if (entry.existed)
-                renameOrThrow(entry.file, journalAsideOf(entry.file));
-        for (const auto& file : files_) {
-            errno = 0;
-            if (!file->commit())
-                throw FileError::fromErrno(errno, file->fileName());
-        }
-    } catch (const FileError&) {
-        undo();
-        throw;
-    }
-    files_.clear();
-    // The group is replaced from here on.
-    QFile::remove(journal_);
-    for (const JournalEntry& entry : entries)
-        if (entry.existed)
-            QFile::remove(journalAsideOf(entry.file));
+    if (file.newVersion.write(bytes) != bytes.size())
+        throw FileError::fromErrno(errno, file.output);
 }
 
 void FileGroupWriter::commit()
 {
-    if (!journal_.isEmpty()) {
-        commitWithJournal();
-        return;
-    }
-    // Putting a file in place can still fail (syncing, closing, renaming). The files go in
-    // place last opened first, and the earlier version of each but the final one is set aside
-    // just before, so that a failure puts back those already in place. The final one, the first
-    // opened (the largest, for the generator), needs none: when it fails its earlier version
-    // still stands.
-    std::vector<EarlierVersion> earlier;
-    const auto undo = [&] {
-        files_.clear();
-        for (auto version = earlier.rbegin(); version != earlier.rend(); ++version)
-            putBack(*version);
-    };
-    for (std::size_t i = files_.size(); i-- > 0;) {
-        QSaveFile& file = *files_[i];
-        if (i > 0) {
-            try {
-                earlier.push_back(setAside(file.fileName()));
-            } catch (const FileError&) {
-                undo();
-                throw;
-            }
+    try {
+        for (const auto& file : files_) {
+            errno = 0;
+            if (!syncToDisk(file->newVersion))
+                throw FileError::fromErrno(errno, file->output);
+            file->newVersion.close();
+            if (file->newVersion.error() != QFileDevice::NoError)
+                throw FileError::fromErrno(errno, file->output);
         }
-        errno = 0;
-        if (!file.commit()) {
-            const FileError failure = FileError::fromErrno(errno, file.fileName());
-            undo();
-            throw failure;
+        for (const auto& file : files_) {
+            if (!file->existed)
+                continue;
+            keepAside(file->target, earlierVersionOf(file->target), file->output);
+            file->setAside = true;
         }
+        for (const auto& file : files_) {
+            renameOrThrow(file->newVersion.fileName(), file->target, file->output);
+            file->inPlace = true;
+        }
+        note(QByteArray(kCommittedMark) + '\n');
+    } catch (...) {
+        rollBack();
+        throw;
     }
+    // The group is replaced; what follows tidies up, and after a kill the next lock does it.
+    for (const auto& file : files_)
+        if (file->existed)
+            QFile::remove(earlierVersionOf(file->target));
     files_.clear();
-    for (const EarlierVersion& version : earlier)
-        if (!version.aside.isEmpty())
-            QFile::remove(version.aside);
+    madeFolders_.clear();
+    journal_->close();
+    QFile::remove(lock_.journalPath());
+    journal_.reset();
 }
 
-void replaceFilesTogether(const std::vector<FileContents>& files)
+void FileGroupWriter::rollBack() noexcept
 {
-    FileGroupWriter writer;
+    bool whole = true;
+    for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+        Pending& file = **it;
+        if (file.setAside) {
+            const QString aside = earlierVersionOf(file.target);
+            if (renames(aside, file.target))
+                QFile::remove(aside);
+            else
+                whole = false;
+        } else if (file.inPlace)
+            QFile::remove(file.target);
+        file.newVersion.close();
+        QFile::remove(file.newVersion.fileName());
+    }
+    files_.clear();
+    for (auto folder = madeFolders_.crbegin(); folder != madeFolders_.crend(); ++folder)
+        QDir().rmdir(*folder);
+    madeFolders_.clear();
+    if (!journal_)
+        return;
+    journal_->close();
+    // Where an earlier version could not go back, the journal stays: the next lock puts it back.
+    if (whole)
+        QFile::remove(lock_.journalPath());
+    journal_.reset();
+}
+
+void replaceFilesTogether(const ProjectLock& lock, const std::vector<FileContents>& files)
+{
+    FileGroupWriter writer(lock);
     for (const FileContents& file : files) {
         writer.open(file.path);
         writer.write(file.bytes);
     }
     writer.commit();
+}
+
+void recoverFileGroup(const ProjectLock& lock)
+{
+    const QString journalPath = lock.journalPath();
+    if (!QFileInfo(journalPath).isFile())
+        return;
+    QFile journal(journalPath);
+    int openError = 0;
+    if (openRegularFile(journal, journalPath, openError) != PathKind::regular || openError != 0)
+        throw FileError::fromErrno(openError, journalPath);
+    const QByteArray text = journal.read(kLargestJournal);
+    journal.close();
+
+    struct Entry
+    {
+        QString file;
+        char kind; // as journalLine() writes it
+    };
+    std::vector<Entry> entries;
+    bool committed = false;
+    // Whole lines only: a last line without its end was cut by the kill.
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    for (const QByteArray& line : lines) {
+        if (line == kCommittedMark) {
+            committed = true;
+            continue;
+        }
+        if (line.size() < 3 || line[1] != '\t' || !QByteArray("01d").contains(line[0]))
+            continue;
+        const QString file =
+            fileOfEntry(lock.canonicalFolder(),
+                        QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(2))));
+        if (!file.isEmpty())
+            entries.push_back({file, line[0]});
+    }
+
+    for (const Entry& entry : entries) {
+        if (entry.kind == 'd')
+            continue;
+        QFile::remove(newVersionOf(entry.file));
+        const QString earlier = earlierVersionOf(entry.file);
+        if (committed) {
+            QFile::remove(earlier);
+        } else if (entry.kind == '1') {
+            // Without its version aside the earlier file was never moved: it still stands.
+            if (QFileInfo::exists(earlier) || QFileInfo(earlier).isSymLink())
+                putBackFromAside(earlier, entry.file, entry.file);
+        } else {
+            const QFileInfo put(entry.file);
+            if (put.isFile() && !put.isSymLink())
+                QFile::remove(entry.file);
+        }
+    }
+    // A folder made for a group that did not go in place goes with it, when nothing else is in it.
+    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
+        if (entry->kind == 'd' && !committed)
+            QDir().rmdir(entry->file);
+    QFile::remove(journalPath);
 }

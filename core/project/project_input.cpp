@@ -38,9 +38,24 @@ QString notAFileText(PathKind kind)
 
 } // namespace
 
+QString writtenFileOf(const QString& path)
+{
+    QFileInfo file(path);
+    // A link to nothing is followed to what it names, as far as links lead.
+    for (int depth = 0; depth < 128 && file.isSymLink() && !file.exists(); ++depth)
+        file.setFile(file.symLinkTarget());
+    if (file.exists())
+        return file.canonicalFilePath();
+    if (file.isSymLink())
+        return {};
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + file.fileName();
+}
+
 QString pathOutsideProject(const QString& projectFolder, const QString& path, ProjectAccess access)
 {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const QString resolved =
+        access == ProjectAccess::write ? writtenFileOf(path) : QFileInfo(path).canonicalFilePath();
     if (resolved.isEmpty())
         return {};
     const QString project = resolvedFolder(projectFolder);

@@ -17,9 +17,18 @@
 // own project.
 enum class ProjectAccess { read, write };
 
+// The file that writing to the path makes or replaces, every link resolved: the file a link
+// leads to, also a link to nothing (writing would make what it names), or a new name in its
+// folder, the folder resolved. Empty when that folder is not there, and for a loop of links.
+QString writtenFileOf(const QString& path);
+
 // Why the path, links resolved, lies outside the project folder, as a phrase: "путь ведёт в
-// "/etc/x", вне папки проекта "/p"; набор читает только файлы своего проекта". Empty when it
-// lies inside, and when nothing is there (a path that leads nowhere is no read and no escape).
+// "/etc/x", вне папки проекта "/p"; набор читает только файлы своего проекта". Read: the file
+// the path leads to; empty when nothing is there (a path that leads nowhere is no read and no
+// escape). Write: writtenFileOf(), so that a new file, or a link to nothing outside, is judged
+// by where the write would go. The one rule of every read and write that must stay in the
+// project: the build's inputs and folders, the generation's src, and every file that the
+// project's writer (FileGroupWriter) replaces or makes.
 QString pathOutsideProject(const QString& projectFolder, const QString& path,
                            ProjectAccess access = ProjectAccess::read);
 

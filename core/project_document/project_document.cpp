@@ -67,7 +67,10 @@ void saveProjectDocument(const QString& projectFolder)
     ProjectWork work = currentProjectWork();
     const QByteArray bytes = projectDocumentBytes(work, projectFolder);
     try {
-        replaceFilesTogether({{path, bytes}});
+        const ProjectLock lock(projectFolder,
+                               QStringLiteral("Проект не сохранён в %1").arg(fileQuoted(path)),
+                               kWindowLockWait);
+        replaceFilesTogether(lock, {{path, bytes}});
     } catch (const FileError& error) {
         throw KitError(QStringLiteral("Проект не сохранён в %1: %2")
                            .arg(fileQuoted(path), withClosingPeriod(error.text())));

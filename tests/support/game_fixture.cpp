@@ -4,6 +4,7 @@
 #include "core/game_build/game_package.h"
 #include "core/level_code/level_class_text.h"
 #include "core/level_code/level_from_document.h"
+#include "core/project_document/project_document.h"
 #include "support/java_check.h"
 #include "support/temp_project.h"
 
@@ -185,6 +186,15 @@ void GameFixture::giveCursor()
     game.cursorSheetPath = QStringLiteral("res/cursor.png");
     game.game.engine.cursor.frameCount = 3;
     game.game.engine.cursor.numbers = {1, 2, 3};
+}
+
+void saveGameWork(const GameProject& game)
+{
+    engineEditorState() = EngineEditorState{};
+    linkerState() = LinkerState{};
+    keepGameWork(game, engineEditorState(), linkerState());
+    saveProjectDocument(game.folder);
+    resetProjectWork();
 }
 
 void keepGameWork(const GameProject& game, EngineEditorState& engine, LinkerState& linker)

@@ -90,6 +90,10 @@ struct Ways
 };
 Ways waysPast(int x, int y, const QRect& obstacle);
 
+// Keeps the game project's work in the project document of its folder, as «сохранить проект»
+// saves it, for `brelvant build`; the editors' states are left empty.
+void saveGameWork(const GameProject& game);
+
 // One tick of a game played on the JVM with the tests' phone stand-ins: the stage shown, the
 // map layer's position ("x y"), the hero's frame and its map point; the hero's health, lives
 // and rounds and whether it shows ("1", "0", or "-" on a stage without the kit's hero), the end
