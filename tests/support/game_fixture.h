@@ -117,9 +117,17 @@ struct TraceText
     int width = 0;
     QString text;
 };
+struct TraceImage
+{
+    QPoint at;
+    int anchor = 0;
+    QSize size;
+};
+// What the screen shows: the title, a stage, a pause, the end of the game (GameScreen's modes).
+enum class TraceMode { title = 0, playing = 1, paused = 2, over = 3 };
 struct TraceLine
 {
-    QString stage;
+    QString stage; // "-" on the title
     QString layer;
     QString frame;
     QPoint map;
@@ -132,13 +140,28 @@ struct TraceLine
     QPoint aimAt;
     QList<TraceEnemy> enemies;
     QList<TraceShot> shots;
+    TraceMode mode = TraceMode::title;
+    int chosen = 0;    // the menu's item chosen, from 0
+    int destroyed = 0; // the MIDlet's calls of notifyDestroyed so far
+    QString store;     // the game's record store: its records in hex, "x" for one deleted,
+                       // "," between; "none" without records, "-" without the store
     QList<TraceText> drawn;
+    QList<TraceImage> images;
+
+    // The texts drawn, in their order.
+    QStringList texts() const;
 };
 
-// Plays the JAR's MIDlet on a screen of the size, running the script ("tick N", "press CODE",
-// "release CODE"); fills the trace a line a tick. A shrunk JAR comes with the mapping of the
-// names the shrinker gave its classes and members (BuiltGame::shrinkMapping). Returns what
-// went wrong, empty when nothing.
+// The key a player presses on the title to choose «Играть», the menu's first item: the centre
+// key, pressed and released.
+inline constexpr char kPlayFromTitle[] = "press -5 release -5 ";
+
+// Plays the JAR's MIDlet on a screen of the size, running the script (GameCheck's steps: "tick
+// N", "press CODE", "release CODE", "frame MS", "hide 0", "show 0", "pauseApp 0", "restart 0",
+// "record RECORDS", "full 0|1"); fills the trace a line a tick and a frame. The game opens on
+// its title: a script that plays begins by choosing «Играть» (kPlayFromTitle). A shrunk JAR
+// comes with the mapping of the names the shrinker gave its classes and members
+// (BuiltGame::shrinkMapping). Returns what went wrong, empty when nothing.
 QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace,
                  const QString& shrinkMapping = {});
 

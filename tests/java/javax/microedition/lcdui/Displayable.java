@@ -13,4 +13,5 @@ public abstract class Displayable {
     public int getHeight() { return height; }
     public void addCommand(Command cmd) {}
     public void setCommandListener(CommandListener l) {}
+    protected void sizeChanged(int w, int h) {}
 }
