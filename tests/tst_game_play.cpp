@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kTickMs = 50; // the game's 20 ticks a second
-constexpr int kUp = -1, kDown = -2, kRight = -4, kRightSoft = -7;
+constexpr int kUp = -1, kDown = -2, kRight = -4, kLeftSoft = -6;
 constexpr int kDigit2 = 50, kDigit4 = 52, kDigit5 = 53, kDigit6 = 54, kPound = 35;
 
 const QRgb kMenuColour = qRgb(0xC0, 0x20, 0x20), kFinaleColour = qRgb(0x20, 0x20, 0xC0);
@@ -55,6 +55,9 @@ struct PlayedFixture
         built = buildGame(fixture.game);
     }
 };
+
+// «Играть» on the title at the game's time 0: the first stage's first tick comes 50 ms on.
+const QStringList kPlayFromTitleSteps{"press:-5", "release:-5", "wait:50"};
 
 std::vector<PlayStep> stepsOf(const QStringList& texts)
 {
@@ -133,9 +136,10 @@ private slots:
             QTest::newRow("right into the wall, " + size)
                 << screen << kRight << 1 << 30 << QPoint(90, 100);
             QTest::newRow("left to the map's edge, digit 4, " + size)
-                << screen << kDigit4 << 0 << 25 << QPoint(0, 100);
+                << screen << kDigit4 << 0 << 25 << QPoint(kFixtureHeroFrame.width() / 2, 100);
         }
-        QTest::newRow("up to the map's edge") << QSize(176, 220) << kUp << 2 << 55 << QPoint(40, 0);
+        QTest::newRow("up to the map's edge")
+            << QSize(176, 220) << kUp << 2 << 55 << QPoint(40, kFixtureHeroFrame.height() / 2);
         QTest::newRow("right by digit 6")
             << QSize(320, 240) << kDigit6 << 1 << 5 << QPoint(50, 100);
         QTest::newRow("digit 2 is no arrow") << QSize(176, 208) << kDigit2 << -1 << 5 << kEntry;
@@ -149,12 +153,13 @@ private slots:
         QFETCH(int, ticks);
         QFETCH(QPoint, end);
         PlayedFixture game;
-        QStringList steps{"shot:menu",
-                          QStringLiteral("press:%1").arg(kPound),
-                          QStringLiteral("release:%1").arg(kPound),
-                          "wait:50",
-                          "shot:entry",
-                          QStringLiteral("press:%1").arg(key)};
+        QStringList steps = kPlayFromTitleSteps;
+        steps << QStringList{"shot:menu",
+                             QStringLiteral("press:%1").arg(kPound),
+                             QStringLiteral("release:%1").arg(kPound),
+                             "wait:50",
+                             "shot:entry",
+                             QStringLiteral("press:%1").arg(key)};
         for (int t = 0; t < ticks; ++t)
             steps << "wait:50" << QStringLiteral("shot:t%1").arg(t);
         steps << QStringLiteral("release:%1").arg(key) << "wait:100"
@@ -188,13 +193,14 @@ private slots:
     }
 
     // Stage switches by the transition table: the menu by any key, the level by its exit area,
-    // the finale by the digit 5, the level by the right soft key; each stage's own screen.
+    // the finale by the digit 5, the level by the left soft key; each stage's own screen.
     void stagesSwitchOnTheScreen()
     {
         PlayedFixture game;
         const QSize screen(176, 208);
-        QStringList steps{QStringLiteral("press:%1").arg(kPound), "wait:50",
-                          QStringLiteral("press:%1").arg(kDown)};
+        QStringList steps = kPlayFromTitleSteps;
+        steps << QStringLiteral("press:%1").arg(kPound) << "wait:50"
+              << QStringLiteral("press:%1").arg(kDown);
         for (int t = 0; t < 14; ++t)
             steps << "wait:50";
         steps << "shot:before_exit"
@@ -202,7 +208,7 @@ private slots:
               << "shot:finale" << QStringLiteral("release:%1").arg(kDown)
               << QStringLiteral("press:%1").arg(kDigit5) << "wait:50"
               << "shot:menu" << QStringLiteral("press:%1").arg(kPound) << "wait:50"
-              << "shot:level" << QStringLiteral("press:%1").arg(kRightSoft) << "wait:50"
+              << "shot:level" << QStringLiteral("press:%1").arg(kLeftSoft) << "wait:50"
               << "shot:menu_again";
         QTemporaryDir folder;
         QString failure;
@@ -234,9 +240,10 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             QTemporaryDir folder;
             QProcess program;
-            program.start(KIT_PROGRAM_PATH, {"play", game.built.jarPath, "--size", "176x208",
-                                             "--shots", folder.path(), "press:35", "wait:50",
-                                             "press:-4", "wait:500", "shot:walked"});
+            program.start(KIT_PROGRAM_PATH,
+                          {"play", game.built.jarPath, "--size", "176x208", "--shots",
+                           folder.path(), "press:-5", "wait:50", "press:35", "wait:50", "press:-4",
+                           "wait:500", "shot:walked"});
             QVERIFY(program.waitForFinished(60000));
             QCOMPARE(QString::fromUtf8(program.readAllStandardError()), QString());
             QCOMPARE(program.exitCode(), 0);

@@ -827,8 +827,9 @@ private slots:
         // Right from the entry point (40, 100), two pixels a tick, until the obstacle that
         // starts at x 100 stops the hero short of it.
         QList<TraceLine> trace;
-        const QString failure = playGame(
-            jar, QSize(176, 208), QStringLiteral("tick 1 press -4 tick 40 release -4"), &trace);
+        const QString failure =
+            playGame(jar, QSize(176, 208),
+                     kPlayFromTitle + QStringLiteral("tick 1 press -4 tick 40 release -4"), &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(trace.first().stage, QStringLiteral("Etap0"));
         QCOMPARE(trace.first().map, QPoint(40, 100));

@@ -278,25 +278,21 @@ public class GameScreen extends GameCanvas implements Runnable {
         try {
             store = javax.microedition.rms.RecordStore.openRecordStore(NAME, false);
             byte[] record = store.getRecord(1);
-            if (record != null && record.length > 2 && record[0] == RECORD_VERSION
-                && record[1] >= 1 && record[1] <= LIVES) {
-                savedStage = stageNamed(record);
+            if (record[0] == RECORD_VERSION && record[1] >= 1 && record[1] <= LIVES) {
                 savedLives = record[1];
+                // The stage of that name: the record's bytes after the first two.
+                for (int i = 0; i < STAGES.length && savedStage < 0; i++) {
+                    boolean same = STAGES[i].length() == record.length - 2;
+                    for (int c = 2; same && c < record.length; c++)
+                        same = STAGES[i].charAt(c - 2) == record[c];
+                    if (same) savedStage = i;
+                }
             }
         } catch (Exception e) {
+            // No store, no record 1, one that is empty (null) or short: a fresh start.
             savedStage = -1;
         }
         close(store);
-    }
-
-    static int stageNamed(byte[] record) {
-        for (int i = 0; i < STAGES.length; i++) {
-            String name = STAGES[i];
-            boolean same = name.length() == record.length - 2;
-            for (int c = 0; same && c < name.length(); c++) same = name.charAt(c) == record[c + 2];
-            if (same) return i;
-        }
-        return -1;
     }
 
     // The stage just started and the lives, as the one record of the store. A store the phone

@@ -100,37 +100,33 @@ public class Hud {
     // A pause's menu in the middle of the screen, on a dark band over the stage.
     static void paintMenu(Graphics g, int width, int height, int[] menu, int count, int chosen) {
         Font font = menuFont(height, count);
-        int top = (height - count * itemHeight(font)) / 2;
+        int top = (height - count * (font.getHeight() + 2)) / 2;
         g.setColor(0);
-        g.fillRect(0, top - MARGIN, width, count * itemHeight(font) + 2 * MARGIN);
+        g.fillRect(0, top - MARGIN, width, count * (font.getHeight() + 2) + 2 * MARGIN);
         paintItems(g, width, top, font, menu, count, chosen);
     }
 
-    // The items one under the other from the top, centred; the chosen one dark on a light band.
+    // The items one under the other from the top, each on a band of its font's height and 2
+    // pixels, centred; the chosen one dark on a light band.
     static void paintItems(Graphics g, int width, int top, Font font, int[] menu, int count,
                            int chosen) {
         g.setFont(font);
+        int band = font.getHeight() + 2;
         for (int i = 0; i < count; i++) {
-            int y = top + i * itemHeight(font);
+            g.setColor(0xFFFFFF);
             if (i == chosen) {
-                g.setColor(0xFFFFFF);
-                g.fillRect(0, y, width, itemHeight(font));
+                g.fillRect(0, top + i * band, width, band);
                 g.setColor(0);
-            } else {
-                g.setColor(0xFFFFFF);
             }
-            g.drawString(ITEMS[menu[i]], width / 2, y + 1, Graphics.TOP | Graphics.HCENTER);
+            g.drawString(ITEMS[menu[i]], width / 2, top + i * band + 1,
+                         Graphics.TOP | Graphics.HCENTER);
         }
-    }
-
-    static int itemHeight(Font font) {
-        return font.getHeight() + 2;
     }
 
     // The medium font, or the smallest where the items would take more than half the screen.
     static Font menuFont(int height, int count) {
         Font font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, Font.SIZE_MEDIUM);
-        return count * itemHeight(font) > height / 2 ? small() : font;
+        return count * (font.getHeight() + 2) > height / 2 ? small() : font;
     }
 
     static void layOutTitle(int width, int height, int count) {
@@ -145,7 +141,7 @@ public class Hud {
         }
         breakName(room);
         menuFont = menuFont(height, count);
-        menuTop = height - MARGIN - count * itemHeight(menuFont);
+        menuTop = height - MARGIN - count * (menuFont.getHeight() + 2);
         int top = MARGIN + lines * nameFont.getHeight() + MARGIN;
         fitPicture(room, menuTop - MARGIN - top);
         if (fitted != null) {
