@@ -29,8 +29,9 @@ import javax.microedition.rms.RecordStore;
  * whether it shows when the stage has them, else "-"; the aim's frame and screen position,
  * "- - -" without one; SHOWN and BY_HERO as 1 or 0; the screen's mode (0 the title, 1 playing,
  * 2 paused, 3 the end of the game) and the menu's item chosen; the MIDlet's calls of
- * notifyDestroyed; the records of the store of the game's name in hex, "x" for one deleted,
- * separated by commas, "-" without the store), then a line "drawn X Y ANCHOR FONT_HEIGHT WIDTH
+ * notifyDestroyed; the records of the store of the game's name in hex, "e" for an empty one,
+ * "x" for one deleted, separated by commas, "none" for a store without records, "-" without
+ * the store), then a line "drawn X Y ANCHOR FONT_HEIGHT WIDTH
  * TEXT" for each text the tick drew and "image X Y ANCHOR WIDTH HEIGHT" for each picture. The
  * JAR's pictures are the resources, with their sizes as in the JAR.
  *
@@ -140,6 +141,7 @@ public class GameCheck {
                 records.add(null);
                 continue;
             }
+            if (record.equals("e")) record = "";
             byte[] bytes = new byte[record.length() / 2];
             for (int i = 0; i < bytes.length; i++)
                 bytes[i] = (byte) Integer.parseInt(record.substring(2 * i, 2 * i + 2), 16);
@@ -157,6 +159,7 @@ public class GameCheck {
             if (i > 0) store.append(',');
             byte[] record = records.get(i);
             if (record == null) store.append('x');
+            else if (record.length == 0) store.append('e');
             else for (byte b : record) store.append(String.format("%02x", b & 0xFF));
         }
         return "mode " + number(screen, "mode") + " chosen " + number(screen, "chosen")

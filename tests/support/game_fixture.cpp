@@ -41,14 +41,14 @@ QString guardObjects(const QList<QPoint>& guards, const GuardRoutes& routes)
 } // namespace
 
 QString tmxText(const QString& levelNameProperty, const QString& sheet, const QList<QPoint>& guards,
-                QPoint entry, const GuardRoutes& routes)
+                QPoint entry, const GuardRoutes& routes, QSize mapCells)
 {
     QString cells;
-    for (int row = 0; row < kMapHeight / 16; ++row) {
+    for (int row = 0; row < mapCells.height(); ++row) {
         QStringList values;
-        for (int column = 0; column < kMapWidth / 16; ++column)
+        for (int column = 0; column < mapCells.width(); ++column)
             values << QString::number(1 + (column + row) % 2);
-        cells += values.join(',') + (row + 1 < kMapHeight / 16 ? ",\n" : "\n");
+        cells += values.join(',') + (row + 1 < mapCells.height() ? ",\n" : "\n");
     }
     const QString properties =
         levelNameProperty.isNull()
@@ -70,8 +70,8 @@ QString tmxText(const QString& levelNameProperty, const QString& sheet, const QL
                " </layer>\n"
                " <objectgroup id=\"2\" name=\"marks\">\n"
                "  <object id=\"1\" name=\"1\" x=\"%6\" y=\"%7\" width=\"%8\" height=\"%9\"/>\n")
-               .arg(kMapWidth / 16)
-               .arg(kMapHeight / 16)
+               .arg(mapCells.width())
+               .arg(mapCells.height())
                .arg(properties, sheet, cells)
                .arg(kWall.x())
                .arg(kWall.y())
@@ -161,6 +161,13 @@ void GameFixture::guardLevel(const QList<QPoint>& guards, QPoint entry, const Gu
 {
     writeAll(mapPath,
              tmxText(QString(), QStringLiteral("res/tiles.png"), guards, entry, routes).toUtf8());
+    generateLevelFromMapDocument(mapPath);
+}
+
+void GameFixture::reshapeLevel(QSize cells, QPoint entry)
+{
+    writeAll(mapPath,
+             tmxText(QString(), QStringLiteral("res/tiles.png"), {}, entry, {}, cells).toUtf8());
     generateLevelFromMapDocument(mapPath);
 }
 

@@ -29,13 +29,17 @@ inline const QRect kExit(30, 130, 30, 20);  // left 30, top 130, right 60, botto
 // fewer than the guards leave the rest standing.
 using GuardRoutes = std::vector<std::optional<QPoint>>;
 
+// The level's map cells: 20 × 15, their tiles 1 and 2 in turn (1 where column and row add up
+// to an even number).
+inline constexpr QSize kMapCells(kMapWidth / 16, kMapHeight / 16);
+
 // The level's map document on the sheet at the path given (relative to the document), with the
 // level name property when one is given, guard points ("ох1", ...) at the points given with
-// their patrols (the properties routeX and routeY, as the map editor keeps them) and the entry
-// point.
+// their patrols (the properties routeX and routeY, as the map editor keeps them), the entry
+// point and the map's cells of 16 × 16.
 QString tmxText(const QString& levelNameProperty, const QString& sheet,
                 const QList<QPoint>& guards = {}, QPoint entry = kEntry,
-                const GuardRoutes& routes = {});
+                const GuardRoutes& routes = {}, QSize cells = kMapCells);
 
 // The enemies' sheet the fixture gives on request: four 12 × 20 frames; the storyboard's
 // frames from 0, still by direction and moving in turn. The cursor's sheet: three 8 × 8
@@ -63,6 +67,9 @@ struct GameFixture
     // and the entry point, and the level's two classes generated from it again.
     void guardLevel(const QList<QPoint>& guards, QPoint entry = kEntry,
                     const GuardRoutes& routes = {});
+    // The level's map document written anew with another number of cells and entry point, and
+    // its two classes generated from it again.
+    void reshapeLevel(QSize cells, QPoint entry);
     // The enemies tab and the cursor tab given their sheets and values, as above.
     void giveEnemies();
     void giveCursor();

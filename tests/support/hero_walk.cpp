@@ -48,7 +48,7 @@ const std::vector<int>& fixtureMovingFrames(int direction)
     return moving[direction];
 }
 
-std::vector<HeroTick> fixtureHeroWalk(QPoint from, int direction, int ticks)
+std::vector<HeroTick> fixtureHeroWalk(QPoint from, int direction, int ticks, QSize map)
 {
     std::vector<HeroTick> walk;
     QPoint at = from;
@@ -58,8 +58,7 @@ std::vector<HeroTick> fixtureHeroWalk(QPoint from, int direction, int ticks)
             bool free[4] = {true, true, true, true};
             blockWays(at.x(), at.y(), kWall, free);
             const QPoint step[4] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}};
-            if (free[direction] && frameStaysOnMap(at, step[direction], kFixtureHeroFrame,
-                                                   QSize(kMapWidth, kMapHeight)))
+            if (free[direction] && frameStaysOnMap(at, step[direction], kFixtureHeroFrame, map))
                 at += step[direction];
             const std::vector<int>& moving = fixtureMovingFrames(direction);
             frame = moving[std::size_t(t) % moving.size()];
@@ -70,15 +69,15 @@ std::vector<HeroTick> fixtureHeroWalk(QPoint from, int direction, int ticks)
 }
 
 QImage fixtureLevelScreen(QSize screen, QPoint at, int frame, const QImage& tiles,
-                          const QImage& heroSheet)
+                          const QImage& heroSheet, QSize map)
 {
     QImage out(screen, QImage::Format_ARGB32);
     out.fill(qRgb(0, 0, 0));
-    const QPoint layer = -cameraView(at, screen, QSize(kMapWidth, kMapHeight));
+    const QPoint layer = -cameraView(at, screen, map);
     for (int y = 0; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x) {
             const int mx = x - layer.x(), my = y - layer.y();
-            if (mx < 0 || my < 0 || mx >= kMapWidth || my >= kMapHeight)
+            if (mx < 0 || my < 0 || mx >= map.width() || my >= map.height())
                 continue;
             const int tile = 1 + (mx / 16 + my / 16) % 2; // the fixture map's cells
             out.setPixel(x, y, tiles.pixel((tile - 1) * 16 + mx % 16, my % 16));

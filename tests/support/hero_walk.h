@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/game_fixture.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -35,11 +37,12 @@ struct HeroTick
 };
 
 // Each tick of holding the direction (-1: a key that moves nothing) from the point, facing
-// down, past the fixture level's wall.
-std::vector<HeroTick> fixtureHeroWalk(QPoint from, int direction, int ticks);
+// down, past the fixture level's wall, on a map of the size.
+std::vector<HeroTick> fixtureHeroWalk(QPoint from, int direction, int ticks,
+                                      QSize map = QSize(kMapWidth, kMapHeight));
 
 // The fixture level's screen with the hero at the map point showing the frame: black, the map
 // where the camera shows it, the hero's 16 × 24 frame centred on its point over it, its
 // transparent pixels showing the map.
 QImage fixtureLevelScreen(QSize screen, QPoint at, int frame, const QImage& tiles,
-                          const QImage& heroSheet);
+                          const QImage& heroSheet, QSize map = QSize(kMapWidth, kMapHeight));
