@@ -354,6 +354,10 @@ private slots:
         row("chooseIconButton", "TabSheet5", {400, 184, 97, 25}, "выбрать…");
         row("clearIconButton", "TabSheet5", {400, 216, 97, 25}, "убрать");
         row("shrinkJarCheckBox", "TabSheet5", {320, 264, 97, 17}, "сжать JAR");
+        row("titlePictureLabel", "TabSheet5", {320, 296, -1, -1}, "Заставка");
+        row("titlePictureImage", "TabSheet5", {320, 312, 128, 96}, "");
+        row("chooseTitlePictureButton", "TabSheet5", {464, 312, 97, 25}, "выбрать…");
+        row("clearTitlePictureButton", "TabSheet5", {464, 344, 97, 25}, "убрать");
     }
 
     // Maximised on the tests' screen of 800 × 600, every control of the code tab shows whole
@@ -705,10 +709,13 @@ private slots:
         hand.typeText("gameNameEdit", "Лесная тропа");
         hand.typeText("gameVendorEdit", "Студия");
         hand.typeText("gameVersionEdit", "1.2");
-        ModalAnswers iconAnswer;
-        iconAnswer.chooseFile(project->writePng("icon.png", QSize(20, 10)));
+        ModalAnswers pictureAnswers;
+        pictureAnswers.chooseFile(project->writePng("icon.png", QSize(20, 10)));
         hand.click("chooseIconButton");
-        QCOMPARE(iconAnswer.messages(), QStringList());
+        QCOMPARE(pictureAnswers.messages(), QStringList());
+        pictureAnswers.chooseFile(project->writePng("title.png", QSize(30, 20)));
+        hand.click("chooseTitlePictureButton");
+        QCOMPARE(pictureAnswers.messages(), QStringList());
         hand.click("shrinkJarCheckBox");
         showTab(3);
         chooseKey("BitBtn13");
@@ -746,6 +753,8 @@ private slots:
         QVERIFY(controlOf<QCheckBox>(form.get(), "shrinkJarCheckBox")->isChecked());
         QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "gameIconImage")->picture(),
                            makeTestSheet(QSize(20, 10))));
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "titlePictureImage")->picture(),
+                           makeTestSheet(QSize(30, 20))));
         QStringList keyRows(6, "||");
         keyRows[3] = "||5"; // the headers come with the tab, as before
         QCOMPARE(keyTableRows(), keyRows);
@@ -817,6 +826,79 @@ private slots:
         hand.click("clearIconButton");
         QCOMPARE(engineEditorState().work.gameIcon, QString());
         QVERIFY(!shown->hasPicture());
+        QCOMPARE(form->windowTitle(), title);
+    }
+
+    // «выбрать…» beside «Заставка» takes a PNG of the project through the open dialog, which
+    // starts in res, and shows it in its box, made smaller to fit when it is larger; a picture
+    // the game would not load is refused with the reason and changes nothing; a cancelled
+    // dialog changes nothing; «убрать» takes it away. The title's "*" follows.
+    void titlePictureThroughTheDialog_data()
+    {
+        QTest::addColumn<QString>("file"); // in res, or "outside", or none: cancelled
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::newRow("a small PNG") << "title.png" << QSize(100, 40) << QSize(100, 40) << "";
+        QTest::newRow("the largest, shown smaller")
+            << "заставка.png" << QSize(512, 256) << QSize(128, 64) << "";
+        QTest::newRow("a tall one, shown smaller")
+            << "tall.png" << QSize(50, 300) << QSize(16, 96) << "";
+        QTest::newRow("a pixel too many") << "big.png" << QSize(513, 256) << QSize() << "513 × 256";
+        QTest::newRow("no PNG") << "fake.png" << QSize() << QSize() << "это не PNG-файл";
+        QTest::newRow("outside the project")
+            << "outside" << QSize(16, 16) << QSize() << "вне папки проекта";
+        QTest::newRow("cancelled") << "" << QSize() << QSize() << "";
+    }
+    void titlePictureThroughTheDialog()
+    {
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        QFETCH(QSize, shown);
+        QFETCH(QString, refusal);
+        QTemporaryDir elsewhere;
+        QString path;
+        if (file == "outside") {
+            path = elsewhere.filePath("title.png");
+            QVERIFY(makeTestSheet(size).save(path, "PNG"));
+        } else if (size.isValid()) {
+            path = project->writePng(file, size);
+        } else if (!file.isEmpty()) {
+            path = project->res() + "/" + file;
+            QVERIFY(writeAll(path, "GIF89a"));
+        }
+        WindowHand hand(form.get());
+        hand.showTab("TabSheet5");
+        const QString title = form->windowTitle();
+        ModalAnswers answers;
+        if (path.isEmpty())
+            answers.cancelFileDialog();
+        else
+            answers.chooseFile(path);
+        hand.click("chooseTitlePictureButton");
+        QCOMPARE(answers.fileDialogFolders(), QStringList(project->res()));
+        auto* box = controlOf<PictureBox>(form.get(), "titlePictureImage");
+        if (!refusal.isEmpty() || path.isEmpty()) {
+            QCOMPARE(answers.messages().size(), path.isEmpty() ? 0 : 1);
+            if (!path.isEmpty())
+                QVERIFY2(answers.messages().first().startsWith("Рисунок заставки " + path) &&
+                             answers.messages().first().contains(refusal),
+                         qPrintable(answers.messages().first()));
+            QCOMPARE(engineEditorState().work.titlePicture, QString());
+            QVERIFY(!box->hasPicture());
+            QCOMPARE(form->windowTitle(), title);
+            return;
+        }
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(engineEditorState().work.titlePicture, QDir::toNativeSeparators(path));
+        QCOMPARE(box->picture().size(), shown);
+        if (shown == size)
+            QVERIFY(samePixels(box->picture(), makeTestSheet(size)));
+        QCOMPARE(form->windowTitle(), title + "*");
+
+        hand.click("clearTitlePictureButton");
+        QCOMPARE(engineEditorState().work.titlePicture, QString());
+        QVERIFY(!box->hasPicture());
         QCOMPARE(form->windowTitle(), title);
     }
 
