@@ -8,6 +8,7 @@
 #include "core/game_build/game_build.h"
 #include "core/game_code/game_rules.h"
 #include "support/game_fixture.h"
+#include "support/hero_walk.h"
 #include "support/raised_errors.h"
 
 #include <QTest>
@@ -471,6 +472,29 @@ private slots:
         QCOMPARE(game.trace[1].stage, QString("Etap0"));
         QCOMPARE(game.trace[1].store, QString("-"));
         QCOMPARE(game.trace[2].texts(), (QStringList{"Game1", "Играть", "Выход"}));
+    }
+
+    // The screen's size is read at run time: told of another one (sizeChanged), the title is
+    // laid out for it, and the camera's next tick shows the map for it.
+    void theScreensSizeIsReadAtRunTime()
+    {
+        GameFixture fixture;
+        const QString script = QString("tick 1 size 128x128 tick 1 ") + kPlayFromTitle +
+                               kIntoTheLevel + "size 240x320 tick 1";
+        const PlayedGame game = play(fixture, script);
+        QVERIFY2(game.failure.isEmpty(), qPrintable(game.failure));
+        QCOMPARE(game.trace.size(), 5);
+        for (const auto& [line, screen] : {std::pair{0, kPhone}, std::pair{1, QSize(128, 128)}}) {
+            const TitleLayout expected = titleLayout(screen, "Game1", 2, QSize());
+            const TraceLine& title = game.trace[line];
+            QCOMPARE(title.drawn.size(), 3);
+            QCOMPARE(title.drawn[0].at, QPoint(screen.width() / 2, kMargin));
+            QCOMPARE(title.drawn[2].at,
+                     QPoint(screen.width() / 2, expected.menuTop + expected.menuFont.height + 3));
+        }
+        const QPoint view = cameraView(kEntry, QSize(240, 320), QSize(kMapWidth, kMapHeight));
+        QCOMPARE(game.trace.last().layer, QString("%1 %2").arg(-view.x()).arg(-view.y()));
+        QCOMPARE(game.trace.last().map, kEntry);
     }
 
     // The game's speed does not follow its frames: each frame runs the ticks due by the clock

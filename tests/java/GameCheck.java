@@ -40,7 +40,8 @@ import javax.microedition.rms.RecordStore;
  * by MS and the screen's frame runs at that time), "hide 0" and "show 0" (the screen's
  * hideNotify and showNotify), "pauseApp 0" (the MIDlet's), "restart 0" (a new MIDlet and
  * screen, the record stores kept), "record RECORDS" (the store of the game's name made anew
- * with those records, written as printed), "full 0|1" (whether the stores are full); MAPPING is
+ * with those records, written as printed), "full 0|1" (whether the stores are full), "size WxH"
+ * (the phone gives the screen another size and tells it with sizeChanged); MAPPING is
  * the shrinker's list of the names it gave the classes and their members, for a shrunk JAR.
  */
 public class GameCheck {
@@ -114,6 +115,10 @@ public class GameCheck {
                 start();
             } else if (word.equals("record")) {
                 RecordStore.define(storeName, records(value));
+            } else if (word.equals("size")) {
+                String[] sides = value.split("x");
+                ((Displayable) screen).resizeScreen(Integer.parseInt(sides[0]),
+                                                    Integer.parseInt(sides[1]));
             } else if (word.equals("full")) {
                 RecordStore.full = value.equals("1");
             } else throw new IllegalArgumentException("unknown step " + word);

@@ -165,9 +165,9 @@ inline constexpr char kPlayFromTitle[] = "press -5 release -5 ";
 
 // Plays the JAR's MIDlet on a screen of the size, running the script (GameCheck's steps: "tick
 // N", "press CODE", "release CODE", "frame MS", "hide 0", "show 0", "pauseApp 0", "restart 0",
-// "record RECORDS", "full 0|1"); fills the trace a line a tick and a frame. The game opens on
-// its title: a script that plays begins by choosing «Играть» (kPlayFromTitle). A shrunk JAR
-// comes with the mapping of the names the shrinker gave its classes and members
+// "record RECORDS", "full 0|1", "size WxH"); fills the trace a line a tick and a frame. The game
+// opens on its title: a script that plays begins by choosing «Играть» (kPlayFromTitle). A shrunk
+// JAR comes with the mapping of the names the shrinker gave its classes and members
 // (BuiltGame::shrinkMapping). Returns what went wrong, empty when nothing.
 QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace,
                  const QString& shrinkMapping = {});
