@@ -331,13 +331,14 @@ public class GameScreen extends GameCanvas implements Runnable {
     }
 
     // A frame at the clock's time now: while the game plays, the ticks due since the last frame
-    // (at most CATCH_UP), then the picture; otherwise the picture when it changed.
-    synchronized void frame(long now) {
+    // (at most CATCH_UP), then the picture; otherwise the picture when it changed. Returns when
+    // the next frame is due.
+    synchronized long frame(long now) {
         if (mode != PLAYING) {
             clockStands = true;
             nextTick = now + TICK;
             if (dirty) paintFrame();
-            return;
+            return nextTick;
         }
         if (clockStands) {
             clockStands = false;
@@ -352,6 +353,7 @@ public class GameScreen extends GameCanvas implements Runnable {
             ticked = true;
         }
         if (ticked || dirty) paintFrame();
+        return nextTick;
     }
 
     // A tick of the game: the stage's run1, on a level of the kit the fight, then the
@@ -571,8 +573,7 @@ public class GameScreen extends GameCanvas implements Runnable {
     public void run() {
         Thread self = Thread.currentThread();
         while (thread == self) {
-            frame(System.currentTimeMillis());
-            long rest = nextTick - System.currentTimeMillis();
+            long rest = frame(System.currentTimeMillis()) - System.currentTimeMillis();
             try {
                 Thread.sleep(rest > 1 ? rest : 1);
             } catch (InterruptedException e) {
