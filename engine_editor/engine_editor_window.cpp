@@ -379,16 +379,23 @@ void TForm5::BitBtn23Click()
     box.exec();
 }
 
+// A PNG of the project chosen with the open dialog, which starts in res; empty when the dialog
+// is cancelled.
+QString TForm5::chooseProjectPicture()
+{
+    requireProjectFolder(projectFolder());
+    OpenDialog1->setDirectory(spriteStartFolder(projectFolder()));
+    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+        return {};
+    return OpenDialog1->selectedFiles().first();
+}
+
 void TForm5::chooseIconButtonClick()
 {
-    const QString folder = projectFolder();
-    requireProjectFolder(folder);
-    OpenDialog1->setDirectory(spriteStartFolder(folder));
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    const QString chosen = chooseProjectPicture();
+    if (chosen.isEmpty())
         return;
-    const QString chosen = OpenDialog1->selectedFiles().first();
-    const QImage icon = gameIconPicture(folder, chosen);
-    ui->gameIconImage->setPicture(icon);
+    ui->gameIconImage->setPicture(gameIconPicture(projectFolder(), chosen));
     engineEditorState().work.gameIcon = QDir::toNativeSeparators(chosen);
     showProjectTitle();
 }
@@ -402,14 +409,11 @@ void TForm5::clearIconButtonClick()
 
 void TForm5::chooseTitlePictureButtonClick()
 {
-    const QString folder = projectFolder();
-    requireProjectFolder(folder);
-    OpenDialog1->setDirectory(spriteStartFolder(folder));
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    const QString chosen = chooseProjectPicture();
+    if (chosen.isEmpty())
         return;
-    const QString chosen = OpenDialog1->selectedFiles().first();
-    const QImage preview = titlePicturePreview(folder, chosen, ui->titlePictureImage->size());
-    ui->titlePictureImage->setPicture(preview);
+    ui->titlePictureImage->setPicture(
+        titlePicturePreview(projectFolder(), chosen, ui->titlePictureImage->size()));
     engineEditorState().work.titlePicture = QDir::toNativeSeparators(chosen);
     showProjectTitle();
 }

@@ -57,6 +57,7 @@ private:
     void loadSpriteInto(PictureBox* imageArea, SpriteWork& sprite);
     void showIcon(const QString& icon);
     void showTitlePicture(const QString& picture);
+    QString chooseProjectPicture();
     void showShrinkChoice();
 
     std::unique_ptr<Ui::TForm5> ui;

@@ -764,102 +764,52 @@ private slots:
         QCOMPARE(filesIn(project->bmp()), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
     }
 
-    // «выбрать…» beside «Значок» takes a PNG of the project through the open dialog, which
-    // starts in res, and shows it small beside; what a phone would not show is refused with
-    // the reason and changes nothing; a cancelled dialog changes nothing; «убрать» takes it
-    // away. The title's "*" follows.
-    void iconThroughTheDialog_data()
+    // «выбрать…» beside «Значок» and beside «Заставка» takes a PNG of the project through the
+    // open dialog, which starts in res, and shows it in its box: the icon as it is, the title's
+    // picture made smaller to fit when it is larger; what a phone would not show, or the game
+    // not load, is refused with the reason and changes nothing; a cancelled dialog changes
+    // nothing; «убрать» takes it away. The title's "*" follows.
+    void aPictureThroughTheDialog_data()
     {
-        QTest::addColumn<QString>("file"); // in res, or "outside", or none: cancelled
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("refusal"); // empty: taken
-        QTest::newRow("a small PNG") << "icon.png" << QSize(16, 16) << "";
-        QTest::newRow("the largest") << "значок.png" << QSize(64, 64) << "";
-        QTest::newRow("too wide") << "wide.png" << QSize(65, 16) << "65 × 16";
-        QTest::newRow("no PNG") << "fake.png" << QSize() << "не рисунок PNG";
-        QTest::newRow("outside the project") << "outside" << QSize(16, 16) << "вне папки проекта";
-        QTest::newRow("cancelled") << "" << QSize() << "";
-    }
-    void iconThroughTheDialog()
-    {
-        QFETCH(QString, file);
-        QFETCH(QSize, size);
-        QFETCH(QString, refusal);
-        QTemporaryDir elsewhere;
-        QString path;
-        if (file == "outside") {
-            path = elsewhere.filePath("icon.png");
-            QVERIFY(makeTestSheet(size).save(path, "PNG"));
-        } else if (size.isValid()) {
-            path = project->writePng(file, size);
-        } else if (!file.isEmpty()) {
-            path = project->res() + "/" + file;
-            QVERIFY(writeAll(path, "GIF89a"));
-        }
-        WindowHand hand(form.get());
-        hand.showTab("TabSheet5");
-        const QString title = form->windowTitle();
-        ModalAnswers answers;
-        if (path.isEmpty())
-            answers.cancelFileDialog();
-        else
-            answers.chooseFile(path);
-        hand.click("chooseIconButton");
-        QCOMPARE(answers.fileDialogFolders(), QStringList(project->res()));
-        auto* shown = controlOf<PictureBox>(form.get(), "gameIconImage");
-        if (!refusal.isEmpty() || path.isEmpty()) {
-            QCOMPARE(answers.messages().size(), path.isEmpty() ? 0 : 1);
-            if (!path.isEmpty())
-                QVERIFY2(answers.messages().first().startsWith("«Значок» " + path) &&
-                             answers.messages().first().contains(refusal),
-                         qPrintable(answers.messages().first()));
-            QCOMPARE(engineEditorState().work.gameIcon, QString());
-            QVERIFY(!shown->hasPicture());
-            QCOMPARE(form->windowTitle(), title);
-            return;
-        }
-        QCOMPARE(answers.messages(), QStringList());
-        QCOMPARE(engineEditorState().work.gameIcon, QDir::toNativeSeparators(path));
-        QVERIFY(samePixels(shown->picture(), makeTestSheet(size)));
-        QCOMPARE(form->windowTitle(), title + "*");
-
-        hand.click("clearIconButton");
-        QCOMPARE(engineEditorState().work.gameIcon, QString());
-        QVERIFY(!shown->hasPicture());
-        QCOMPARE(form->windowTitle(), title);
-    }
-
-    // «выбрать…» beside «Заставка» takes a PNG of the project through the open dialog, which
-    // starts in res, and shows it in its box, made smaller to fit when it is larger; a picture
-    // the game would not load is refused with the reason and changes nothing; a cancelled
-    // dialog changes nothing; «убрать» takes it away. The title's "*" follows.
-    void titlePictureThroughTheDialog_data()
-    {
+        QTest::addColumn<QString>("box");  // "icon" or "title"
         QTest::addColumn<QString>("file"); // in res, or "outside", or none: cancelled
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("shown");
         QTest::addColumn<QString>("refusal"); // empty: taken
-        QTest::newRow("a small PNG") << "title.png" << QSize(100, 40) << QSize(100, 40) << "";
-        QTest::newRow("the largest, shown smaller")
-            << "заставка.png" << QSize(512, 256) << QSize(128, 64) << "";
-        QTest::newRow("a tall one, shown smaller")
-            << "tall.png" << QSize(50, 300) << QSize(16, 96) << "";
-        QTest::newRow("a pixel too many") << "big.png" << QSize(513, 256) << QSize() << "513 × 256";
-        QTest::newRow("no PNG") << "fake.png" << QSize() << QSize() << "это не PNG-файл";
-        QTest::newRow("outside the project")
-            << "outside" << QSize(16, 16) << QSize() << "вне папки проекта";
-        QTest::newRow("cancelled") << "" << QSize() << QSize() << "";
+        const auto row = [](const char* name, const char* box, const char* file, QSize size,
+                            QSize shown, const char* refusal) {
+            QTest::newRow(name) << box << QString::fromUtf8(file) << size << shown
+                                << QString::fromUtf8(refusal);
+        };
+        row("icon: a small PNG", "icon", "icon.png", {16, 16}, {16, 16}, "");
+        row("icon: the largest", "icon", "значок.png", {64, 64}, {64, 64}, "");
+        row("icon: too wide", "icon", "wide.png", {65, 16}, {}, "65 × 16");
+        row("icon: no PNG", "icon", "fake.png", {}, {}, "не рисунок PNG");
+        row("icon: outside the project", "icon", "outside", {16, 16}, {}, "вне папки проекта");
+        row("icon: cancelled", "icon", "", {}, {}, "");
+        row("title: a small PNG", "title", "title.png", {100, 40}, {100, 40}, "");
+        row("title: the largest, shown smaller", "title", "заставка.png", {512, 256}, {128, 64},
+            "");
+        row("title: a tall one, shown smaller", "title", "tall.png", {50, 300}, {16, 96}, "");
+        row("title: a pixel too many", "title", "big.png", {513, 256}, {}, "513 × 256");
+        row("title: no PNG", "title", "fake.png", {}, {}, "это не PNG-файл");
+        row("title: outside the project", "title", "outside", {16, 16}, {}, "вне папки проекта");
+        row("title: cancelled", "title", "", {}, {}, "");
     }
-    void titlePictureThroughTheDialog()
+    void aPictureThroughTheDialog()
     {
+        QFETCH(QString, box);
         QFETCH(QString, file);
         QFETCH(QSize, size);
         QFETCH(QSize, shown);
         QFETCH(QString, refusal);
+        const bool icon = box == "icon";
+        QString EngineEditorWork::*const kept =
+            icon ? &EngineEditorWork::gameIcon : &EngineEditorWork::titlePicture;
         QTemporaryDir elsewhere;
         QString path;
         if (file == "outside") {
-            path = elsewhere.filePath("title.png");
+            path = elsewhere.filePath("picture.png");
             QVERIFY(makeTestSheet(size).save(path, "PNG"));
         } else if (size.isValid()) {
             path = project->writePng(file, size);
@@ -875,30 +825,32 @@ private slots:
             answers.cancelFileDialog();
         else
             answers.chooseFile(path);
-        hand.click("chooseTitlePictureButton");
+        hand.click(icon ? "chooseIconButton" : "chooseTitlePictureButton");
         QCOMPARE(answers.fileDialogFolders(), QStringList(project->res()));
-        auto* box = controlOf<PictureBox>(form.get(), "titlePictureImage");
+        auto* picture =
+            controlOf<PictureBox>(form.get(), icon ? "gameIconImage" : "titlePictureImage");
         if (!refusal.isEmpty() || path.isEmpty()) {
             QCOMPARE(answers.messages().size(), path.isEmpty() ? 0 : 1);
             if (!path.isEmpty())
-                QVERIFY2(answers.messages().first().startsWith("Рисунок заставки " + path) &&
+                QVERIFY2(answers.messages().first().startsWith(
+                             (icon ? "«Значок» " : "Рисунок заставки ") + path) &&
                              answers.messages().first().contains(refusal),
                          qPrintable(answers.messages().first()));
-            QCOMPARE(engineEditorState().work.titlePicture, QString());
-            QVERIFY(!box->hasPicture());
+            QCOMPARE(engineEditorState().work.*kept, QString());
+            QVERIFY(!picture->hasPicture());
             QCOMPARE(form->windowTitle(), title);
             return;
         }
         QCOMPARE(answers.messages(), QStringList());
-        QCOMPARE(engineEditorState().work.titlePicture, QDir::toNativeSeparators(path));
-        QCOMPARE(box->picture().size(), shown);
+        QCOMPARE(engineEditorState().work.*kept, QDir::toNativeSeparators(path));
+        QCOMPARE(picture->picture().size(), shown);
         if (shown == size)
-            QVERIFY(samePixels(box->picture(), makeTestSheet(size)));
+            QVERIFY(samePixels(picture->picture(), makeTestSheet(size)));
         QCOMPARE(form->windowTitle(), title + "*");
 
-        hand.click("clearTitlePictureButton");
-        QCOMPARE(engineEditorState().work.titlePicture, QString());
-        QVERIFY(!box->hasPicture());
+        hand.click(icon ? "clearIconButton" : "clearTitlePictureButton");
+        QCOMPARE(engineEditorState().work.*kept, QString());
+        QVERIFY(!picture->hasPicture());
         QCOMPARE(form->windowTitle(), title);
     }
 
