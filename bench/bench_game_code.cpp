@@ -13,6 +13,7 @@ constexpr int kStages = 1000;
 GameCode largestGame()
 {
     GameCode game;
+    game.name = QStringLiteral("Game1");
     for (int i = 0; i < kStages; ++i) {
         const QString stage = QStringLiteral("Etap%1").arg(i);
         game.stages << stage;

@@ -6,8 +6,8 @@
 // each of its test steps. The "in line" runs put every enemy in the hero's column, each testing
 // its shot's way to the hero every tick, the dearest an enemy can be.
 //
-// The time is measured inside the JVM around each tick alone (tests/java/GameTiming.java: the
-// median of seven rounds of 2000 ticks after 4000 of warm-up, on the tests' quick JVM, which
+// The time is measured inside the JVM around each tick and its picture (tests/java/GameTiming.java:
+// the median of seven rounds of 2000 ticks after 4000 of warm-up, on the tests' quick JVM, which
 // compiles with its first tier only) and reported to Google Benchmark as the iteration's time;
 // the JVM's start and the build are left out. The counter bytes_per_tick is what a tick made on
 // the heap.

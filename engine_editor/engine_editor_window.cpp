@@ -7,6 +7,7 @@
 #include "core/game_build/game_build.h"
 #include "core/game_build/game_icon.h"
 #include "core/game_build/jar_shrinker.h"
+#include "core/game_build/title_picture.h"
 #include "core/kit_error.h"
 #include "core/linker/linker_state.h"
 #include "core/project/paths.h"
@@ -177,6 +178,7 @@ void TForm5::showWorkFromState()
     ui->gameVendorEdit->setText(work.gameVendor);
     ui->gameVersionEdit->setText(work.gameVersion);
     showIcon(work.gameIcon);
+    showTitlePicture(work.titlePicture);
     ui->shrinkJarCheckBox->setChecked(work.shrinkJar);
     showShrinkChoice();
     showProjectTitle();
@@ -194,6 +196,21 @@ void TForm5::showIcon(const QString& icon)
     } catch (const KitError&) {
     }
     ui->gameIconImage->clearPicture();
+}
+
+// The title's picture as the work keeps it, fitted to its box; nothing when there is none or it
+// cannot be shown any more (the build names the reason then).
+void TForm5::showTitlePicture(const QString& picture)
+{
+    try {
+        if (!picture.isEmpty()) {
+            ui->titlePictureImage->setPicture(
+                titlePicturePreview(projectFolder(), picture, ui->titlePictureImage->size()));
+            return;
+        }
+    } catch (const KitError&) {
+    }
+    ui->titlePictureImage->clearPicture();
 }
 
 // Without ProGuard the box cannot be ticked, and says why; a box the project keeps ticked stays
@@ -252,6 +269,10 @@ void TForm5::connectHandlers()
     connectGuarded(ui->chooseIconButton, &QPushButton::clicked, this,
                    &TForm5::chooseIconButtonClick);
     connectGuarded(ui->clearIconButton, &QPushButton::clicked, this, &TForm5::clearIconButtonClick);
+    connectGuarded(ui->chooseTitlePictureButton, &QPushButton::clicked, this,
+                   &TForm5::chooseTitlePictureButtonClick);
+    connectGuarded(ui->clearTitlePictureButton, &QPushButton::clicked, this,
+                   &TForm5::clearTitlePictureButtonClick);
     connectGuarded(ui->saveProjectButton, &QPushButton::clicked, this,
                    &TForm5::saveProjectButtonClick);
     connectGuarded(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated,
@@ -358,16 +379,23 @@ void TForm5::BitBtn23Click()
     box.exec();
 }
 
+// A PNG of the project chosen with the open dialog, which starts in res; empty when the dialog
+// is cancelled.
+QString TForm5::chooseProjectPicture()
+{
+    requireProjectFolder(projectFolder());
+    OpenDialog1->setDirectory(spriteStartFolder(projectFolder()));
+    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+        return {};
+    return OpenDialog1->selectedFiles().first();
+}
+
 void TForm5::chooseIconButtonClick()
 {
-    const QString folder = projectFolder();
-    requireProjectFolder(folder);
-    OpenDialog1->setDirectory(spriteStartFolder(folder));
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    const QString chosen = chooseProjectPicture();
+    if (chosen.isEmpty())
         return;
-    const QString chosen = OpenDialog1->selectedFiles().first();
-    const QImage icon = gameIconPicture(folder, chosen);
-    ui->gameIconImage->setPicture(icon);
+    ui->gameIconImage->setPicture(gameIconPicture(projectFolder(), chosen));
     engineEditorState().work.gameIcon = QDir::toNativeSeparators(chosen);
     showProjectTitle();
 }
@@ -376,5 +404,23 @@ void TForm5::clearIconButtonClick()
 {
     ui->gameIconImage->clearPicture();
     engineEditorState().work.gameIcon.clear();
+    showProjectTitle();
+}
+
+void TForm5::chooseTitlePictureButtonClick()
+{
+    const QString chosen = chooseProjectPicture();
+    if (chosen.isEmpty())
+        return;
+    ui->titlePictureImage->setPicture(
+        titlePicturePreview(projectFolder(), chosen, ui->titlePictureImage->size()));
+    engineEditorState().work.titlePicture = QDir::toNativeSeparators(chosen);
+    showProjectTitle();
+}
+
+void TForm5::clearTitlePictureButtonClick()
+{
+    ui->titlePictureImage->clearPicture();
+    engineEditorState().work.titlePicture.clear();
     showProjectTitle();
 }

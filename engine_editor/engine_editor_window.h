@@ -44,6 +44,8 @@ public:
     // «выбрать…» beside «Значок»: a PNG of the project, shown small beside; «убрать»: none.
     void chooseIconButtonClick();
     void clearIconButtonClick();
+    void chooseTitlePictureButtonClick();
+    void clearTitlePictureButtonClick();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -54,6 +56,8 @@ private:
     void showProjectTitle();
     void loadSpriteInto(PictureBox* imageArea, SpriteWork& sprite);
     void showIcon(const QString& icon);
+    void showTitlePicture(const QString& picture);
+    QString chooseProjectPicture();
     void showShrinkChoice();
 
     std::unique_ptr<Ui::TForm5> ui;

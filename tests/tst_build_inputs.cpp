@@ -738,6 +738,8 @@ private slots:
         QTest::newRow("at the bound") << BuildSpoil([](GameFixture& f, const QString&) {
             f.project.writePng("hero.png", QSize(4 * 128, 256));
         }) << QStringList();
+        QTest::newRow("no PNG at all")
+            << heroSheet("GIF89a") << QStringList{"hero.png", "это не PNG-файл"};
         QTest::newRow("pixels no decoder reads")
             << heroSheet(pngWithPixelData(64, 24, "these are no zlib data"))
             << QStringList{"hero.png", "не прочитан"};

@@ -758,8 +758,8 @@ private slots:
                      u'\n');
     }
 
-    // A project kept by an earlier kit, as a version-1 document (no name, maker, version, icon
-    // or «сжать JAR» on the code tab), builds the JAR the same work builds as version 2, and the
+    // A project kept by an earlier kit, as a version-1 document (nothing on the code tab but the
+    // file's name), builds the JAR the same work builds as version 2, and the
     // build leaves the document as it was.
     void aVersionOneDocumentBuildsTheSameGame()
     {
@@ -777,13 +777,10 @@ private slots:
         QVERIFY(versionOne.contains(QStringLiteral("version=\"2\"")));
         versionOne.replace(QStringLiteral("<brelvantProject version=\"2\""),
                            QStringLiteral("<brelvantProject version=\"1\""));
-        static const QRegularExpression newOnTheCodeTab(QStringLiteral(
-            " (name|vendor|version|icon|shrink)=\"[^\"]*\"(?=[^>]*/>\\s*</engine>)"));
-        versionOne.remove(newOnTheCodeTab);
-        QVERIFY2(QRegularExpression(QStringLiteral("<code file=\"Game1\"/>"))
-                     .match(versionOne)
-                     .hasMatch(),
-                 qPrintable(versionOne));
+        // Version 1 knew of the code tab's file name alone.
+        static const QRegularExpression codeTab(QStringLiteral("<code file=\"Game1\"[^>]*/>"));
+        QVERIFY2(codeTab.match(versionOne).hasMatch(), qPrintable(versionOne));
+        versionOne.replace(codeTab, QStringLiteral("<code file=\"Game1\"/>"));
         writeAll(document, versionOne.toUtf8());
         QFile::remove(fixture.bin() + QStringLiteral("/Game1.jar"));
 

@@ -354,6 +354,10 @@ private slots:
         row("chooseIconButton", "TabSheet5", {400, 184, 97, 25}, "выбрать…");
         row("clearIconButton", "TabSheet5", {400, 216, 97, 25}, "убрать");
         row("shrinkJarCheckBox", "TabSheet5", {320, 264, 97, 17}, "сжать JAR");
+        row("titlePictureLabel", "TabSheet5", {320, 296, -1, -1}, "Заставка");
+        row("titlePictureImage", "TabSheet5", {320, 312, 128, 96}, "");
+        row("chooseTitlePictureButton", "TabSheet5", {464, 312, 97, 25}, "выбрать…");
+        row("clearTitlePictureButton", "TabSheet5", {464, 344, 97, 25}, "убрать");
     }
 
     // Maximised on the tests' screen of 800 × 600, every control of the code tab shows whole
@@ -705,10 +709,13 @@ private slots:
         hand.typeText("gameNameEdit", "Лесная тропа");
         hand.typeText("gameVendorEdit", "Студия");
         hand.typeText("gameVersionEdit", "1.2");
-        ModalAnswers iconAnswer;
-        iconAnswer.chooseFile(project->writePng("icon.png", QSize(20, 10)));
+        ModalAnswers pictureAnswers;
+        pictureAnswers.chooseFile(project->writePng("icon.png", QSize(20, 10)));
         hand.click("chooseIconButton");
-        QCOMPARE(iconAnswer.messages(), QStringList());
+        QCOMPARE(pictureAnswers.messages(), QStringList());
+        pictureAnswers.chooseFile(project->writePng("title.png", QSize(30, 20)));
+        hand.click("chooseTitlePictureButton");
+        QCOMPARE(pictureAnswers.messages(), QStringList());
         hand.click("shrinkJarCheckBox");
         showTab(3);
         chooseKey("BitBtn13");
@@ -746,6 +753,8 @@ private slots:
         QVERIFY(controlOf<QCheckBox>(form.get(), "shrinkJarCheckBox")->isChecked());
         QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "gameIconImage")->picture(),
                            makeTestSheet(QSize(20, 10))));
+        QVERIFY(samePixels(controlOf<PictureBox>(form.get(), "titlePictureImage")->picture(),
+                           makeTestSheet(QSize(30, 20))));
         QStringList keyRows(6, "||");
         keyRows[3] = "||5"; // the headers come with the tab, as before
         QCOMPARE(keyTableRows(), keyRows);
@@ -755,31 +764,52 @@ private slots:
         QCOMPARE(filesIn(project->bmp()), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
     }
 
-    // «выбрать…» beside «Значок» takes a PNG of the project through the open dialog, which
-    // starts in res, and shows it small beside; what a phone would not show is refused with
-    // the reason and changes nothing; a cancelled dialog changes nothing; «убрать» takes it
-    // away. The title's "*" follows.
-    void iconThroughTheDialog_data()
+    // «выбрать…» beside «Значок» and beside «Заставка» takes a PNG of the project through the
+    // open dialog, which starts in res, and shows it in its box: the icon as it is, the title's
+    // picture made smaller to fit when it is larger; what a phone would not show, or the game
+    // not load, is refused with the reason and changes nothing; a cancelled dialog changes
+    // nothing; «убрать» takes it away. The title's "*" follows.
+    void aPictureThroughTheDialog_data()
     {
+        QTest::addColumn<QString>("box");  // "icon" or "title"
         QTest::addColumn<QString>("file"); // in res, or "outside", or none: cancelled
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("shown");
         QTest::addColumn<QString>("refusal"); // empty: taken
-        QTest::newRow("a small PNG") << "icon.png" << QSize(16, 16) << "";
-        QTest::newRow("the largest") << "значок.png" << QSize(64, 64) << "";
-        QTest::newRow("too wide") << "wide.png" << QSize(65, 16) << "65 × 16";
-        QTest::newRow("no PNG") << "fake.png" << QSize() << "не рисунок PNG";
-        QTest::newRow("outside the project") << "outside" << QSize(16, 16) << "вне папки проекта";
-        QTest::newRow("cancelled") << "" << QSize() << "";
+        const auto row = [](const char* name, const char* box, const char* file, QSize size,
+                            QSize shown, const char* refusal) {
+            QTest::newRow(name) << box << QString::fromUtf8(file) << size << shown
+                                << QString::fromUtf8(refusal);
+        };
+        row("icon: a small PNG", "icon", "icon.png", {16, 16}, {16, 16}, "");
+        row("icon: the largest", "icon", "значок.png", {64, 64}, {64, 64}, "");
+        row("icon: too wide", "icon", "wide.png", {65, 16}, {}, "65 × 16");
+        row("icon: no PNG", "icon", "fake.png", {}, {}, "не рисунок PNG");
+        row("icon: outside the project", "icon", "outside", {16, 16}, {}, "вне папки проекта");
+        row("icon: cancelled", "icon", "", {}, {}, "");
+        row("title: a small PNG", "title", "title.png", {100, 40}, {100, 40}, "");
+        row("title: the largest, shown smaller", "title", "заставка.png", {512, 256}, {128, 64},
+            "");
+        row("title: a tall one, shown smaller", "title", "tall.png", {50, 300}, {16, 96}, "");
+        row("title: a pixel too many", "title", "big.png", {513, 256}, {}, "513 × 256");
+        row("title: no PNG", "title", "fake.png", {}, {}, "это не PNG-файл");
+        row("title: outside the project", "title", "outside", {16, 16}, {}, "вне папки проекта");
+        row("title: cancelled", "title", "", {}, {}, "");
     }
-    void iconThroughTheDialog()
+    void aPictureThroughTheDialog()
     {
+        QFETCH(QString, box);
         QFETCH(QString, file);
         QFETCH(QSize, size);
+        QFETCH(QSize, shown);
         QFETCH(QString, refusal);
+        const bool icon = box == "icon";
+        QString EngineEditorWork::*const kept =
+            icon ? &EngineEditorWork::gameIcon : &EngineEditorWork::titlePicture;
         QTemporaryDir elsewhere;
         QString path;
         if (file == "outside") {
-            path = elsewhere.filePath("icon.png");
+            path = elsewhere.filePath("picture.png");
             QVERIFY(makeTestSheet(size).save(path, "PNG"));
         } else if (size.isValid()) {
             path = project->writePng(file, size);
@@ -795,28 +825,32 @@ private slots:
             answers.cancelFileDialog();
         else
             answers.chooseFile(path);
-        hand.click("chooseIconButton");
+        hand.click(icon ? "chooseIconButton" : "chooseTitlePictureButton");
         QCOMPARE(answers.fileDialogFolders(), QStringList(project->res()));
-        auto* shown = controlOf<PictureBox>(form.get(), "gameIconImage");
+        auto* picture =
+            controlOf<PictureBox>(form.get(), icon ? "gameIconImage" : "titlePictureImage");
         if (!refusal.isEmpty() || path.isEmpty()) {
             QCOMPARE(answers.messages().size(), path.isEmpty() ? 0 : 1);
             if (!path.isEmpty())
-                QVERIFY2(answers.messages().first().startsWith("«Значок» " + path) &&
+                QVERIFY2(answers.messages().first().startsWith(
+                             (icon ? "«Значок» " : "Рисунок заставки ") + path) &&
                              answers.messages().first().contains(refusal),
                          qPrintable(answers.messages().first()));
-            QCOMPARE(engineEditorState().work.gameIcon, QString());
-            QVERIFY(!shown->hasPicture());
+            QCOMPARE(engineEditorState().work.*kept, QString());
+            QVERIFY(!picture->hasPicture());
             QCOMPARE(form->windowTitle(), title);
             return;
         }
         QCOMPARE(answers.messages(), QStringList());
-        QCOMPARE(engineEditorState().work.gameIcon, QDir::toNativeSeparators(path));
-        QVERIFY(samePixels(shown->picture(), makeTestSheet(size)));
+        QCOMPARE(engineEditorState().work.*kept, QDir::toNativeSeparators(path));
+        QCOMPARE(picture->picture().size(), shown);
+        if (shown == size)
+            QVERIFY(samePixels(picture->picture(), makeTestSheet(size)));
         QCOMPARE(form->windowTitle(), title + "*");
 
-        hand.click("clearIconButton");
-        QCOMPARE(engineEditorState().work.gameIcon, QString());
-        QVERIFY(!shown->hasPicture());
+        hand.click(icon ? "clearIconButton" : "clearTitlePictureButton");
+        QCOMPARE(engineEditorState().work.*kept, QString());
+        QVERIFY(!picture->hasPicture());
         QCOMPARE(form->windowTitle(), title);
     }
 

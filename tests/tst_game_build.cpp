@@ -14,6 +14,7 @@
 #include "core/project/project_lock.h"
 #include "support/file_size_limit.h"
 #include "support/game_fixture.h"
+#include "support/hero_walk.h"
 #include "support/java_check.h"
 #include "support/temp_project.h"
 #include "support/unprivileged.h"
@@ -34,12 +35,8 @@ namespace {
 
 // Key codes of the stand-in phone: arrows -1 to -4 (up, down, left, right), centre -5, soft keys
 // -6 and -7, digits 48 to 57, star 42, pound 35.
-constexpr int kUp = -1, kDown = -2, kLeft = -3, kRight = -4, kRightSoft = -7;
+constexpr int kUp = -1, kDown = -2, kLeft = -3, kRight = -4, kLeftSoft = -6;
 constexpr int kDigit2 = 50, kDigit4 = 52, kDigit5 = 53, kDigit6 = 54, kPound = 35;
-
-// The frames the fixture's storyboard gives, from 0: still by direction, and moving in turn.
-const int kStill[4] = {0, 1, 0, 3};
-const std::vector<int> kMoving[4] = {{0, 2}, {1, 3}, {0}, {3, 0}};
 
 QString refusalOf(const std::function<void()>& action)
 {
@@ -239,7 +236,8 @@ private slots:
         QCOMPARE(jad, named);
 
         QList<TraceLine> trace;
-        failure = playGame(built.jarPath, QSize(176, 208), "tick 2", &trace);
+        failure =
+            playGame(built.jarPath, QSize(176, 208), kPlayFromTitle + QString("tick 2"), &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(trace.size(), 2);
     }
@@ -275,7 +273,8 @@ private slots:
         QFETCH(int, ticks);
         GameFixture fixture;
         const BuiltGame built = buildGame(fixture.game);
-        const QString script = QStringLiteral("tick 1 press %1 release %1 tick 1 press %2 tick %3 "
+        const QString script = QString(kPlayFromTitle) +
+                               QStringLiteral("tick 1 press %1 release %1 tick 1 press %2 tick %3 "
                                               "release %2 tick 2")
                                    .arg(kPound)
                                    .arg(key)
@@ -286,33 +285,21 @@ private slots:
         QCOMPARE(trace.size(), ticks + 4);
         QCOMPARE(trace[0].stage, QString("Menu"));
 
-        QPoint at = kEntry;
-        int facing = 3; // the hero faces down until a movement key is pressed
+        // The level's first tick stands at the entry point; the key is held from the second.
+        const std::vector<HeroTick> walk = fixtureHeroWalk(kEntry, direction, ticks);
         for (int t = 1; t < trace.size(); ++t) {
-            const bool held = t >= 2 && t < 2 + ticks;
-            int frame = kStill[facing];
-            if (held && direction >= 0) {
-                facing = direction;
-                const Ways ways = waysPast(at.x(), at.y(), kWall);
-                const bool free[4] = {ways.left, ways.right, ways.up, ways.down};
-                const QPoint step[4] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}};
-                const QPoint next = at + step[direction];
-                if (free[direction] && next.x() >= 0 && next.x() < kMapWidth && next.y() >= 0 &&
-                    next.y() < kMapHeight)
-                    at = next;
-                const std::vector<int>& moving = kMoving[direction];
-                frame = moving[(t - 2) % moving.size()];
-            } else {
-                frame = kStill[facing];
-            }
+            const int held = t - 2;
+            const QPoint at = held < 0 ? kEntry : walk[std::size_t(std::min(held, ticks - 1))].at;
+            const int frame = held >= 0 && held < ticks   ? walk[std::size_t(held)].frame
+                              : held < 0 || direction < 0 ? kFixtureStillFrames[3]
+                                                          : kFixtureStillFrames[direction];
+            const QPoint view = cameraView(at, screen, QSize(kMapWidth, kMapHeight));
             const TraceLine& line = trace[t];
             const QByteArray where = "tick " + QByteArray::number(t + 1);
             QVERIFY2(line.stage == "Etap0", where);
             QVERIFY2(line.map == at, where + ": map point " + QByteArray::number(line.map.x()) +
                                          "," + QByteArray::number(line.map.y()));
-            QVERIFY2(line.layer == QStringLiteral("%1 %2")
-                                       .arg(screen.width() / 2 - at.x())
-                                       .arg(screen.height() / 2 - at.y()),
+            QVERIFY2(line.layer == QStringLiteral("%1 %2").arg(-view.x()).arg(-view.y()),
                      where + ": layer " + line.layer.toUtf8());
             QVERIFY2(line.frame == QString::number(frame), where + ": frame " +
                                                                line.frame.toUtf8() + ", expected " +
@@ -322,16 +309,19 @@ private slots:
                          line.shots.isEmpty() && line.heroShown == "1" && !line.over,
                      where);
         }
-        // The walks end where the rule stops them.
+        // The walks end where the rule stops them: the wall, or the hero's frame at the map's
+        // edge (its map point half a frame inside).
+        const QPoint end = walk.back().at;
         if (direction == 1 && ticks == 30)
-            QCOMPARE(at, QPoint(90, 100));
+            QCOMPARE(end, QPoint(90, 100));
         if (direction == 0)
-            QCOMPARE(at, QPoint(0, 100));
+            QCOMPARE(end, QPoint(kFixtureHeroFrame.width() / 2, 100));
         if (direction == 2)
-            QCOMPARE(at, QPoint(40, 0));
+            QCOMPARE(end, QPoint(40, kFixtureHeroFrame.height() / 2));
     }
 
-    // Keys pressed before the first tick, while no stage runs yet, count for nothing.
+    // The key that chose «Играть» on the title counts for nothing in the first stage, whose
+    // transition takes any key.
     void stagesSwitch_data()
     {
         QTest::addColumn<QString>("script");
@@ -342,8 +332,8 @@ private slots:
             << QStringList{"Menu", "Etap0", "Etap0"};
         QTest::newRow("no key, no switch")
             << QString("tick 3") << QStringList{"Menu", "Menu", "Menu"};
-        QTest::newRow("the right soft key leaves the level")
-            << QString("tick 1 press %1 tick 1 press %2 tick 1").arg(kLeft).arg(kRightSoft)
+        QTest::newRow("the left soft key leaves the level")
+            << QString("tick 1 press %1 tick 1 press %2 tick 1").arg(kLeft).arg(kLeftSoft)
             << QStringList{"Menu", "Etap0", "Menu"};
         QTest::newRow("another key does not")
             << QString("tick 1 press %1 tick 1 press %2 tick 1 press %3 tick 1")
@@ -384,7 +374,8 @@ private slots:
         GameFixture fixture;
         const BuiltGame built = buildGame(fixture.game);
         QList<TraceLine> trace;
-        const QString failure = playGame(built.jarPath, QSize(176, 208), script, &trace);
+        const QString failure =
+            playGame(built.jarPath, QSize(176, 208), kPlayFromTitle + script, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QStringList seen;
         for (const TraceLine& line : trace)
@@ -413,11 +404,12 @@ private slots:
         const BuiltGame built = buildGame(fixture.game);
 
         // Into the first level, down into its exit area, then right in the second.
-        const QString script = QString("tick 1 press %1 tick 1 press %2 tick 15 release %2 "
-                                       "press %3 tick 20")
-                                   .arg(kPound)
-                                   .arg(kDown)
-                                   .arg(kRight);
+        const QString script =
+            QString(kPlayFromTitle) + QString("tick 1 press %1 tick 1 press %2 tick 15 release %2 "
+                                              "press %3 tick 20")
+                                          .arg(kPound)
+                                          .arg(kDown)
+                                          .arg(kRight);
         QList<TraceLine> trace;
         const QString failure = playGame(built.jarPath, QSize(176, 208), script, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -425,7 +417,9 @@ private slots:
         QCOMPARE(trace[15].stage, QString("Etap0"));
         QCOMPARE(trace[16].stage, QString("Les2"));
         QCOMPARE(trace[16].map, QPoint(60, 100));
-        QCOMPARE(trace[16].layer, QString("%1 %2").arg(88 - 60).arg(104 - 100));
+        const QPoint view =
+            cameraView(QPoint(60, 100), QSize(176, 208), QSize(kMapWidth, kMapHeight));
+        QCOMPARE(trace[16].layer, QString("%1 %2").arg(-view.x()).arg(-view.y()));
         // Right from x 60: the wall's rule stops the hero at x 90 after 15 ticks.
         QCOMPARE(trace[31].map, QPoint(90, 100));
         QCOMPARE(trace[36].map, QPoint(90, 100));

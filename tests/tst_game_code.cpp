@@ -36,6 +36,8 @@ HeroCode sampleHero()
 GameCode sampleGame()
 {
     GameCode game;
+    game.name = QStringLiteral("Лесная тропа");
+    game.titlePicture = true;
     game.stages = {"Menu", "Etap0", "Etap1", "Etap0"};
     game.firstStage = "Menu";
     game.transitions = {{"Menu", "любая", "Etap0"},
@@ -123,8 +125,10 @@ private slots:
     // that write its sections no times, once and many times; the golden files hold the bytes.
     void everyTemplateTheKitCarriesFills()
     {
-        std::vector<GameCode> games{sampleGame(), GameCode{{"Menu"}, "Menu", {}, {}, {}}};
+        std::vector<GameCode> games{sampleGame(),
+                                    GameCode{"M", false, {"Menu"}, "Menu", {}, {}, {}}};
         GameCode allLevels;
+        allLevels.name = QStringLiteral("Тридцать уровней, 32 знака в нём");
         for (int i = 0; i < 30; ++i) {
             allLevels.stages << QString("Etap%1").arg(i);
             allLevels.levels.push_back({allLevels.stages.last(), 16, 16, Rect{0, 0, 8, 8}, {}, {}});
@@ -240,6 +244,11 @@ private slots:
         hero = sampleHero();
         hero.keyCells[4] = {"вверх", "звезда"};
         QTest::newRow("unknown key") << hero << QStringList{"«действие»", "«звезда»"};
+        // The right soft key pauses the game: an action of the hero cannot take it.
+        hero = sampleHero();
+        hero.keyCells[1] = {"пр. софт", "6"};
+        QTest::newRow("the pause key")
+            << hero << QStringList{"«дв. вправо»", "«пр. софт»", "клавиша паузы"};
     }
 
     void heroRefusals()
@@ -314,6 +323,10 @@ private slots:
         game = sampleGame();
         game.transitions[0].condition = "ст.вверх";
         QTest::newRow("unknown condition") << game << QStringList{"Строка 1", "«ст.вверх»"};
+        game = sampleGame();
+        game.transitions[3].condition = "пр. софт";
+        QTest::newRow("the pause key as a condition")
+            << game << QStringList{"Строка 4", "«пр. софт»", "клавиша паузы"};
         game = sampleGame();
         game.stages << "Этап2";
         QTest::newRow("stage no class name") << game << QStringList{"«Этап2»", "латинские"};

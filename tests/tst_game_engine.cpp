@@ -9,6 +9,7 @@
 #include "core/game_code/game_rules.h"
 #include "core/kit_error.h"
 #include "support/game_fixture.h"
+#include "support/hero_walk.h"
 #include "support/raised_errors.h"
 #include "support/temp_project.h"
 
@@ -319,12 +320,14 @@ private:
     QPoint hero_;
 };
 
-// A script for the game on the JVM and the same hero's deeds for the rule model: the menu, any
-// key, the level's first tick, then the ticks of the fight.
+// A script for the game on the JVM and the same hero's deeds for the rule model: «Играть» on
+// the title, the menu, any key, the level's first tick, then the ticks of the fight.
 class Play
 {
 public:
-    Play() : script_(QStringLiteral("tick 1 press %1 release %1 tick 1").arg(kAnyKey)) {}
+    Play()
+        : script_(kPlayFromTitle + QStringLiteral("tick 1 press %1 release %1 tick 1").arg(kAnyKey))
+    {}
 
     Play& face(int direction)
     {
@@ -510,15 +513,6 @@ void armFixture(GameFixture& fixture, const QList<QPoint>& guards)
     fixture.giveEnemies();
     fixture.giveCursor();
     fixture.game.game.engine.weapon = weapon(10, 25, 50, 10, true);
-}
-
-// The texts the tick drew.
-QStringList textsOf(const TraceLine& line)
-{
-    QStringList texts;
-    for (const TraceText& text : line.drawn)
-        texts << text.text;
-    return texts;
 }
 
 } // namespace
@@ -719,8 +713,8 @@ private slots:
 
     // An enemy with the hero in its line of fire shoots at the rate: the hero loses «Эффективность
     // оружия противников» a hit and blinks, loses a life at 0 health and starts the stage again
-    // at its entry, and after the last life the screen says «Игра окончена» until a key starts
-    // the game again at the first stage.
+    // at its entry, and after the last life the screen says «Игра окончена» until a key brings
+    // the title back, where «Играть» starts the game again at the first stage.
     void enemiesShootTheHeroToTheEnd_data()
     {
         QTest::addColumn<int>("rate");
@@ -771,22 +765,28 @@ private slots:
         QVERIFY(trace[firstDeath].shots.isEmpty());
         // The game ends: «Игра окончена», alone on the screen, at its centre.
         QVERIFY(trace.last().over);
-        QCOMPARE(textsOf(trace.last()), QStringList{"Игра окончена"});
+        QCOMPARE(trace.last().texts(), QStringList{"Игра окончена"});
         const TraceText& end = trace.last().drawn[0];
         QCOMPARE(end.anchor, 16 | 1); // TOP | HCENTER
         QCOMPARE(end.at, QPoint(kPhone.width() / 2, (kPhone.height() - end.fontHeight) / 2));
 
-        // Ticks without a key keep it; any key then starts the game again at the first stage,
-        // health and lives whole.
-        const QString script =
-            play.script() + QStringLiteral(" tick 3 press %1 release %1 tick 2").arg(kAnyKey);
+        // Ticks without a key keep it; any key then shows the title, whose «Продолжить» goes
+        // back to the stage where the last life started; «Играть» starts the game again at the
+        // first stage, health and lives whole.
+        const QString script = play.script() +
+                               QStringLiteral(" tick 3 press %1 release %1 tick 1 ").arg(kAnyKey) +
+                               kPlayFromTitle + QStringLiteral("tick 2");
         QList<TraceLine> again;
         failure = playGame(game.fixture.bin() + "/Game1.jar", kPhone, script, &again);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(again.size(), trace.size() + 5);
-        QVERIFY(again[again.size() - 3].over);
+        QCOMPARE(again.size(), trace.size() + 6);
+        QVERIFY(again[again.size() - 4].over);
+        const TraceLine& title = again[again.size() - 3];
+        QCOMPARE(title.mode, TraceMode::title);
+        QCOMPARE(title.stage, QString("-"));
+        QCOMPARE(title.texts(), (QStringList{"Game1", "Играть", "Продолжить", "Выход"}));
         const TraceLine& started = again[again.size() - 2];
-        QVERIFY(!started.over);
+        QCOMPARE(started.mode, TraceMode::playing);
         QCOMPARE(started.stage, QString("Menu"));
         QCOMPARE(started.health, kHeroHealth);
         QCOMPARE(started.lives, kHeroLives);
@@ -854,10 +854,10 @@ private slots:
         QVERIFY(game.model.health < kHeroHealth);
         QVERIFY(game.model.enemies[0].health < kEnemyHealth);
 
-        // The right soft key leaves for the menu, any key comes back.
+        // The left soft key leaves for the menu, any key comes back.
         const QString script =
             play.script() +
-            QStringLiteral(" press -7 release -7 tick 1 press %1 release %1 tick 1").arg(kAnyKey);
+            QStringLiteral(" press -6 release -6 tick 1 press %1 release %1 tick 1").arg(kAnyKey);
         QList<TraceLine> again;
         failure = playGame(game.fixture.bin() + "/Game1.jar", kPhone, script, &again);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -911,6 +911,7 @@ private slots:
         fixture.game.game.engine.weapon = weapon(5, 10);
         const BuiltGame built = buildGame(fixture.game);
         const QString script =
+            kPlayFromTitle +
             QStringLiteral("tick 1 press %1 release %1 tick 1 press %2 release %2 tick 2 "
                            "press %3 release %3 tick 2 press %4 release %4 tick %5")
                 .arg(kAnyKey)
@@ -921,7 +922,8 @@ private slots:
         QList<TraceLine> trace;
         const QString failure = playGame(built.jarPath, kPhone, script, &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        const QPoint centre(kPhone.width() / 2, kPhone.height() / 2);
+        // The hero's map point on the screen, where the camera shows it.
+        const QPoint centre = kEntry - cameraView(kEntry, kPhone, QSize(kMapWidth, kMapHeight));
         const QPoint half(kCursorFrame.width() / 2, kCursorFrame.height() / 2);
         // Down: nothing there.
         QCOMPARE(trace[2].aimFrame, QString("2"));
@@ -959,13 +961,14 @@ private slots:
         QList<TraceLine> trace;
         const QString failure = game.play(play, &trace, screen);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(textsOf(trace.last()), QStringList{text});
+        QCOMPARE(trace.last().texts(), QStringList{text});
         const TraceText& line = trace.last().drawn[0];
         QCOMPARE(line.anchor, 16 | 4); // TOP | LEFT
         QCOMPARE(line.fontHeight, 12); // the stand-ins' small font
         QVERIFY(line.at.x() >= 0 && line.at.y() >= 0);
         QVERIFY(line.at.x() + line.width <= screen.width());
-        QVERIFY(line.at.y() + line.fontHeight <= screen.height() / 2 - kHeroFrame.height() / 2);
+        const QPoint view = cameraView(kEntry, screen, QSize(kMapWidth, kMapHeight));
+        QVERIFY(line.at.y() + line.fontHeight <= kEntry.y() - kHeroFrame.height() / 2 - view.y());
         // The menu, a stage of the author's, shows none.
         QVERIFY(trace[0].drawn.isEmpty());
     }

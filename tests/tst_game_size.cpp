@@ -24,22 +24,27 @@
 
 namespace {
 
-// A walk through every stage of the fixture's game: into the level, down into the exit area,
-// the finale left by the digit 5, into the level again, right into the wall and out by the
-// right soft key.
-const QString kTour = QStringLiteral("tick 1 press 35 release 35 tick 1 press -2 tick 16 "
-                                     "release -2 tick 2 press 53 release 53 tick 1 press 35 "
-                                     "release 35 tick 1 press -4 tick 30 release -4 tick 2 "
-                                     "press -7 release -7 tick 2");
+// A walk through every stage of the fixture's game from its title: into the level, down into
+// the exit area, the finale left by the digit 5, into the level again, right into the wall and
+// out by the left soft key, into the level once more, paused by the right soft key and on again
+// by the centre key.
+const QString kTour =
+    kPlayFromTitle + QStringLiteral("tick 1 press 35 release 35 tick 1 press -2 tick 16 "
+                                    "release -2 tick 2 press 53 release 53 tick 1 press 35 "
+                                    "release 35 tick 1 press -4 tick 30 release -4 tick 2 "
+                                    "press -6 release -6 tick 2 press 35 release 35 tick 1 "
+                                    "press -7 release -7 tick 2 press -5 release -5 tick 2");
 
 QStringList traceText(const QList<TraceLine>& trace)
 {
     QStringList lines;
     for (const TraceLine& line : trace)
-        lines << QStringLiteral("%1 %2 %3 %4,%5")
+        lines << QStringLiteral("%1 %2 %3 %4,%5 mode %6 %7")
                      .arg(line.stage, line.layer, line.frame)
                      .arg(line.map.x())
-                     .arg(line.map.y());
+                     .arg(line.map.y())
+                     .arg(int(line.mode))
+                     .arg(line.texts().join(u'|'));
     return lines;
 }
 
@@ -203,7 +208,13 @@ private slots:
         for (const TraceLine& line : plainTrace)
             if (stages.isEmpty() || stages.last() != line.stage)
                 stages << line.stage;
-        QCOMPARE(stages, (QStringList{"Menu", "Etap0", "Finale", "Menu", "Etap0", "Menu"}));
+        QCOMPARE(stages,
+                 (QStringList{"Menu", "Etap0", "Finale", "Menu", "Etap0", "Menu", "Etap0"}));
+        // The pause: its two ticks stand, its menu shows, the centre key goes on.
+        const qsizetype paused = plainTrace.size() - 4;
+        QCOMPARE(plainTrace[paused].mode, TraceMode::paused);
+        QCOMPARE(plainTrace[paused].texts(), (QStringList{"Продолжить", "В меню", "Выход"}));
+        QCOMPARE(plainTrace.last().mode, TraceMode::playing);
 
         fixture.game.shrinkJar = true;
         const BuiltGame shrunk = buildGame(fixture.game);

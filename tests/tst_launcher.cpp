@@ -187,8 +187,8 @@ QMap<QString, QString> workInWindow(ModalAnswers& answers, const char* button,
 
 // Every field of the engine editor filled as an author does: the three sprites loaded, every
 // storyboard box typed (Cyrillic too), every number, the check box, the key table's ten cells,
-// the code file's name, the game's name, maker, version and icon and «сжать JAR»; then
-// "сохранить проект".
+// the code file's name, the game's name, maker, version, icon and title picture and «сжать
+// JAR»; then "сохранить проект".
 void fillEngineEditor(QWidget* editor, ModalAnswers& answers, const TempProject& project)
 {
     WindowHand hand(editor);
@@ -236,6 +236,8 @@ void fillEngineEditor(QWidget* editor, ModalAnswers& answers, const TempProject&
     hand.typeText("gameVersionEdit", QStringLiteral("1.2"));
     answers.chooseFile(project.writePng(QStringLiteral("значок.png"), QSize(16, 16)));
     hand.click("chooseIconButton");
+    answers.chooseFile(project.writePng(QStringLiteral("заставка.png"), QSize(256, 96)));
+    hand.click("chooseTitlePictureButton");
     hand.click("shrinkJarCheckBox");
     hand.click("saveProjectButton");
 }
@@ -659,9 +661,12 @@ private slots:
         QCOMPARE(engineBefore.value("gameVendorEdit"), QStringLiteral("Студия «Бельва», 2024"));
         QCOMPARE(engineBefore.value("shrinkJarCheckBox"), QStringLiteral("checked"));
         QVERIFY(engineBefore.value("gameIconImage").startsWith(QStringLiteral("16x16 ")));
+        // The title picture shown fitted to its box of 128 × 96, its proportions kept.
+        QVERIFY2(engineBefore.value("titlePictureImage").startsWith(QStringLiteral("128x48 ")),
+                 qPrintable(engineBefore.value("titlePictureImage")));
         QVERIFY(saved.contains("<code file=\"Игра\" name=\"Лесная тропа\" vendor=\"Студия "
                                "«Бельва», 2024\" version=\"1.2\" icon=\"res/значок.png\" "
-                               "shrink=\"true\"/>"));
+                               "title=\"res/заставка.png\" shrink=\"true\"/>"));
         QCOMPARE(linkerBefore.value("ListBox2[2]"), QStringLiteral("Пещера"));
         QCOMPARE(linkerBefore.value("LabeledEdit1"), QStringLiteral("Пещера"));
 
@@ -728,6 +733,7 @@ private slots:
         const QString sheetPath = project.writePng(QStringLiteral("tiles.png"), QSize(160, 160));
         const QString heroPath = project.writePng(QStringLiteral("hero.png"), QSize(64, 24));
         const QString iconPath = project.writePng(QStringLiteral("icon.png"), QSize(32, 32));
+        const QString titlePath = project.writePng(QStringLiteral("title.png"), QSize(60, 40));
         QStringList messages;
         QTimer::singleShot(0, [&] {
             QVERIFY(Form4->chooseProjectFolder(project.path()));
@@ -781,6 +787,8 @@ private slots:
                 hand.typeText("gameVersionEdit", QStringLiteral("1.2.3"));
                 answers.chooseFile(iconPath);
                 hand.click("chooseIconButton");
+                answers.chooseFile(titlePath);
+                hand.click("chooseTitlePictureButton");
             });
             workInWindow(answers, "SpeedButton2", [&](QWidget* linker) {
                 WindowHand hand(linker);
@@ -823,13 +831,23 @@ private slots:
                                         "MIDlet-Version: 1.2.3\r\n"
                                         "MIDlet-Icon: /game_icon.png\r\n"));
         QVERIFY(names.contains(QStringLiteral("game_icon.png")));
+        QCOMPARE(readJarEntries(readAll(jar)).back().name, QStringLiteral("game_title.png"));
+        QCOMPARE(readJarEntries(readAll(jar)).back().data, readAll(titlePath));
 
-        // Right from the entry point (40, 100), two pixels a tick, until the obstacle that
+        // The title: the game's name, its picture as large as it is, the menu; then «Играть»
+        // and right from the entry point (40, 100), two pixels a tick, until the obstacle that
         // starts at x 100 stops the hero short of it.
         QList<TraceLine> trace;
-        const QString failure = playGame(
-            jar, QSize(176, 208), QStringLiteral("tick 1 press -4 tick 40 release -4"), &trace);
+        const QString failure = playGame(jar, QSize(176, 208),
+                                         QString("tick 1 ") + kPlayFromTitle +
+                                             QStringLiteral("tick 1 press -4 tick 40 release -4"),
+                                         &trace);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const TraceLine title = trace.takeFirst();
+        QCOMPARE(title.texts(), (QStringList{"Лесная тропа", "Играть", "Выход"}));
+        QCOMPARE(title.images.size(), 1);
+        QCOMPARE(title.images[0].size, QSize(60, 40));
+        QCOMPARE(title.images[0].at.x(), (176 - 60) / 2);
         QCOMPARE(trace.first().stage, QStringLiteral("Etap0"));
         QCOMPARE(trace.first().map, QPoint(40, 100));
         const QPoint last = trace.last().map;

@@ -88,6 +88,9 @@ private slots:
         const std::optional<PlayerMessage> first = nextOf(player, PlayerMessage::Kind::frame);
         QVERIFY2(first, qPrintable(player.errorOutputTail()));
         QCOMPARE(first->image.size(), QSize(176, 208));
+        // The title; the centre key chooses «Играть»: the menu, a stage of the author's.
+        player.send("press -5");
+        player.send("release -5");
         const QImage menu = lastFrameWithin(player, 300);
         // Any key leaves the menu for the level: the map fills the screen.
         player.send("press 35");

@@ -46,6 +46,7 @@ ProjectWork filledWork(const QString& folder)
     engine.gameVendor = QStringLiteral(" Студия <А & Б> ");
     engine.gameVersion = QStringLiteral("1.2.3");
     engine.gameIcon = folder + QStringLiteral("/res/значок.png");
+    engine.titlePicture = folder + QStringLiteral("/res/заставки/лес.png");
     engine.shrinkJar = true;
 
     LinkerWork& linker = work.linker;
@@ -73,7 +74,7 @@ QString bothTexts(const ProjectWork& a, const ProjectWork& b, const QString& fol
 }
 
 // A document as the kit wrote it before version 2: filledWork("/p") in version 1, but for the
-// game's name, maker, version, icon and shrinking, which came later.
+// game's name, maker, version, icon, title picture and shrinking, which came later.
 QByteArray versionOneDocument()
 {
     return readAll(QStringLiteral(KIT_TEST_DATA_DIR "/project_version1.brelvant"));
@@ -87,6 +88,7 @@ ProjectWork versionOneWork(const QString& folder)
     work.engine.gameVendor = design.gameVendor;
     work.engine.gameVersion = design.gameVersion;
     work.engine.gameIcon = design.gameIcon;
+    work.engine.titlePicture = design.titlePicture;
     work.engine.shrinkJar = design.shrinkJar;
     return work;
 }
@@ -96,7 +98,7 @@ QByteArray asVersionTwo(QByteArray versionOne)
 {
     return versionOne.replace("<brelvantProject version=\"1\">", "<brelvantProject version=\"2\">")
         .replace("<code file=\"Игра 1\"/>", "<code file=\"Игра 1\" name=\"\" vendor=\"\" "
-                                            "version=\"\" icon=\"\" shrink=\"false\"/>");
+                                            "version=\"\" icon=\"\" title=\"\" shrink=\"false\"/>");
 }
 
 // One element with `count` attributes, a0="" a1="" and on.
@@ -192,6 +194,11 @@ private slots:
         QTest::newRow("the code's file and its game's values left out")
             << start + "<engine><code name=\"Лес\" shrink=\"true\"/></engine></brelvantProject>"
             << work;
+
+        work = {};
+        work.engine.titlePicture = QStringLiteral("/p/res/title.png");
+        QTest::newRow("a title picture alone")
+            << start + "<engine><code title=\"res/title.png\"/></engine></brelvantProject>" << work;
 
         work = {};
         work.linker.stages = {QStringLiteral("Лес"), QString()};
@@ -383,6 +390,8 @@ private slots:
         row("a drive path", changed("res/hero.png", "C:/x.png"), "ведёт за пределы папки проекта");
         row("an icon climbing out", changed("res/значок.png", "../значок.png"),
             "путь значка «../значок.png» в строке 70 ведёт за пределы папки проекта");
+        row("a title picture climbing out", changed("res/заставки/лес.png", "../лес.png"),
+            "путь заставки «../лес.png» в строке 70 ведёт за пределы папки проекта");
         row("a shrink that is no flag", changed("shrink=\"true\"", "shrink=\"1\""),
             "атрибут «shrink» в строке 70 равен «1», а должен быть «true» или «false»");
         row("a number that is no number", changed("frames=\"4\"", "frames=\"four\""),

@@ -41,6 +41,7 @@ struct EngineEditorWork
     QString gameVendor;     // «Разработчик»
     QString gameVersion;    // «Версия»
     QString gameIcon;       // «Значок»: the PNG as chosen; empty: none
+    QString titlePicture;   // «Заставка»: the title's PNG as chosen; empty: none
     bool shrinkJar = false; // «сжать JAR»
 
     friend bool operator==(const EngineEditorWork&, const EngineEditorWork&) = default;

@@ -55,8 +55,9 @@ GameImage readGameImage(const QString& projectFolder, const QString& path, const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
-    // The signature first: the PNG library is never handed what is no PNG.
-    if (!reader.canRead())
+    // The signature first: the PNG library is never handed what is no PNG. Qt's PNG reader
+    // takes a file too short to hold a signature for one, so the bytes are looked at here.
+    if (!image.png.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")) || !reader.canRead())
         throw notRead(what, path, QStringLiteral("это не PNG-файл; игра берёт картинки из PNG"));
     image.size = reader.size();
     if (!image.size.isValid())

@@ -5,6 +5,7 @@
 #include "core/game_build/game_icon.h"
 #include "core/game_build/midlet_descriptor.h"
 #include "core/game_build/midp_api.h"
+#include "core/game_build/title_picture.h"
 #include "core/kit_error.h"
 #include "core/level_code/entry_point.h"
 #include "core/level_code/level_class_text.h"
@@ -194,6 +195,8 @@ CheckedProject checkProject(const GameProject& project, const QString& ecj)
         checked.cursorImage =
             readGameImage(checked.folder, checked.cursorSheet, sheetWhat(kCursorTab));
     checked.icon = iconOf(project);
+    if (!project.titlePicturePath.isEmpty())
+        checked.titlePicture = readTitlePicture(checked.folder, project.titlePicturePath);
     return checked;
 }
 
@@ -201,6 +204,8 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
                         const std::map<QString, StageMap>& maps)
 {
     GameCode game = project.game;
+    game.name = midletName(midletSuiteOf(project));
+    game.titlePicture = !checked.titlePicture.png.isEmpty();
     game.levels.clear();
     for (const auto& [name, map] : maps) {
         game.levels.push_back(kitLevelOf(name, map.document));
@@ -246,6 +251,9 @@ GameSources gameSources(const GameProject& project, const CheckedProject& checke
     if (!checked.icon.isEmpty())
         sources.resources.push_back(
             {QString::fromLatin1(kIconResource).mid(1), readGameIcon(checked.icon)});
+    if (game.titlePicture)
+        sources.resources.push_back(
+            {QString::fromLatin1(kTitlePictureResource).mid(1), checked.titlePicture.png});
     for (const auto& [name, map] : maps)
         sources.levelFootprints.push_back(
             {name, map.document.sheetSize,

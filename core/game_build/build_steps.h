@@ -27,22 +27,24 @@
 // What checking the project found: all that needs no map.
 struct CheckedProject
 {
-    QString folder;        // the project folder
-    QString src;           // its src
-    QString ecj;           // the compiler
-    QString heroSheet;     // the hero's sheet, inside the project folder
-    GameImage heroImage;   // its bytes as read and checked, which go into the JAR
-    QString heroText;      // Hero.java, made here: it checks the hero's values
-    QString cursorSheet;   // the cursor's sheet inside the project folder; empty: none loaded
-    GameImage cursorImage; // its bytes as read and checked, when there is one
-    QString icon;          // the icon's PNG, inside the project folder; empty: none
+    QString folder;         // the project folder
+    QString src;            // its src
+    QString ecj;            // the compiler
+    QString heroSheet;      // the hero's sheet, inside the project folder
+    GameImage heroImage;    // its bytes as read and checked, which go into the JAR
+    QString heroText;       // Hero.java, made here: it checks the hero's values
+    QString cursorSheet;    // the cursor's sheet inside the project folder; empty: none loaded
+    GameImage cursorImage;  // its bytes as read and checked, when there is one
+    QString icon;           // the icon's PNG, inside the project folder; empty: none
+    GameImage titlePicture; // the title's picture as read and checked; empty: none
 };
 
 // Refuses a bad «Название файла», what midletSuiteProblem() refuses, a missing project folder
 // or src, a src or bin that leads out of the project folder, a missing compiler, a hero sheet
 // not loaded, outside the project, unreadable or larger than the game loads (readGameImage()),
 // what heroJavaText() refuses, a weapon without a key to fire it, a cursor's sheet that
-// readGameImage() refuses, and an icon outside the project.
+// readGameImage() refuses, an icon outside the project, and a title picture that
+// readTitlePicture() refuses.
 CheckedProject checkProject(const GameProject& project, const QString& ecj);
 
 // The game's Java, and what the JAR takes besides the classes.
@@ -51,7 +53,7 @@ struct GameSources
     std::vector<FileContents> kitClasses; // the kit's classes in src (kKitClasses)
     QStringList authorSources;            // every other .java of src, checked as inputs
     // The level sheets by level name, then the hero's, the enemies' when a level has guards, the
-    // cursor's when one is loaded, then the icon.
+    // cursor's when one is loaded, then the icon and the title's picture.
     std::vector<JarEntry> resources;
     // What each level and every level hold while they run, for the size budget.
     std::vector<LevelFootprint> levelFootprints;

@@ -83,6 +83,9 @@ GameProject gameProjectOf(const QString& folder, const EngineEditorState& engine
     project.gameVersion = work.gameVersion;
     if (!work.gameIcon.isEmpty())
         project.iconPath = QDir(folder).relativeFilePath(QDir::fromNativeSeparators(work.gameIcon));
+    if (!work.titlePicture.isEmpty())
+        project.titlePicturePath =
+            QDir(folder).relativeFilePath(QDir::fromNativeSeparators(work.titlePicture));
     project.shrinkJar = work.shrinkJar;
     return project;
 }

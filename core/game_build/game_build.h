@@ -19,19 +19,20 @@
 
 struct GameProject
 {
-    QString folder;          // the project folder
-    QString heroSheetPath;   // the hero's PNG, relative to the project folder ("res/hero.png")
-    HeroCode hero;           // its sheet size is read from the PNG
-    GameCode game;           // its levels are found from the map documents; the engine's sheet
-                             // sizes are read from the PNGs below
-    QString enemySheetPath;  // the enemies' PNG, relative as above; empty: none loaded
-    QString cursorSheetPath; // the cursor's PNG, relative as above; empty: none loaded
-    QString codeFileName;    // «Название файла»: <name> of the JAR and the JAD
-    QString gameName;        // «Название игры»; empty: the file name
-    QString gameVendor;      // «Разработчик»; empty: the file name
-    QString gameVersion;     // «Версия»; empty: 1.0.0
-    QString iconPath;        // «Значок», relative to the project folder; empty: none
-    bool shrinkJar = false;  // «сжать JAR»: the classes shrunk with ProGuard
+    QString folder;           // the project folder
+    QString heroSheetPath;    // the hero's PNG, relative to the project folder ("res/hero.png")
+    HeroCode hero;            // its sheet size is read from the PNG
+    GameCode game;            // its levels are found from the map documents; the engine's sheet
+                              // sizes are read from the PNGs below
+    QString enemySheetPath;   // the enemies' PNG, relative as above; empty: none loaded
+    QString cursorSheetPath;  // the cursor's PNG, relative as above; empty: none loaded
+    QString codeFileName;     // «Название файла»: <name> of the JAR and the JAD
+    QString gameName;         // «Название игры»; empty: the file name
+    QString gameVendor;       // «Разработчик»; empty: the file name
+    QString gameVersion;      // «Версия»; empty: 1.0.0
+    QString iconPath;         // «Значок», relative to the project folder; empty: none
+    QString titlePicturePath; // «Заставка», relative to the project folder; empty: none
+    bool shrinkJar = false;   // «сжать JAR»: the classes shrunk with ProGuard
 };
 
 // The project as the engine editor and the linker keep it.

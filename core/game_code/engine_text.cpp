@@ -130,9 +130,17 @@ QString shotsJavaText(const EngineCode& engine)
                                                   .set("enemyHarm", engine.weapon.enemyEffect));
 }
 
-QString hudJavaText()
+QString hudJavaText(bool titlePicture)
 {
+    // In the order of Hud's numbers: PLAY, CONTINUE, EXIT, TO_TITLE.
+    const QStringList items{
+        javaString(QStringLiteral("Играть")), javaString(QStringLiteral("Продолжить")),
+        javaString(QStringLiteral("Выход")), javaString(QStringLiteral("В меню"))};
     return fillGameTemplate(
         u"Hud.java.in",
-        TemplateValues().set("gameOver", javaString(QStringLiteral("Игра окончена"))));
+        TemplateValues()
+            .set("gameOver", javaString(QStringLiteral("Игра окончена")))
+            .set("menuItems", javaArray(items))
+            .set("titlePicture", titlePicture ? javaString(QLatin1String(kTitlePictureResource))
+                                              : QStringLiteral("null")));
 }

@@ -19,6 +19,8 @@
 // No level name (Latin letters and digits) can take them.
 inline constexpr char kEnemySheetResource[] = "/enemy_sheet.png";
 inline constexpr char kCursorSheetResource[] = "/cursor_sheet.png";
+// The title's picture («Заставка»), when the game has one.
+inline constexpr char kTitlePictureResource[] = "/game_title.png";
 
 // The cursor tab: its sheet (empty: none loaded, the game draws no aim), «кол-во кадров» and
 // the three numbers of «номер курсора»: «обычный», «при отаке», «действия».
@@ -66,8 +68,9 @@ void requireEngineValues(const EngineCode& engine, bool hasGuards);
 // from 1; 0 takes the frame of «обычный», and «обычный» 0 the first frame.
 std::array<int, 3> cursorFrames(const CursorCode& cursor);
 
-// Enemies.java for levels of at most mostEnemies guards, Shots.java and Hud.java; each raises
-// what requireEngineValues raises for the values it takes.
+// Enemies.java for levels of at most mostEnemies guards, Shots.java and Hud.java (the line at
+// the top, the end of the game, the title with its picture when it has one, and the menus);
+// each raises what requireEngineValues raises for the values it takes.
 QString enemiesJavaText(const EngineCode& engine, int mostEnemies);
 QString shotsJavaText(const EngineCode& engine);
-QString hudJavaText();
+QString hudJavaText(bool titlePicture);

@@ -23,6 +23,12 @@ inline constexpr int anyKey = -1;
 inline constexpr int stageEnd = -2;
 } // namespace game_key
 
+// The key that pauses the game (the right soft key, the phones' usual «назад»), which no
+// transition and no action of the key table may take; the other soft key chooses in the
+// game's menus, as the centre key does.
+inline constexpr int kPauseKey = game_key::rightSoft;
+inline constexpr int kMenuChooseKey = game_key::leftSoft;
+
 // The key a cell of the engine editor's key table names ("вверх", "5", "звездочка", "л. софт",
 // ...); nothing for a text that names no key.
 std::optional<int> keyOfKeyTableName(const QString& name);

@@ -4,8 +4,15 @@
 // name, the README's table in "Building the game" lists them for the author, and the tests
 // compute what the game must do from them. Distances are map pixels, times ticks.
 
-// The screen ticks so many times a second.
+// The screen ticks so many times a second, by the clock: a frame that comes late runs the ticks
+// due since the last one, at most kCatchUpTicks (a quarter of a second); time beyond them is let
+// go, so that a phone that stalled for seconds goes on where it stopped, without a burst.
 inline constexpr int kTicksPerSecond = 20;
+inline constexpr int kCatchUpTicks = 5;
+
+// The saved progress: the record store of the game's name holds one record, this version byte,
+// the lives and the name of the stage reached, written whenever a stage starts.
+inline constexpr int kProgressRecordVersion = 1;
 
 // The hero: pixels it moves in a tick while a movement key is held; its health at the start of
 // the game and of every life, and its lives.

@@ -70,6 +70,10 @@ std::vector<Move> gameMoves(const GameCode& game, const QStringList& stages)
         if (!condition)
             throw KitError(where + QStringLiteral(": условия %1 нет на клавиатуре условий")
                                        .arg(quoted(row.condition)));
+        if (*condition == kPauseKey)
+            throw KitError(where + QStringLiteral(": %1 — клавиша паузы игры, по ней этап не "
+                                                  "сменится; выберите другое условие")
+                                       .arg(quoted(row.condition)));
         moves.push_back(
             {int(stages.indexOf(row.fromStage)), *condition, int(stages.indexOf(row.toStage))});
     }
@@ -173,6 +177,8 @@ QString obstacleClassName(const QString& levelName)
 
 QString gameScreenJavaText(const GameCode& game)
 {
+    if (game.name.isEmpty())
+        throw KitError(QStringLiteral("У игры нет названия: впишите «Название файла»"));
     if (game.firstStage.isEmpty())
         throw KitError(QStringLiteral("Первый этап не выбран: выберите его в компоновщике"));
     if (!game.stages.contains(game.firstStage))
@@ -210,6 +216,11 @@ QString gameScreenJavaText(const GameCode& game)
     const WeaponCode& weapon = game.engine.weapon;
     TemplateValues values = aimValues(game.engine.cursor);
     values.set("ticksPerSecond", kTicksPerSecond)
+        .set("catchUpTicks", kCatchUpTicks)
+        .set("gameName", javaString(game.name))
+        .set("recordVersion", kProgressRecordVersion)
+        .set("pauseKey", kPauseKey)
+        .set("chooseKey", kMenuChooseKey)
         .set("stageNames", javaArray(names))
         .set("firstStage", int(stages.indexOf(game.firstStage)))
         .set("mapWidths", javaIntArray(widths))
@@ -237,7 +248,7 @@ std::vector<KitClassText> engineJavaTexts(const GameCode& game)
     const int mostEnemies = checkedEngine(game);
     return {{QLatin1String(kEnemiesClass), enemiesJavaText(game.engine, mostEnemies)},
             {QLatin1String(kShotsClass), shotsJavaText(game.engine)},
-            {QLatin1String(kHudClass), hudJavaText()}};
+            {QLatin1String(kHudClass), hudJavaText(game.titlePicture)}};
 }
 
 QString gameMidletJavaText()

@@ -27,6 +27,11 @@ std::array<std::array<int, 2>, kHeroActions> actionKeys(const HeroCode& hero)
                 throw KitError(QStringLiteral("В таблице клавиш у действия «%1» стоит %2: такой "
                                               "клавиши у телефона нет")
                                    .arg(QString::fromUtf8(kActionNames[a]), quotedText(name)));
+            if (*key == kPauseKey)
+                throw KitError(QStringLiteral("В таблице клавиш у действия «%1» стоит %2 — "
+                                              "клавиша паузы игры: выберите другую клавишу на "
+                                              "вкладке «Настройка управления»")
+                                   .arg(QString::fromUtf8(kActionNames[a]), quotedText(name)));
             keys[a][k] = *key;
         }
         if (a < kHeroDirections && keys[a][0] == 0 && keys[a][1] == 0)

@@ -156,6 +156,7 @@ ElementRow engineSection()
                          text("vendor", "разработчик", engineField(&Work::gameVendor)),
                          text("version", "версия", engineField(&Work::gameVersion)),
                          sheet("icon", engineField(&Work::gameIcon), "путь значка"),
+                         sheet("title", engineField(&Work::titlePicture), "путь заставки"),
                          flag("shrink", engineField(&Work::shrinkJar))});
     return element("engine", {}, {hero, enemies, cursor, keys, weapon, code});
 }

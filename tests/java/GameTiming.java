@@ -8,9 +8,10 @@ import javax.microedition.lcdui.Graphics;
 
 /**
  * Times the ticks of a built game on the JVM with the stand-ins, for the benchmark
- * bench_game_tick: makes the game's screen, enters its first stage, then keeps SHOTS of the
+ * bench_game_tick: makes the game's MIDlet and screen, chooses «Играть» on the title, then keeps
+ * SHOTS of the
  * hero's shots in flight up and down the map's left side and every enemy and the hero whole
- * (outside the timed calls), and times each tick alone. After WARMUP ticks it runs ROUNDS rounds of TICKS ticks and prints
+ * (outside the timed calls), and times each tick with its picture. After WARMUP ticks it runs ROUNDS rounds of TICKS ticks and prints
  *
  *   ns_per_tick MEDIAN bytes_per_tick BYTES enemies COUNT shots IN_FLIGHT
  *
@@ -21,6 +22,7 @@ import javax.microedition.lcdui.Graphics;
  */
 public class GameTiming {
     public static void main(String[] args) throws Exception {
+        GameCheck.names = new GameCheck.Names(null);
         GameCheck.definePictures(args[0]);
         int shotsKept = Integer.parseInt(args[1]);
         int warmup = Integer.parseInt(args[2]), ticks = Integer.parseInt(args[3]);
@@ -29,12 +31,15 @@ public class GameTiming {
         Displayable.screenWidth = 176;
         Displayable.screenHeight = 208;
 
+        Class<?> midletClass = Class.forName("GameMidlet");
         Class<?> screenClass = Class.forName("GameScreen");
-        Constructor<?> make = screenClass.getDeclaredConstructor();
+        Constructor<?> make = screenClass.getDeclaredConstructor(midletClass);
         make.setAccessible(true);
-        Object screen = make.newInstance();
+        Object screen = make.newInstance(midletClass.getConstructor().newInstance());
         Method tick = GameCheck.method(screenClass, "tick");
+        Method paint = GameCheck.method(screenClass, "paintFrame");
         Object[] none = new Object[0];
+        GameCheck.method(screenClass, "keyPressed", int.class).invoke(screen, -5);
         tick.invoke(screen, none);
 
         Object enemies = GameCheck.field(screen, "enemies");
@@ -71,6 +76,7 @@ public class GameTiming {
                 long bytes = threads.getThreadAllocatedBytes(thread);
                 long started = System.nanoTime();
                 tick.invoke(screen, none);
+                paint.invoke(screen, none);
                 spent += System.nanoTime() - started;
                 if (round >= 0) allocated += threads.getThreadAllocatedBytes(thread) - bytes;
             }

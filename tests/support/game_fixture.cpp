@@ -42,14 +42,14 @@ QString guardObjects(const QList<QPoint>& guards, const GuardRoutes& routes)
 } // namespace
 
 QString tmxText(const QString& levelNameProperty, const QString& sheet, const QList<QPoint>& guards,
-                QPoint entry, const GuardRoutes& routes)
+                QPoint entry, const GuardRoutes& routes, QSize mapCells)
 {
     QString cells;
-    for (int row = 0; row < kMapHeight / 16; ++row) {
+    for (int row = 0; row < mapCells.height(); ++row) {
         QStringList values;
-        for (int column = 0; column < kMapWidth / 16; ++column)
+        for (int column = 0; column < mapCells.width(); ++column)
             values << QString::number(1 + (column + row) % 2);
-        cells += values.join(',') + (row + 1 < kMapHeight / 16 ? ",\n" : "\n");
+        cells += values.join(',') + (row + 1 < mapCells.height() ? ",\n" : "\n");
     }
     const QString properties =
         levelNameProperty.isNull()
@@ -71,8 +71,8 @@ QString tmxText(const QString& levelNameProperty, const QString& sheet, const QL
                " </layer>\n"
                " <objectgroup id=\"2\" name=\"marks\">\n"
                "  <object id=\"1\" name=\"1\" x=\"%6\" y=\"%7\" width=\"%8\" height=\"%9\"/>\n")
-               .arg(kMapWidth / 16)
-               .arg(kMapHeight / 16)
+               .arg(mapCells.width())
+               .arg(mapCells.height())
                .arg(properties, sheet, cells)
                .arg(kWall.x())
                .arg(kWall.y())
@@ -130,7 +130,7 @@ GameFixture::GameFixture()
     game.game.stages = {"Menu", "Etap0", "Finale"};
     game.game.firstStage = "Menu";
     game.game.transitions = {{"Menu", "любая", "Etap0"},
-                             {"Etap0", "пр. софт", "Menu"},
+                             {"Etap0", "л. софт", "Menu"},
                              {"Etap0", "по оконч.", "Finale"},
                              {"Finale", "5", "Menu"}};
     game.codeFileName = QStringLiteral("Game1");
@@ -162,6 +162,13 @@ void GameFixture::guardLevel(const QList<QPoint>& guards, QPoint entry, const Gu
 {
     writeAll(mapPath,
              tmxText(QString(), QStringLiteral("res/tiles.png"), guards, entry, routes).toUtf8());
+    generateLevelFromMapDocument(mapPath);
+}
+
+void GameFixture::reshapeLevel(QSize cells, QPoint entry)
+{
+    writeAll(mapPath,
+             tmxText(QString(), QStringLiteral("res/tiles.png"), {}, entry, {}, cells).toUtf8());
     generateLevelFromMapDocument(mapPath);
 }
 
@@ -271,11 +278,20 @@ QString playGame(const QString& jar, QSize screen, const QString& script, QList<
                                         w[4].toInt(), w[5].toInt(), line.section(' ', 6)});
             continue;
         }
+        if (line.startsWith(QStringLiteral("image "))) {
+            // image X Y ANCHOR WIDTH HEIGHT
+            const QStringList w = line.split(' ');
+            if (trace->isEmpty() || w.size() != 6)
+                return QStringLiteral("unexpected line: ") + line;
+            trace->last().images.append({QPoint(w[1].toInt(), w[2].toInt()), w[3].toInt(),
+                                         QSize(w[4].toInt(), w[5].toInt())});
+            continue;
+        }
         const QStringList w = line.split(' ');
         // tick N stage NAME layer X Y frame F map X Y hero H L R V over O aim F X Y
-        // enemies N ... shots N ...
-        if (w.size() < 27 || w[0] != "tick" || w[12] != "hero" || w[19] != "aim" ||
-            w[23] != "enemies")
+        // enemies N ... shots N ... mode M chosen C destroyed D store S
+        if (w.size() < 35 || w[0] != "tick" || w[12] != "hero" || w[19] != "aim" ||
+            w[23] != "enemies" || w[w.size() - 8] != "mode" || w[w.size() - 2] != "store")
             return QStringLiteral("unexpected line: ") + line;
         TraceLine tick;
         tick.stage = w[3];
@@ -289,16 +305,21 @@ QString playGame(const QString& jar, QSize screen, const QString& script, QList<
         tick.over = w[18] == "1";
         tick.aimFrame = w[20];
         tick.aimAt = QPoint(w[21].toInt(), w[22].toInt());
+        const qsizetype tail = w.size() - 8;
+        tick.mode = TraceMode(w[tail + 1].toInt());
+        tick.chosen = w[tail + 3].toInt();
+        tick.destroyed = w[tail + 5].toInt();
+        tick.store = w[tail + 7];
         qsizetype at = 25;
-        for (int i = 0; i < w[24].toInt() && at < w.size(); ++i, ++at) {
+        for (int i = 0; i < w[24].toInt() && at < tail; ++i, ++at) {
             const QStringList v = w[at].split(',');
             tick.enemies.append({QPoint(v.value(0).toInt(), v.value(1).toInt()), v.value(2).toInt(),
                                  v.value(3).toInt(), v.value(4) == "1"});
         }
-        if (at + 1 >= w.size() || w[at] != "shots")
+        if (at + 1 >= tail || w[at] != "shots")
             return QStringLiteral("unexpected line: ") + line;
         const int shots = w[at + 1].toInt();
-        for (at += 2; at < w.size(); ++at) {
+        for (at += 2; at < tail; ++at) {
             const QStringList v = w[at].split(',');
             tick.shots.append({QPoint(v.value(0).toInt(), v.value(1).toInt()), v.value(2).toInt(),
                                v.value(3) == "1"});
@@ -308,6 +329,14 @@ QString playGame(const QString& jar, QSize screen, const QString& script, QList<
         trace->append(tick);
     }
     return {};
+}
+
+QStringList TraceLine::texts() const
+{
+    QStringList all;
+    for (const TraceText& text : drawn)
+        all << text.text;
+    return all;
 }
 
 QString readDescriptorWithJava(const QByteArray& bytes, QMap<QString, QString>* attributes)

@@ -29,13 +29,17 @@ inline const QRect kExit(30, 130, 30, 20);  // left 30, top 130, right 60, botto
 // fewer than the guards leave the rest standing.
 using GuardRoutes = std::vector<std::optional<QPoint>>;
 
+// The level's map cells: 20 × 15, their tiles 1 and 2 in turn (1 where column and row add up
+// to an even number).
+inline constexpr QSize kMapCells(kMapWidth / 16, kMapHeight / 16);
+
 // The level's map document on the sheet at the path given (relative to the document), with the
 // level name property when one is given, guard points ("ох1", ...) at the points given with
-// their patrols (the properties routeX and routeY, as the map editor keeps them) and the entry
-// point.
+// their patrols (the properties routeX and routeY, as the map editor keeps them), the entry
+// point and the map's cells of 16 × 16.
 QString tmxText(const QString& levelNameProperty, const QString& sheet,
                 const QList<QPoint>& guards = {}, QPoint entry = kEntry,
-                const GuardRoutes& routes = {});
+                const GuardRoutes& routes = {}, QSize cells = kMapCells);
 
 // The enemies' sheet the fixture gives on request: four 12 × 20 frames; the storyboard's
 // frames from 0, still by direction and moving in turn. The cursor's sheet: three 8 × 8
@@ -63,6 +67,9 @@ struct GameFixture
     // and the entry point, and the level's two classes generated from it again.
     void guardLevel(const QList<QPoint>& guards, QPoint entry = kEntry,
                     const GuardRoutes& routes = {});
+    // The level's map document written anew with another number of cells and entry point, and
+    // its two classes generated from it again.
+    void reshapeLevel(QSize cells, QPoint entry);
     // The enemies tab and the cursor tab given their sheets and values, as above.
     void giveEnemies();
     void giveCursor();
@@ -121,9 +128,17 @@ struct TraceText
     int width = 0;
     QString text;
 };
+struct TraceImage
+{
+    QPoint at;
+    int anchor = 0;
+    QSize size;
+};
+// What the screen shows: the title, a stage, a pause, the end of the game (GameScreen's modes).
+enum class TraceMode { title = 0, playing = 1, paused = 2, over = 3 };
 struct TraceLine
 {
-    QString stage;
+    QString stage; // "-" on the title
     QString layer;
     QString frame;
     QPoint map;
@@ -136,13 +151,28 @@ struct TraceLine
     QPoint aimAt;
     QList<TraceEnemy> enemies;
     QList<TraceShot> shots;
+    TraceMode mode = TraceMode::title;
+    int chosen = 0;    // the menu's item chosen, from 0
+    int destroyed = 0; // the MIDlet's calls of notifyDestroyed so far
+    QString store;     // the game's record store: its records in hex, "x" for one deleted,
+                       // "," between; "none" without records, "-" without the store
     QList<TraceText> drawn;
+    QList<TraceImage> images;
+
+    // The texts drawn, in their order.
+    QStringList texts() const;
 };
 
-// Plays the JAR's MIDlet on a screen of the size, running the script ("tick N", "press CODE",
-// "release CODE"); fills the trace a line a tick. A shrunk JAR comes with the mapping of the
-// names the shrinker gave its classes and members (BuiltGame::shrinkMapping). Returns what
-// went wrong, empty when nothing.
+// The key a player presses on the title to choose «Играть», the menu's first item: the centre
+// key, pressed and released.
+inline constexpr char kPlayFromTitle[] = "press -5 release -5 ";
+
+// Plays the JAR's MIDlet on a screen of the size, running the script (GameCheck's steps: "tick
+// N", "press CODE", "release CODE", "frame MS", "hide 0", "show 0", "pauseApp 0", "restart 0",
+// "record RECORDS", "full 0|1", "size WxH"); fills the trace a line a tick and a frame. The game
+// opens on its title: a script that plays begins by choosing «Играть» (kPlayFromTitle). A shrunk
+// JAR comes with the mapping of the names the shrinker gave its classes and members
+// (BuiltGame::shrinkMapping). Returns what went wrong, empty when nothing.
 QString playGame(const QString& jar, QSize screen, const QString& script, QList<TraceLine>* trace,
                  const QString& shrinkMapping = {});
 

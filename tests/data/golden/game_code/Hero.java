@@ -3,8 +3,9 @@ import javax.microedition.lcdui.game.*;
 
 // The hero of the game, as every level made by the Brelvant level kit expects it. The kit
 // writes this file anew at every build, from the engine editor's hero tab and key table. It
-// walks and shows its frames; the game's screen reads its action key, its direction and its
-// map point for the fight.
+// walks and shows its frames, and is the game's camera: it decides where its level's map and
+// its own frame stand on the screen. The game's screen reads its action key, its direction and
+// its map point for the fight.
 public class Hero {
     // Directions, in the order of the storyboard's rows.
     static final int LEFT = 0, RIGHT = 1, UP = 2, DOWN = 3;
@@ -17,15 +18,17 @@ public class Hero {
     // Two keys for each action: left, right, up, down, action; 0 is no key.
     static final int[][] KEYS = {{5, 14}, {6, 16}, {3, 12}, {4, 18}, {7, 15}};
 
-    // The game's screen, which tells the game action of a key code.
+    // The game's screen, which tells the game action of a key code and its size.
     static Canvas screen;
     // The hero of the stage now playing, and its map point after the last tick; its frame,
-    // centred on that point, is where the enemies' shots and touches reach it.
+    // centred on that point, is where the enemies' shots and touches reach it. The screen's
+    // top-left corner shows the map point (viewX, viewY).
     static Hero current;
-    static int mapX, mapY;
+    static int mapX, mapY, viewX, viewY;
 
     Sprite priz, bond;
-    // The entry point, the map layer's position and its move in this tick.
+    // The map point the level's init puts at the screen's centre, the map layer's position and
+    // its move in this tick.
     int bx, by, fonx, fony, peremfonx, peremfony;
     int width, height;
     boolean[] held = new boolean[4];
@@ -48,42 +51,41 @@ public class Hero {
             throw new RuntimeException("no picture " + SHEET);
         }
         priz = new Sprite(sheet, FRAME_WIDTH, FRAME_HEIGHT);
-        // The hero's place on the screen: its map point stays at the centre, the map moves.
-        priz.setPosition(width / 2 - FRAME_WIDTH / 2, height / 2 - FRAME_HEIGHT / 2);
         priz.setFrame(STILL[facing]);
         bond = new Sprite(Image.createImage(1, 1));
         bond.setVisible(false);
         current = this;
     }
 
+    // The hero at the stage's entry point. The level then places its map so that (bx, by) is at
+    // the centre of the screen of paint0's size: the centre of the camera's view.
     void init() {
-        bx = GameScreen.entryX;
-        by = GameScreen.entryY;
-        mapX = bx;
-        mapY = by;
+        mapX = GameScreen.entryX;
+        mapY = GameScreen.entryY;
+        look(width, height);
+        bx = viewX + width / 2;
+        by = viewY + height / 2;
     }
 
-    // The level has set fonx and fony to the map layer's position; it moves the layer by
-    // peremfonx and peremfony afterwards, so the map, not the hero, moves on the screen.
+    // The level has set fonx and fony to the map layer's position (x, y); it moves the layer by
+    // peremfonx and peremfony afterwards, to where the camera shows the map.
     void run1(int x, int y) {
-        int kx = x - (width / 2 - bx);
-        int ky = y - (height / 2 - by);
         int dx = 0, dy = 0;
         int moving = movingDirection();
         if (moving >= 0) {
-            int free = GameScreen.free(bx, by, kx, ky);
+            int free = GameScreen.free(mapX, mapY, 0, 0);
             if (held[LEFT] && (free & 1) != 0) dx -= STEP;
             if (held[RIGHT] && (free & 2) != 0) dx += STEP;
             if (held[UP] && (free & 4) != 0) dy -= STEP;
             if (held[DOWN] && (free & 8) != 0) dy += STEP;
         }
-        int x1 = bx - kx, y1 = by - ky;
-        if (!onMap(x1 + dx, GameScreen.mapWidth())) dx = 0;
-        if (!onMap(y1 + dy, GameScreen.mapHeight())) dy = 0;
-        peremfonx = -dx;
-        peremfony = -dy;
-        mapX = x1 + dx;
-        mapY = y1 + dy;
+        if (!frameStays(mapX, dx, FRAME_WIDTH, GameScreen.mapWidth())) dx = 0;
+        if (!frameStays(mapY, dy, FRAME_HEIGHT, GameScreen.mapHeight())) dy = 0;
+        mapX += dx;
+        mapY += dy;
+        look(screen.getWidth(), screen.getHeight());
+        peremfonx = -viewX - x;
+        peremfony = -viewY - y;
         if (moving >= 0) {
             facing = moving;
             priz.setFrame(MOVING[moving][step % MOVING[moving].length]);
@@ -94,9 +96,45 @@ public class Hero {
         }
     }
 
+    // The camera for a screen of the size: the view follows the hero's map point at its centre
+    // but stops at the map's edges, and shows a map smaller than the screen whole, centred; the
+    // hero's frame stands where its point is in that view.
+    void look(int screenWidth, int screenHeight) {
+        viewX = view(mapX, screenWidth, GameScreen.mapWidth());
+        viewY = view(mapY, screenHeight, GameScreen.mapHeight());
+        priz.setPosition(mapX - FRAME_WIDTH / 2 - viewX, mapY - FRAME_HEIGHT / 2 - viewY);
+    }
+
+    // The map coordinate at the screen's first pixel along one side. A size of 0 is a stage
+    // without a map the kit knows: the point stays at the centre.
+    static int view(int point, int screenSize, int mapSize) {
+        if (mapSize <= 0) return point - screenSize / 2;
+        if (mapSize <= screenSize) return -((screenSize - mapSize) / 2);
+        int first = point - screenSize / 2;
+        if (first < 0) return 0;
+        return first > mapSize - screenSize ? mapSize - screenSize : first;
+    }
+
+    // Whether a move keeps the side of the frame (of the size, centred on the point) that goes
+    // first on the map, so that a frame on the map never leaves it and one that overhangs an
+    // edge at the entry point walks only inwards; the point, inside its frame, stays on the
+    // map's pixels. A size of 0 is a stage without a map the kit knows: no edge.
+    static boolean frameStays(int point, int move, int frame, int size) {
+        if (size <= 0 || move == 0) return true;
+        int first = point + move - frame / 2;
+        return move < 0 ? first >= 0 : first + frame <= size;
+    }
+
     // A size of 0 is a stage without a map the kit knows: no edge.
     static boolean onMap(int position, int size) {
         return size <= 0 || (position >= 0 && position < size);
+    }
+
+    // Every key let go: the game stood while they may have been released.
+    void letGo() {
+        for (int d = 0; d < 4; d++) held[d] = false;
+        fireHeld = false;
+        firePresses = 0;
     }
 
     // The held direction pressed last, or -1.

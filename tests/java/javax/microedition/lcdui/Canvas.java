@@ -33,5 +33,8 @@ public abstract class Canvas extends Displayable {
     public boolean isFullScreen() { return fullScreen; }
     protected void keyPressed(int keyCode) {}
     protected void keyReleased(int keyCode) {}
+    protected void showNotify() {}
+    protected void hideNotify() {}
+    public boolean isShown() { return false; }
     protected abstract void paint(Graphics g);
 }

@@ -24,6 +24,11 @@ public class Graphics {
      * the text's width in it).
      */
     public static final List<String> drawnTexts = new ArrayList<String>();
+    /**
+     * Not part of the profile: every image drawn with drawImage since a check last emptied the
+     * list, each as "X Y ANCHOR WIDTH HEIGHT".
+     */
+    public static final List<String> drawnImages = new ArrayList<String>();
     /** Not part of the profile: whether texts are recorded (a timing run records none). */
     public static boolean recording = true;
 
@@ -96,6 +101,9 @@ public class Graphics {
     }
     public void drawImage(Image img, int x, int y, int anchor) {
         if (img == null) throw new NullPointerException();
+        if (recording)
+            drawnImages.add(x + " " + y + " " + anchor + " " + img.getWidth() + " "
+                            + img.getHeight());
     }
     public void drawRegion(Image src, int x_src, int y_src, int width, int height,
                            int transform, int x_dest, int y_dest, int anchor) {

@@ -42,6 +42,29 @@ public class Image {
         return new Image(size[0], size[1], false);
     }
 
+    public static Image createRGBImage(int[] rgb, int width, int height, boolean processAlpha) {
+        if (rgb == null) throw new NullPointerException();
+        if (width <= 0 || height <= 0) throw new IllegalArgumentException();
+        if ((long) width * height > rgb.length) throw new ArrayIndexOutOfBoundsException();
+        return new Image(width, height, false);
+    }
+
+    /** The stand-in keeps no pixels: every pixel read is 0, after the profile's checks. */
+    public void getRGB(int[] rgbData, int offset, int scanlength, int x, int y, int width,
+                       int height) {
+        if (rgbData == null) throw new NullPointerException();
+        if (x < 0 || y < 0 || x + width > this.width || y + height > this.height)
+            throw new IllegalArgumentException();
+        if (Math.abs(scanlength) < width) throw new IllegalArgumentException();
+        if (width <= 0 || height <= 0) return;
+        long last = offset + (long) (height - 1) * scanlength + width - 1;
+        if (offset < 0 || last >= rgbData.length || offset + (long) (height - 1) * scanlength < 0)
+            throw new ArrayIndexOutOfBoundsException();
+        for (int row = 0; row < height; row++)
+            for (int column = 0; column < width; column++)
+                rgbData[offset + row * scanlength + column] = 0;
+    }
+
     public Graphics getGraphics() {
         if (!mutable) throw new IllegalStateException();
         return new Graphics(width, height);
